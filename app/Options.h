@@ -1,0 +1,26 @@
+// Command-line options of the furrow program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace furrow::app {
+
+struct Options {
+  bool headless = false;
+  int fps = 60;
+  std::string dataDir;
+  std::string scene;
+  int level = 0;  // 0: leave the level number as a new run has it
+  std::string script;
+  std::string trace;
+  bool autoplay = false;
+  double maxSeconds = -1;
+  bool help = false;
+};
+
+// Parses argv; false with a message naming the bad option in `error`.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usage();
+
+}  // namespace furrow::app

@@ -1,0 +1,130 @@
+// The furrow program: a windowed game, or a headless run for scripts, traces and the autopilot.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Options.h"
+#include "content/Content.h"
+#include "content/automation/ScriptRunner.h"
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "game/Game.h"
+#include "game/state/StaticVariables.h"
+
+#ifndef FURROW_SCENES_DIR
+#define FURROW_SCENES_DIR "scenes"
+#endif
+
+namespace {
+
+enum Exit { kDone = 0, kFailure = 1, kBadArguments = 2, kScriptError = 3 };
+
+// The platform's data folder: $XDG_DATA_HOME/furrow, else ~/.local/share/furrow.
+std::string defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/furrow";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/furrow";
+  return ".furrow";
+}
+
+// Scenes next to the program when installed, else the source tree's.
+std::string scenesDir() {
+  if (const char* s = std::getenv("FURROW_SCENES"); s && *s) return s;
+  return FURROW_SCENES_DIR;
+}
+
+int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::content::ScriptRunner* runner) {
+  using Status = furrow::content::ScriptRunner::Status;
+  double played = 0;
+  const float dt = engine.headlessFrameTime();
+  while (o.maxSeconds < 0 || played < o.maxSeconds) {
+    if (runner) {
+      std::string error;
+      Status s = runner->beforeFrame(error);
+      if (s == Status::Error) {
+        std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+        return kScriptError;
+      }
+      if (s == Status::Done) return kDone;
+    } else if (o.maxSeconds < 0) {
+      std::fprintf(stderr, "furrow: a headless run without --script or --autoplay needs --max-seconds\n");
+      return kBadArguments;
+    }
+    engine.frame(dt);
+    played += dt;
+  }
+  return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace furrow;
+  app::Options o;
+  std::string error;
+  if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
+    std::fprintf(stderr, "furrow: %s\n%s", error.c_str(), app::usage());
+    return kBadArguments;
+  }
+  if (o.help) {
+    std::fputs(app::usage(), stdout);
+    return kDone;
+  }
+
+  content::Script script;
+  bool haveScript = !o.script.empty();
+  if (haveScript) {
+    std::ifstream in(o.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "furrow: cannot read the script '%s'\n", o.script.c_str());
+      return kBadArguments;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!content::parseScript(text.str(), o.script, script, error)) {
+      std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+      return kScriptError;
+    }
+  }
+#ifndef FURROW_HAS_WINDOW
+  if (!o.headless) {
+    std::fprintf(stderr, "furrow: this build has no window; run with --headless\n");
+    return kBadArguments;
+  }
+#endif
+
+  content::registerAllTypes();
+  game::restoreRunStartState();
+  EngineConfig config;
+  config.scenesDir = scenesDir();
+  config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+  config.fps = o.fps;
+  config.headless = o.headless;
+  Engine engine(config);
+  if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
+    std::fprintf(stderr, "furrow: %s\n", error.c_str());
+    return kBadArguments;
+  }
+  engine.setPhysics(makePhysics(engine));
+  content::makeAssets(engine);
+  if (engine.buildList().entries().empty()) {
+    std::fprintf(stderr, "furrow: no scenes found in '%s'\n", config.scenesDir.c_str());
+    return kFailure;
+  }
+  if (o.level > 0) game::StaticVariables::LevelCounter = o.level;
+  std::string first = o.scene.empty() ? engine.buildList().entries().front().names.front() : o.scene;
+  if (engine.buildList().indexOf(first) < 0) {
+    std::fprintf(stderr, "furrow: no scene named '%s'\n", first.c_str());
+    return kBadArguments;
+  }
+  if (!engine.loadSceneNow(first)) return kFailure;
+
+  std::unique_ptr<content::ScriptRunner> runner;
+  if (haveScript) runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
+  if (o.autoplay) {
+    std::fprintf(stderr, "furrow: the autopilot is not available in this build yet\n");
+    return kFailure;
+  }
+  return runHeadless(engine, o, runner.get());
+}

@@ -1,0 +1,91 @@
+// Assets the content layer makes in code: meshes, materials, sound clips, sprites and animation
+// clips, each by name. Scene files refer to them by name and the loader checks that they exist.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace furrow {
+
+struct Vertex {
+  Vec3 position;
+  Vec3 normal;
+  Color color;
+};
+
+struct Mesh {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // triangles
+  Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+  void computeBounds();
+};
+
+struct Material {
+  Color color;
+  std::string texture;  // a generated texture's name, or empty
+  bool transparent = false;
+  bool unlit = false;
+};
+
+struct AudioClip {
+  int sampleRate = 22050;
+  std::vector<float> samples;  // mono, -1..1
+  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+
+// An RGBA image; a sprite is a rectangle of one (its atlas).
+struct Image8 {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  uint8_t alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+};
+struct Sprite {
+  std::shared_ptr<Image8> atlas;
+  int x = 0, y = 0, width = 0, height = 0;  // rectangle in the atlas, pixels, origin top left
+  bool readable = true;
+};
+
+// An animation clip: a length and a pose function that the content layer supplies (how the object's
+// children move at time t). Headless runs only use names and lengths.
+struct AnimationClip {
+  float length = 1;
+  std::function<void(class GameObject&, float t, float weight)> pose;
+};
+
+class Assets {
+ public:
+  void addMesh(const std::string& name, Mesh m);
+  void addMaterial(const std::string& name, Material m) { materials_[name] = std::make_shared<Material>(m); }
+  void addClip(const std::string& name, AudioClip c) { clips_[name] = std::make_shared<AudioClip>(std::move(c)); }
+  void addSprite(const std::string& name, Sprite s) { sprites_[name] = std::make_shared<Sprite>(std::move(s)); }
+  void addAnimation(const std::string& name, AnimationClip a) {
+    animations_[name] = std::make_shared<AnimationClip>(std::move(a));
+  }
+
+  const Mesh* mesh(const std::string& n) const { return get(meshes_, n); }
+  const Material* material(const std::string& n) const { return get(materials_, n); }
+  const AudioClip* clip(const std::string& n) const { return get(clips_, n); }
+  const Sprite* sprite(const std::string& n) const { return get(sprites_, n); }
+  const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
+  bool has(AssetKind kind, const std::string& name) const;
+
+ private:
+  template <class M> static auto get(const M& m, const std::string& n) -> decltype(m.begin()->second.get()) {
+    auto it = m.find(n);
+    return it == m.end() ? nullptr : it->second.get();
+  }
+  std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+  std::map<std::string, std::shared_ptr<Material>> materials_;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,108 @@
+// The base of every component. The engine calls the hooks; a disabled component, or one whose object
+// is inactive in hierarchy, gets none (a delayed call it scheduled still runs).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+
+namespace furrow {
+
+class Collider;
+class Engine;
+class Log;
+struct Collision;
+struct TypeInfo;
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const { return object_->transform(); }
+  Scene& scene() const { return object_->scene(); }
+  Engine& engine() const;
+  Log& log() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+  template <class T> T* getComponent() const { return object_->getComponent<T>(); }
+
+  // The registered type of this component (set when it is attached); null for an unregistered class.
+  const TypeInfo* type() const { return type_; }
+  std::string typeName() const;
+
+  // Calls a registered method of this component by name after `delay` scaled seconds. An unknown
+  // name is logged as an error naming the class and method, and nothing is scheduled.
+  void invoke(std::string_view method, float delay);
+  void cancelInvoke();
+  bool isInvoking(std::string_view method) const;
+
+  // Starts a routine on this component: it runs at once up to its first wait.
+  void startRoutine(Routine routine);
+  void stopAllRoutines();
+
+  // Lifecycle hooks.
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void lateUpdate() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  // Physics events, with the other collider.
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+
+  // Liveness token for weak references.
+  const std::shared_ptr<char>& aliveToken() const { return alive_; }
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  friend class Registry;
+  friend class SceneBuild;
+  GameObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableSent_ = false;  // onEnable delivered and not yet matched by onDisable
+  bool destroyed_ = false;
+  std::shared_ptr<char> alive_;
+};
+
+// A reference to a component that reads as null once the component is gone.
+template <class T> class Weak {
+ public:
+  Weak() = default;
+  Weak(T* c) { *this = c; }  // NOLINT: implicit on purpose, like a pointer
+  Weak& operator=(T* c) {
+    ptr_ = c;
+    token_ = c ? std::weak_ptr<char>(c->aliveToken()) : std::weak_ptr<char>();
+    return *this;
+  }
+  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<char> token_;
+};
+
+}  // namespace furrow

@@ -1,0 +1,51 @@
+// The progress store: integer keys in one file in the data folder. A missing key reads 0. Every
+// write is readable at once and on disk before the call returns (temporary file, flush, rename
+// over the old one, flush the folder). A damaged file never stops the game: its unreadable lines
+// are reported once and read as absent, and the damaged file is kept beside the new one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace furrow {
+
+class Log;
+
+class Prefs {
+ public:
+  explicit Prefs(Log& log) : log_(log) {}
+
+  // Reads `dir`/progress (creating the folder if it is missing). Without a call to open, the store
+  // lives in memory only.
+  void open(const std::string& dir);
+  const std::string& path() const { return path_; }
+
+  int getInt(std::string_view key, int fallback = 0) const;
+  bool hasKey(std::string_view key) const;
+  // Stores and writes the file; if the file cannot be written the value is kept in memory and the
+  // problem reported once.
+  void setInt(std::string_view key, int value);
+  void deleteKey(std::string_view key);
+  void deleteAll();
+  const std::map<std::string, int, std::less<>>& all() const { return values_; }
+
+  // Called after every write with the key and value (the trace records them).
+  void setListener(std::function<void(const std::string&, int)> l) { listener_ = std::move(l); }
+
+ private:
+  void save();
+  Log& log_;
+  std::string path_;
+  std::map<std::string, int, std::less<>> values_;
+  std::function<void(const std::string&, int)> listener_;
+  bool writeFailureReported_ = false;
+};
+
+// Writes `contents` to `path` so that a crash at any moment leaves either the old file or the new
+// one: a temporary file beside it, flushed, renamed over the old one, then the folder flushed.
+// False (with the reason in `error`) if any step fails; the old file is then untouched.
+bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error);
+
+}  // namespace furrow

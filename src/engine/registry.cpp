@@ -1,0 +1,195 @@
+#include "engine/registry.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "engine/object.h"
+
+namespace furrow {
+
+std::string argText(const Arg& a) {
+  if (std::holds_alternative<int>(a)) return std::to_string(std::get<int>(a));
+  if (std::holds_alternative<float>(a)) {
+    std::ostringstream s;
+    s << std::get<float>(a);
+    return s.str();
+  }
+  if (std::holds_alternative<std::string>(a)) return std::get<std::string>(a);
+  return "";
+}
+
+std::string_view assetKindName(AssetKind k) {
+  switch (k) {
+    case AssetKind::Mesh: return "mesh";
+    case AssetKind::Material: return "material";
+    case AssetKind::Clip: return "sound clip";
+    case AssetKind::Sprite: return "sprite";
+    case AssetKind::Animation: return "animation clip";
+  }
+  return "asset";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const MethodInfo* TypeInfo::method(std::string_view n) const {
+  for (auto& m : methods)
+    if (m.name == n) return &m;
+  return nullptr;
+}
+
+namespace detail {
+
+bool readFloats(const Json& j, float* out, int n, std::string& e) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) {
+    e = "expected a list of " + std::to_string(n) + " numbers";
+    return false;
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return e = "expected a list of " + std::to_string(n) + " numbers", false;
+    out[i] = j[i].get<float>();
+  }
+  return true;
+}
+
+bool readColor(Color& c, const Json& j, std::string& e) {
+  if (j.is_string()) {
+    auto s = j.get<std::string>();
+    unsigned v = 0;
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+        std::sscanf(s.c_str() + 1, "%x", &v) == 1) {
+      if (s.size() == 7) v = (v << 8) | 0xff;
+      c = Color{((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
+                (v & 0xff) / 255.0f};
+      return true;
+    }
+    return e = "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]", false;
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float v[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return e = "expected colour components as numbers", false;
+      v[i] = j[i].get<float>();
+    }
+    c = Color{v[0], v[1], v[2], v[3]};
+    return true;
+  }
+  return e = "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]", false;
+}
+
+bool readObject(GameObject*& v, const Json& j, FieldContext& ctx, std::string& e) {
+  if (j.is_null()) return v = nullptr, true;
+  if (!j.is_string()) return e = "expected an object path like \"/Parent/Child\" or null", false;
+  v = ctx.object(j.get<std::string>(), e);
+  return v != nullptr;
+}
+
+Json writeObject(const GameObject* v) { return v ? Json(v->path()) : Json(nullptr); }
+
+}  // namespace detail
+
+const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
+  const TypeInfo& ref = *info;
+  byType_[info->cppType] = &ref;
+  byName_[info->name] = std::move(info);
+  return ref;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::find(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (auto& [n, _] : byName_) out.push_back(n);
+  return out;
+}
+
+std::unique_ptr<Component> Registry::make(std::string_view name) const {
+  const TypeInfo* t = find(name);
+  return t ? t->make() : nullptr;
+}
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+std::string Binding::label() const {
+  std::string s = "@" + (type ? type->name : std::string("?")) + "." + (method ? method->name : std::string("?"));
+  if (!std::holds_alternative<std::monostate>(arg)) s += "(" + argText(arg) + ")";
+  return s;
+}
+
+bool Binding::call() const {
+  if (!target || !type || !method) return false;
+  for (auto& c : target->components())
+    if (c->type() == type) {
+      method->call(*c, arg);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace furrow
+
+namespace furrow::detail {
+
+bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
+  if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
+    return e = "expected a binding {\"object\": \"/Path\", \"call\": \"Type.Method\", \"arg\": ...}", false;
+  for (auto& [k, _] : j.items())
+    if (k != "object" && k != "call" && k != "arg") return e = "binding: unknown key '" + k + "'", false;
+  std::string call = j["call"].get<std::string>();
+  size_t dot = call.find('.');
+  if (dot == std::string::npos) return e = "binding: '" + call + "' is not of the form Type.Method", false;
+  std::string typeName = call.substr(0, dot), methodName = call.substr(dot + 1);
+  b.type = registry().find(typeName);
+  if (!b.type) return e = "binding: unknown component type '" + typeName + "'", false;
+  b.method = b.type->method(methodName);
+  if (!b.method) return e = "binding: " + typeName + " has no method '" + methodName + "'", false;
+  GameObject* target = nullptr;
+  if (!readObject(target, j.value("object", Json()), ctx, e)) return e = "binding: " + e, false;
+  if (!target) return e = "binding: no object given for " + call, false;
+  bool found = false;
+  for (auto& c : target->components()) found = found || c->type() == b.type;
+  if (!found) return e = "binding: object '" + target->path() + "' has no " + typeName, false;
+  b.target = target;
+  using A = MethodInfo::ArgType;
+  const Json& arg = j.contains("arg") ? j["arg"] : Json();
+  switch (b.method->argType) {
+    case A::None:
+      if (!arg.is_null()) return e = "binding: " + call + " takes no argument", false;
+      b.arg = std::monostate{};
+      break;
+    case A::Int:
+      if (!arg.is_number_integer()) return e = "binding: " + call + " takes a whole number", false;
+      b.arg = arg.get<int>();
+      break;
+    case A::Float:
+      if (!arg.is_number()) return e = "binding: " + call + " takes a number", false;
+      b.arg = arg.get<float>();
+      break;
+    case A::Text:
+      if (!arg.is_string()) return e = "binding: " + call + " takes a text", false;
+      b.arg = arg.get<std::string>();
+      break;
+  }
+  return true;
+}
+
+Json writeBinding(const Binding& b) {
+  Json j = {{"object", writeObject(b.target)}, {"call", b.label().substr(1)}};
+  return j;
+}
+
+}  // namespace furrow::detail

@@ -1,0 +1,183 @@
+#include "engine/scene.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/engine.h"
+
+namespace furrow {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+  if (!unloading_) unload();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  auto obj = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *obj;
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(std::move(obj));
+  } else {
+    roots_.push_back(std::move(obj));
+  }
+  if (active_) {
+    std::vector<GameObject*> changed;
+    ref.updateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true, changed);
+    engine_.notifyActivation(changed);
+  }
+  return ref;
+}
+
+void Scene::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  object.markDestroyed();
+  pendingDestroy_.push_back(&object);
+}
+
+namespace {
+// Depth-first, file order; `activeOnly` skips inactive subtrees.
+template <class Pred>
+GameObject* walk(const std::vector<std::unique_ptr<GameObject>>& list, bool activeOnly, Pred& pred) {
+  for (auto& o : list) {
+    if (activeOnly && !o->activeInHierarchy()) continue;
+    if (pred(*o)) return o.get();
+    if (GameObject* hit = walk(o->children(), activeOnly, pred)) return hit;
+  }
+  return nullptr;
+}
+
+GameObject* byPath(const std::vector<std::unique_ptr<GameObject>>& roots, std::string_view path, bool activeOnly) {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (auto& r : roots) {
+    if (r->name() != head) continue;
+    GameObject* hit = rest.empty() ? r.get() : r->findChild(rest);
+    if (hit && (!activeOnly || hit->activeInHierarchy())) return hit;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, true);
+  auto pred = [&](const GameObject& o) { return o.name() == nameOrPath; };
+  return walk(roots_, true, pred);
+}
+
+GameObject* Scene::findAny(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, false);
+  auto pred = [&](const GameObject& o) { return o.name() == nameOrPath; };
+  return walk(roots_, false, pred);
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  auto pred = [&](const GameObject& o) { return o.tag() == tag; };
+  return walk(roots_, true, pred);
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  auto pred = [&](const GameObject& o) {
+    if (o.tag() == tag) out.push_back(const_cast<GameObject*>(&o));
+    return false;
+  };
+  walk(roots_, true, pred);
+  return out;
+}
+
+void Scene::adopt(std::unique_ptr<GameObject> root, size_t index) {
+  root->parent_ = nullptr;
+  roots_.insert(roots_.begin() + static_cast<long>(std::min(index, roots_.size())), std::move(root));
+}
+
+std::unique_ptr<GameObject> Scene::release(GameObject& root) {
+  auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
+  std::unique_ptr<GameObject> out = std::move(*it);
+  roots_.erase(it);
+  return out;
+}
+
+void Scene::registerComponent(Component* c) {
+  components_.push_back(c);
+  if (!c->type() || c->type()->ticks) ticking_.push_back(c);
+}
+
+void Scene::unregisterComponent(Component* c) {
+  // Slots are nulled now and swept at the end of the frame, so passes walking the lists stay valid.
+  for (auto* list : {&components_, &ticking_}) {
+    auto it = std::find(list->begin(), list->end(), c);
+    if (it != list->end()) {
+      *it = nullptr;
+      ++nullSlots_;
+    }
+  }
+}
+
+void Scene::activate() {
+  active_ = true;
+  std::vector<GameObject*> changed;
+  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->updateActiveInHierarchy(true, changed);
+  engine_.notifyActivation(changed);
+}
+
+void Scene::tearDown(GameObject& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (c->destroyed_) continue;
+    engine_.sendDisable(*c);
+    c->destroyed_ = true;
+    c->onDestroy();
+    engine_.forget(*c);
+    if (!unloading_) unregisterComponent(c);
+  }
+  o.activeInHierarchy_ = false;
+  for (size_t i = 0; i < o.children_.size(); ++i) tearDown(*o.children_[i]);
+}
+
+void Scene::flushDestroyed() {
+  while (!pendingDestroy_.empty()) {
+    auto batch = std::exchange(pendingDestroy_, {});
+    // An object under another destroyed object goes with it.
+    std::erase_if(batch, [](GameObject* o) {
+      for (GameObject* p = o->parent_; p; p = p->parent_)
+        if (p->destroyed_) return true;
+      return false;
+    });
+    for (GameObject* o : batch) tearDown(*o);
+    for (GameObject* o : batch) {
+      engine_.tweens().dropObject(*o);
+      if (o->parent_) {
+        auto& sib = o->parent_->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == o; });
+        if (it != sib.end()) sib.erase(it);
+      } else {
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& c) { return c.get() == o; });
+        if (it != roots_.end()) roots_.erase(it);
+      }
+    }
+  }
+  if (nullSlots_ > 0) {
+    std::erase(components_, nullptr);
+    std::erase(ticking_, nullptr);
+    nullSlots_ = 0;
+  }
+}
+
+void Scene::unload() {
+  if (unloading_) return;
+  unloading_ = true;
+  for (size_t i = 0; i < roots_.size(); ++i) tearDown(*roots_[i]);
+  engine_.tweens().dropScene(*this);
+  roots_.clear();
+  components_.clear();
+  ticking_.clear();
+  pendingDestroy_.clear();
+  active_ = false;
+}
+
+}  // namespace furrow

@@ -1,0 +1,37 @@
+// The engine's pluggable systems: physics (Bullet), the renderer (GL ES) and the platform (SDL).
+// Headless runs have physics and no renderer or platform.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+
+namespace furrow {
+
+class Scene;
+
+class PhysicsSystem {
+ public:
+  virtual ~PhysicsSystem() = default;
+  // One fixed step of `dt` seconds, then the trigger and collision events of that step.
+  virtual void step(Scene& scene, float dt) = 0;
+  // The scene is going away: drop every body and pair of it without events.
+  virtual void clear(Scene& scene) = 0;
+};
+
+class RenderSystem {
+ public:
+  virtual ~RenderSystem() = default;
+  virtual void render(Scene& scene) = 0;
+  // Writes the last rendered frame as PNG, scaled by `superSize`; false if it could not.
+  virtual bool capture(const std::string& path, int superSize) = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+  // Opens a web address in the system browser; false if it could not.
+  virtual bool openUrl(const std::string& url) = 0;
+};
+
+}  // namespace furrow

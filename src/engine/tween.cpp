@@ -1,0 +1,52 @@
+#include "engine/tween.h"
+
+#include <algorithm>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/ui.h"
+
+namespace furrow {
+
+void Tweens::add(Tween t) {
+  // A new tween of the same property of the same target replaces the running one.
+  std::erase_if(tweens_, [&](const Tween& o) { return o.kind == t.kind && o.object == t.object; });
+  tweens_.push_back(t);
+}
+
+void Tweens::fadeAlpha(Image& image, float to, float seconds) {
+  add(Tween{Tween::Kind::Alpha, &image.gameObject(), &image, Vec3(image.alpha()), Vec3(to), seconds, 0});
+  if (seconds <= 0) advance(0);
+}
+
+void Tweens::scaleTo(GameObject& object, Vec3 to, float seconds) {
+  add(Tween{Tween::Kind::Scale, &object, nullptr, object.transform().localScale(), to, seconds, 0});
+  if (seconds <= 0) advance(0);
+}
+
+void Tweens::advance(float seconds) {
+  for (auto& t : tweens_) {
+    t.elapsed += seconds;
+    float f = t.duration > 0 ? std::min(1.0f, t.elapsed / t.duration) : 1.0f;
+    Vec3 v = t.from + (t.to - t.from) * f;
+    if (t.kind == Tween::Kind::Alpha)
+      t.image->setAlpha(v.x);
+    else
+      t.object->transform().setLocalScale(v);
+  }
+  std::erase_if(tweens_, [](const Tween& t) { return t.elapsed >= t.duration; });
+}
+
+void Tweens::dropScene(const Scene& scene) {
+  std::erase_if(tweens_, [&](const Tween& t) { return &t.object->scene() == &scene; });
+}
+
+void Tweens::dropObject(const GameObject& object) {
+  std::erase_if(tweens_, [&](const Tween& t) {
+    for (const GameObject* o = t.object; o; o = o->parent())
+      if (o == &object) return true;
+    return false;
+  });
+}
+
+}  // namespace furrow

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace furrow {
+// Registers the engine's own component types (UI, audio, animation, physics), once per process.
+void registerEngineTypes();
+}  // namespace furrow

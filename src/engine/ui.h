@@ -1,0 +1,113 @@
+// The UI model: canvases that scale a reference resolution to the screen, rectangles with anchors,
+// pivot and size, images, buttons and texts, and the pointer dispatch. Canvas units have the origin
+// at the bottom left and y up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace furrow {
+
+class Canvas : public Component {
+ public:
+  Vec2 referenceResolution{1280, 720};
+  float matchWidthOrHeight = 0.5f;  // 0 scales by width, 1 by height
+  int sortOrder = 0;
+  static void describe(Type<Canvas>& t);
+  // Canvas units per screen pixel, for a screen of this size.
+  float scaleFor(Vec2 screen) const;
+};
+
+struct Rect {
+  Vec2 min{0, 0}, max{0, 0};
+  Vec2 size() const { return max - min; }
+  Vec2 center() const { return (min + max) * 0.5f; }
+  bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
+class RectTransform : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+  static void describe(Type<RectTransform>& t);
+  // The rectangle in screen pixels (origin bottom left), with the object's scale about the pivot.
+  Rect screenRect(Vec2 screen) const;
+  // The canvas this rectangle belongs to, or null.
+  Canvas* canvas() const;
+};
+
+// A component that may refuse a hit on its object's image (the alpha mask of a button).
+class HitFilter {
+ public:
+  virtual ~HitFilter() = default;
+  // `uv` is the hit's place in the image rectangle, 0..1 from the bottom left.
+  virtual bool acceptsHit(Vec2 uv) = 0;
+};
+
+class Image : public Component {
+ public:
+  std::string sprite;  // asset name; empty draws a plain rectangle in `color`
+  Color color;
+  bool raycastTarget = true;
+  enum class Fill { None, Horizontal, Vertical, Radial } fillMethod = Fill::None;
+  static void describe(Type<Image>& t);
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float v);  // kept within 0..1
+  float alpha() const { return color.a; }
+  void setAlpha(float a) { color.a = a; }
+
+ private:
+  float fillAmount_ = 1;
+};
+
+class Text : public Component {
+ public:
+  std::string text;
+  int fontSize = 32;
+  Color color{0, 0, 0, 1};
+  enum class Align { Left, Center, Right } alignment = Align::Center;
+  static void describe(Type<Text>& t);
+};
+
+class Button : public Component {
+ public:
+  bool interactable = true;
+  std::vector<Binding> onClick;    // pointer pressed and released on the button
+  std::vector<Binding> onPress;    // pointer went down on it (held buttons)
+  std::vector<Binding> onRelease;  // the pointer that pressed it went up
+  static void describe(Type<Button>& t);
+  bool pressed() const { return pressed_; }
+  // Runs the bindings as the UI does: used by the pointer dispatch.
+  void press();
+  void release(bool click);
+
+ private:
+  bool pressed_ = false;
+};
+
+// Pointer dispatch for the active scene: the topmost enabled image under the pointer that accepts
+// the hit takes it; the nearest button at or above it gets the press.
+class UiSystem {
+ public:
+  void setScreen(Vec2 pixels) { screen_ = pixels; }
+  Vec2 screen() const { return screen_; }
+  // Dispatches this frame's pointer events in order.
+  void dispatch(class Scene& scene, const std::vector<struct PointerEvent>& events);
+  // The image that a pointer at this screen position would hit, or null.
+  Image* hitTest(Scene& scene, Vec2 screenPos) const;
+  // Images of the scene in drawing order (later ones on top), for the renderer and the hit test.
+  std::vector<Image*> drawOrder(Scene& scene) const;
+  void forgetPresses() { pressed_.clear(); }
+
+ private:
+  Vec2 screen_{1280, 720};
+  std::vector<std::pair<int, Weak<Button>>> pressed_;
+};
+
+}  // namespace furrow

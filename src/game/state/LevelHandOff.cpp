@@ -1,0 +1,33 @@
+#include "game/state/LevelHandOff.h"
+
+#include "engine/engine.h"
+#include "game/state/Progress.h"
+
+namespace furrow::game::handoff {
+
+void fade(GameObject& overlay, float alpha, float seconds) {
+  if (auto* image = overlay.getComponent<Image>()) overlay.scene().engine().tweens().fadeAlpha(*image, alpha, seconds);
+}
+
+void decide(Component& self, GameObject* overlay, bool withFade, std::string_view method, float delay) {
+  // Rules that stay true decide again at every event or frame. A new fade replaces the running one
+  // and starts again from the current alpha, so fading again would keep the overlay from ever
+  // becoming opaque before the load: only the first decision of a hand-off under way fades.
+  const bool underWay = self.isInvoking(method);
+  if (withFade && overlay && !underWay) fade(*overlay);
+  self.invoke(method, delay);
+}
+
+namespace {
+void result(Component& self, const char* key, int value, Order order) {
+  Engine& engine = self.engine();
+  if (order == Order::KeyThenLoad) engine.prefs().setInt(key, value);
+  engine.loadScene(scenes::GameOver);
+  if (order == Order::LoadThenKey) engine.prefs().setInt(key, value);
+}
+}  // namespace
+
+void pass(Component& self, Order order) { result(self, keys::LevelSuccess, 1, order); }
+void fail(Component& self, Order order) { result(self, keys::TimesUp, 2, order); }
+
+}  // namespace furrow::game::handoff

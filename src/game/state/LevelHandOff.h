@@ -1,0 +1,31 @@
+// The level hand-off: how every deciding component ends a level. The fade tweens the overlay tagged
+// "FadingBg" to opaque over 1 s; the deciding component then calls one of its own methods by name
+// after a delay, and that method runs the result step (store the result key, load "GameOver").
+#pragma once
+
+#include <string_view>
+
+namespace furrow {
+class Component;
+class GameObject;
+}  // namespace furrow
+
+namespace furrow::game::handoff {
+
+inline constexpr float kFadeSeconds = 1.0f;
+inline constexpr float kResultDelay = 1.7f;
+
+// Tweens the overlay's image alpha to `alpha` over `seconds`.
+void fade(GameObject& overlay, float alpha = 1.0f, float seconds = kFadeSeconds);
+// Fade (if asked) and the delayed call of `method` on `self`. While a call of `method` is already
+// pending the fade is not started again (the running one finishes on time); the call is always
+// scheduled, and the first one due ends the level.
+void decide(Component& self, GameObject* overlay, bool withFade, std::string_view method,
+            float delay = kResultDelay);
+
+// The result steps, in the order the calling component performs them.
+enum class Order { KeyThenLoad, LoadThenKey };
+void pass(Component& self, Order order = Order::KeyThenLoad);  // "LevelSuccess" := 1, load "GameOver"
+void fail(Component& self, Order order = Order::KeyThenLoad);  // "TimesUp" := 2, load "GameOver"
+
+}  // namespace furrow::game::handoff

@@ -1,0 +1,41 @@
+// A small headless world for tests: an engine with physics, the game's types registered and the
+// run-wide state restored, a scene made from JSON text, and stepping by frames or seconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "engine/engine.h"
+
+namespace furrow::test {
+
+class SceneFixture {
+ public:
+  // `dataDir` empty keeps the progress store in memory.
+  explicit SceneFixture(std::string dataDir = "", int fps = 60);
+  ~SceneFixture();
+
+  Engine& engine() { return *engine_; }
+  Scene& scene() { return engine_->scene(); }
+  // Loads a scene from scene-file text as the active scene; fails the test on a load error.
+  void load(std::string_view json, std::string_view name = "Fixture");
+  // Loads a scene of the shipped build list by name (content tests).
+  void loadShipped(std::string_view name);
+  void frames(int n) { engine_->runFrames(n); }
+  void seconds(float s) { engine_->runSeconds(s); }
+  // Finds an object by name or path, active or not; fails the test if there is none.
+  GameObject& object(std::string_view nameOrPath);
+  template <class T> T& component(std::string_view nameOrPath) {
+    T* c = object(nameOrPath).getComponent<T>();
+    EXPECT_NE(c, nullptr) << "no such component on " << nameOrPath;
+    return *c;
+  }
+  bool logged(std::string_view text) const { return engine_->log().contains(text); }
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace furrow::test
