@@ -8,6 +8,7 @@
 #include "Options.h"
 #include "content/Content.h"
 #include "content/automation/ScriptRunner.h"
+#include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/Game.h"
@@ -34,11 +35,20 @@ std::string scenesDir() {
   return FURROW_SCENES_DIR;
 }
 
-int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::content::ScriptRunner* runner) {
+void printResult(const furrow::content::LevelResult& r) {
+  std::printf("level %d: %s in %.1f s, %d star%s, earnings %d\n", r.level, r.passed ? "passed" : "failed", r.seconds,
+              r.stars, r.stars == 1 ? "" : "s", r.earnings);
+  std::fflush(stdout);
+}
+
+int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::content::ScriptRunner* runner,
+                furrow::content::Autopilot& autopilot) {
   using Status = furrow::content::ScriptRunner::Status;
   double played = 0;
   const float dt = engine.headlessFrameTime();
   while (o.maxSeconds < 0 || played < o.maxSeconds) {
+    autopilot.beforeFrame();
+    if (o.autoplay && !runner && autopilot.finished()) return kDone;
     if (runner) {
       std::string error;
       Status s = runner->beforeFrame(error);
@@ -47,7 +57,7 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
         return kScriptError;
       }
       if (s == Status::Done) return kDone;
-    } else if (o.maxSeconds < 0) {
+    } else if (o.maxSeconds < 0 && !o.autoplay) {
       std::fprintf(stderr, "furrow: a headless run without --script or --autoplay needs --max-seconds\n");
       return kBadArguments;
     }
@@ -120,11 +130,18 @@ int main(int argc, char** argv) {
   }
   if (!engine.loadSceneNow(first)) return kFailure;
 
+  content::Autopilot autopilot(engine);
+  autopilot.onResult = printResult;
+  if (o.autoplay) autopilot.playFullRun();
   std::unique_ptr<content::ScriptRunner> runner;
-  if (haveScript) runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
-  if (o.autoplay) {
-    std::fprintf(stderr, "furrow: the autopilot is not available in this build yet\n");
-    return kFailure;
+  if (haveScript) {
+    runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
+    runner->setAutopilot(
+        [&autopilot](Engine&, double seconds, std::string&) {
+          autopilot.playCurrent(seconds);
+          return true;
+        },
+        [&autopilot] { return autopilot.busy(); });
   }
-  return runHeadless(engine, o, runner.get());
+  return runHeadless(engine, o, runner.get(), autopilot);
 }

@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/glue/Types.h"
+
 #include "engine/engine.h"
 #include "engine/types.h"
 #include "game/Game.h"
@@ -7,8 +9,12 @@
 namespace furrow::content {
 
 void registerAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
   registerEngineTypes();
   game::registerTypes();
+  registerGlueTypes();
 }
 
 void makeAssets(Engine&) {}

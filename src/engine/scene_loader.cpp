@@ -134,8 +134,6 @@ void SceneBuild::buildObject(const Json& specIn, GameObject* parent, const std::
   std::string path = parentPath + "/" + name;
   for (auto& [k, _] : spec.items())
     if (!kObjectKeys.count(k)) return fail(path, "unknown key '" + k + "'");
-  if (spec.contains("grid") || spec.contains("positions"))
-    return fail(path, "placement (grid, positions) is only allowed for top-level objects");
 
   GameObject& o = scene_->createObject(name, parent);
   std::string e;
@@ -186,7 +184,13 @@ void SceneBuild::buildObject(const Json& specIn, GameObject* parent, const std::
   }
   if (spec.contains("children")) {
     if (!spec["children"].is_array()) return fail(path, "children: expected a list");
+    std::vector<Json> kids;
+    size_t i = 0;
     for (auto& ch : spec["children"]) {
+      expandEntry(ch, kids, path + "/children[" + std::to_string(i++) + "]");
+      if (failed()) return;
+    }
+    for (auto& ch : kids) {
       buildObject(ch, &o, path);
       if (failed()) return;
     }

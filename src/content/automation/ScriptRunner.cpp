@@ -6,7 +6,7 @@
 
 namespace furrow::content {
 
-ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)) {}
+ScriptRunner::ScriptRunner(Engine& engine, Script script) : engine_(engine), script_(std::move(script)), ui_(engine) {}
 
 ScriptRunner::Status ScriptRunner::beforeFrame(std::string& error) {
   if (waitFrames_ > 0) {
@@ -34,63 +34,20 @@ void ScriptRunner::traceClick(const std::string& target, bool ok) {
   engine_.traceEvent({{"ev", "click"}, {"target", target}, {"ok", ok}});
 }
 
-Button* ScriptRunner::resolveButton(const std::string& target, bool& exists) {
-  Scene& scene = engine_.scene();
-  exists = false;
-  if (!target.empty() && target[0] == '@') {
-    Button* fallback = nullptr;
-    for (Button* b : scene.findComponents<Button>())
-      for (auto& binding : b->onClick)
-        if (binding.label() == target) {
-          exists = true;
-          if (b->isActiveAndEnabled() && b->interactable) return b;
-          if (!fallback) fallback = b;
-        }
-    return fallback;
-  }
-  GameObject* o = scene.find(target);
-  if (!o) o = scene.findAny(target);
-  if (!o) return nullptr;
-  exists = true;
-  return o->getComponent<Button>();
-}
-
-bool ScriptRunner::pointerAt(const ScriptCommand& c, bool down, bool up, std::string& error) {
+bool ScriptRunner::pointer(const ScriptCommand& c, std::string& error) {
   bool exists = false;
-  Button* b = resolveButton(c.name, exists);
+  Button* b = ui_.find(c.name, exists);
   if (!exists) {
     error = "no object or button '" + c.name + "' in scene '" + engine_.scene().name() + "'";
     return false;
   }
-  if (up && !down) {  // release: let go of what the script pressed
-    auto it = held_.find(c.name);
-    if (it == held_.end()) {
-      traceClick(c.name, false);
-      return true;
-    }
-    Vec2 at = b && b->getComponent<RectTransform>() ? b->getComponent<RectTransform>()->screenRect(engine_.ui().screen()).center()
-                                                     : engine_.input().pointerPosition();
-    engine_.input().pushPointer({PointerEvent::Kind::Up, it->second, at});
-    held_.erase(it);
-    traceClick(c.name, true);
-    return true;
+  bool ok = false;
+  switch (c.kind) {
+    case ScriptCommand::Kind::Click: ok = ui_.click(b); break;
+    case ScriptCommand::Kind::Press: ok = ui_.press(c.name, b); break;
+    default: ok = ui_.release(c.name); break;
   }
-  auto* rect = b ? b->getComponent<RectTransform>() : nullptr;
-  bool usable = b && rect && b->isActiveAndEnabled() && b->interactable;
-  Vec2 at{0, 0};
-  if (usable) {
-    at = rect->screenRect(engine_.ui().screen()).center();
-    Image* hit = engine_.ui().hitTest(engine_.scene(), at);
-    usable = hit && hit->gameObject().getComponentInParent<Button>() == b;
-  }
-  traceClick(c.name, usable);
-  if (!usable) return true;
-  int id = nextPointer_++;
-  engine_.input().pushPointer({PointerEvent::Kind::Down, id, at});
-  if (up)
-    engine_.input().pushPointer({PointerEvent::Kind::Up, id, at});
-  else
-    held_[c.name] = id;
+  traceClick(c.name, ok);
   return true;
 }
 
@@ -126,9 +83,9 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case K::Frames:
       waitFrames_ = static_cast<long>(c.number);
       return true;
-    case K::Click: return pointerAt(c, true, true, error);
-    case K::Press: return pointerAt(c, true, false, error);
-    case K::Release: return pointerAt(c, false, true, error);
+    case K::Click:
+    case K::Press:
+    case K::Release: return pointer(c, error);
     case K::Key: in.setKey(c.name, c.down); return true;
     case K::Axis: in.setAxis(InputSource::Script, c.name, static_cast<float>(c.number)); return true;
     case K::Button: in.setButton(InputSource::Script, c.name, c.down); return true;

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "content/automation/Script.h"
+#include "content/automation/UiDriver.h"
 #include "engine/engine.h"
 
 namespace furrow::content {
@@ -30,16 +30,14 @@ class ScriptRunner {
 
  private:
   bool run(const ScriptCommand& c, std::string& error);
-  bool pointerAt(const ScriptCommand& c, bool down, bool up, std::string& error);
-  Button* resolveButton(const std::string& target, bool& exists);
+  bool pointer(const ScriptCommand& c, std::string& error);
   void traceClick(const std::string& target, bool ok);
 
   Engine& engine_;
   Script script_;
   size_t next_ = 0;
   long waitFrames_ = 0;
-  std::map<std::string, int> held_;  // target → pointer id
-  int nextPointer_ = 100;
+  UiDriver ui_;
   AutopilotStart autopilotStart_;
   AutopilotBusy autopilotBusy_;
 };

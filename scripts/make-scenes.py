@@ -1,0 +1,810 @@
+#!/usr/bin/env python3
+"""Writes the scene files in scenes/ and the build list.
+
+The scenes are data; this script is how we keep seven of them, and ten levels in one of them,
+consistent: one place says where a level's things stand and how the HUD is wired. Run it after
+changing a level and commit what it writes: `python3 scripts/make-scenes.py`.
+"""
+import json
+import math
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(os.path.dirname(HERE), "scenes")
+
+
+# ---- Building blocks ---------------------------------------------------------------------------
+
+def obj(name, pos=None, rot=None, scale=None, tag=None, active=None, comps=(), children=()):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if active is not None:
+        o["active"] = active
+    if pos is not None:
+        o["position"] = [round(float(v), 4) for v in pos]
+    if rot is not None:
+        o["rotation"] = [round(float(v), 4) for v in rot]
+    if scale is not None:
+        o["scale"] = [round(float(v), 4) for v in scale]
+    if comps:
+        o["components"] = list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def bind(path, call, arg=None):
+    b = {"object": path, "call": call}
+    if arg is not None:
+        b["arg"] = arg
+    return b
+
+
+def mesh(mesh_name, material="default", shadow=False, static=False):
+    return comp("MeshRenderer", mesh=mesh_name, material=material, castShadow=shadow, isStatic=static)
+
+
+def box(size, center=(0, 0, 0), trigger=False):
+    return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger)
+
+
+# UI: positions and sizes in canvas units of a 1280x720 reference.
+ANCHORS = {
+    "center": ([0.5, 0.5], [0.5, 0.5]), "top": ([0.5, 1], [0.5, 1]), "bottom": ([0.5, 0], [0.5, 0]),
+    "left": ([0, 0.5], [0, 0.5]), "right": ([1, 0.5], [1, 0.5]), "topleft": ([0, 1], [0, 1]),
+    "topright": ([1, 1], [1, 1]), "bottomleft": ([0, 0], [0, 0]), "bottomright": ([1, 0], [1, 0]),
+    "stretch": ([0, 0], [1, 1]),
+}
+
+
+def rect(anchor="center", pos=(0, 0), size=(100, 100), pivot=None):
+    lo, hi = ANCHORS[anchor]
+    return comp("RectTransform", anchorMin=lo, anchorMax=hi, pivot=pivot or [0.5, 0.5],
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def image(name, anchor="center", pos=(0, 0), size=(100, 100), sprite="", color=(1, 1, 1, 1), active=None,
+          enabled=True, raycast=True, extra=(), children=(), tag=None, fill=None):
+    img = comp("Image", sprite=sprite, color=list(color), raycastTarget=raycast)
+    if not enabled:
+        img["enabled"] = False
+    if fill is not None:
+        img["fillMethod"] = "horizontal"
+        img["fillAmount"] = fill
+    return obj(name, active=active, tag=tag, comps=[rect(anchor, pos, size), img, *extra], children=children)
+
+
+def text(name, value, anchor="center", pos=(0, 0), size=(400, 60), font=32, color=(1, 1, 1, 1), align="center",
+         active=None):
+    return obj(name, active=active, comps=[rect(anchor, pos, size),
+                                           comp("Text", text=value, fontSize=font, color=list(color), alignment=align)])
+
+
+def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=(), press=(), release=(),
+           sprite="button", color=(0.2, 0.55, 0.25, 1), active=None, interactable=True, extra=(), children=(),
+           enabled=True, font=28):
+    kids = list(children)
+    if label:
+        kids.append(text(name + " Label", label, "stretch", (0, 0), (0, 0), font=font))
+    return image(name, anchor, pos, size, sprite, color, active=active, enabled=enabled,
+                 extra=[comp("Button", interactable=interactable, onClick=list(click), onPress=list(press),
+                             onRelease=list(release)), *extra],
+                 children=kids)
+
+
+def canvas(name="Canvas", children=(), sort=0):
+    return obj(name, comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=sort)],
+               children=children)
+
+
+def camera(name="Main Camera", pos=(0, 5, -10), rot=(15, 0, 0), comps=(), children=(), tag="MainCamera"):
+    return obj(name, pos, rot, tag=tag, comps=[comp("Camera", fieldOfView=60, near=0.3, far=900), *comps],
+               children=children)
+
+
+AUDIO = comp("AudioScript")
+ADS = obj("AdManager", comps=[comp("AdManager")])
+
+
+def write(file_name, objects, prefabs=None):
+    scene = {"objects": objects}
+    if prefabs:
+        scene["prefabs"] = prefabs
+    with open(os.path.join(OUT, file_name), "w") as f:
+        json.dump(scene, f, indent=1)
+        f.write("\n")
+
+
+def ground(size=2400, name="Ground"):
+    return obj(name, (size / 2 - 200, -0.5, size / 2 - 400), comps=[box((size, 1, size))],
+               children=[obj("Grass", (0, 0.5, 0), scale=(size, 1, size), comps=[mesh("grass", "grass", static=True)])])
+
+
+def sky_backdrop():
+    return [obj("Sun", (0, 50, 0), (50, 30, 0))]
+
+
+# ---- Menus --------------------------------------------------------------------------------------
+
+def menu_backdrop():
+    """A small farm seen from the menu camera."""
+    return [
+        ground(400, "Ground"),
+        obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
+        obj("Windmill", (14, 0, 34), comps=[mesh("well", "default", True, True)],
+            children=[obj("Blades", (0, 9, -0.6), comps=[mesh("windmill_blades"), comp("Rotatedanda")])]),
+        obj("Tractor Show", (0, 0, 12), (0, 150, 0), comps=[mesh("tractor", "default", True)]),
+        obj("Tree A", (-20, 0, 40), comps=[mesh("tree", "default", True, True)]),
+        obj("Tree B", (22, 0, 45), comps=[mesh("tree", "default", True, True)]),
+    ]
+
+
+def startup_scene():
+    write("startup.json", [
+        camera(pos=(0, 3, -4), rot=(8, 0, 0)),
+        obj("Loader", comps=[comp("LoadingScene")]),
+        canvas(children=[
+            image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
+            image("Logo", "center", (0, 60), (420, 210), "logo", raycast=False),
+            text("Title", "Furrow", "center", (0, -90), (600, 90), 72),
+            text("Hint", "a farm in your pocket", "center", (0, -160), (600, 50), 30),
+        ]),
+    ])
+
+
+def main_menu_scene():
+    menu = "/Menu"
+    write("mainmenu.json", [
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        ADS,
+        *menu_backdrop(),
+        obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
+                           comp("SceneLink")]),
+        canvas(children=[
+            text("Title", "Furrow", "top", (0, -90), (700, 110), 84, (1, 0.95, 0.7, 1)),
+            button("Play", "Play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
+                   font=40),
+            button("Garage", "Garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind(menu, "SceneLink.Open", "VehicleSelection")]),
+            button("QuickPlay", "Quick play", "center", (170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind(menu, "SceneLink.Open", "Loading")]),
+            button("Privacy", "Privacy", "bottomleft", (110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+                   click=[bind(menu, "MainMenu.Privacy")], font=22),
+            button("Facebook", "Follow us", "bottomleft", (300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+                   click=[bind(menu, "MainMenu.facebook")], font=22),
+            button("RateUs", "Rate us", "bottomright", (-300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+                   click=[bind(menu, "MainMenu.RateUsButton")], font=22),
+            button("MoreApps", "More games", "bottomright", (-110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+                   click=[bind(menu, "MainMenu.MoreApps")], font=22),
+            loading_image(),
+        ]),
+    ])
+
+
+def loading_image(name="Loading"):
+    return image(name, "stretch", (0, 0), (0, 0), "white", (0.1, 0.1, 0.1, 0.85), active=False,
+                 children=[text("Loading Label", "Loading...", "center", (0, 0), (500, 80), 48)])
+
+
+def level_selection_scene():
+    ls = "/Levels"
+    buttons = []
+    for n in range(1, 11):
+        col, row = (n - 1) % 5, (n - 1) // 5
+        buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
+                              click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
+                              font=54, extra=[comp("Animation", clips=[], playAutomatically=False)],
+                              children=[image(f"Lock {n}", "center", (0, 0), (90, 90), "lock", (1, 1, 1, 1),
+                                              raycast=False)]))
+    # The lock must be child 0 of each level button: put it before the label.
+    for b in buttons:
+        b["children"] = [b["children"][1], b["children"][0]]
+    write("levelselection.json", [
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        ADS,
+        *menu_backdrop(),
+        obj("Levels", comps=[comp("LevelSelection", Fadingbg="/Canvas/Shade", PreviousSeneName="MainMenu",
+                                  LoadingImg="/Canvas/Loading",
+                                  Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)])]),
+        canvas(children=[
+            image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
+            text("Title", "Choose a level", "top", (0, -70), (700, 90), 56),
+            obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
+            button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),
+            loading_image(),
+        ]),
+    ])
+
+
+def vehicle_selection_scene():
+    sel = "/Garage Camera"
+    write("vehicles.json", [
+        camera("Garage Camera", (401.95, 17.43, 603.18), (17.2255, 119.4254, 0),
+               comps=[AUDIO, comp("VehicleSelection", leftButton="/Canvas/Left", rightButton="/Canvas/Right",
+                                  backButton="/Canvas/Back", selectButton="/Canvas/Select",
+                                  List=["/Showroom/Tractor Entry", "/Showroom/Harvester Entry"],
+                                  loading="/Canvas/Loading", speed=1.5)]),
+        obj("Ground", (430, 0, 620), comps=[box((300, 1, 300), (0, -0.5, 0))],
+            children=[obj("Grass", scale=(300, 1, 300), comps=[mesh("grass", "grass", static=True)])]),
+        obj("Showroom", children=[
+            obj("Tractor Entry", (412, 12, 610), (0, 200, 0), comps=[mesh("tractor", "default", True)]),
+            obj("Harvester Entry", (452, 12, 596), (0, 120, 0), active=False, comps=[mesh("harvester", "default", True)]),
+        ]),
+        canvas(children=[
+            text("Title", "Garage", "top", (0, -60), (600, 80), 56),
+            button("Left", "<", "left", (90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
+            button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
+            button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
+            button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
+                   click=[bind(sel, "VehicleSelection.Back")]),
+            loading_image(),
+        ]),
+    ])
+
+
+def loading_bar_scene():
+    write("loading.json", [
+        camera(pos=(0, 3, -4), rot=(8, 0, 0)),
+        obj("Loader", comps=[comp("FillingBaar", LoadingBar="/Canvas/Bar/Fill")]),
+        canvas(children=[
+            image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
+            text("Title", "Loading the farm...", "center", (0, 80), (800, 80), 48),
+            image("Bar", "center", (0, -20), (640, 44), "bar_frame", (0.15, 0.15, 0.15, 1), raycast=False,
+                  children=[image("Fill", "stretch", (0, 0), (-8, -8), "bar_fill", (0.95, 0.75, 0.2, 1),
+                                  raycast=False, fill=0)]),
+        ]),
+    ])
+
+
+def game_over_scene():
+    go = "/Results"
+    star = lambda name, x, s: image(name, "center", (x, 120), (150, 150), "star", (1, 0.85, 0.2, 1), active=False,
+                                    raycast=False)
+    objects = [
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        ADS,
+        *menu_backdrop(),
+        obj("Results", comps=[comp("GameOverScript", BlacBg="/Canvas/Shade", Timesup="/Canvas/Failed",
+                                   LevelFail="/Canvas/Failed", nextBtn="/Canvas/Passed/Next",
+                                   LevelSuccess="/Canvas/Passed", starone="/Canvas/Stars/Star 1",
+                                   startwo="/Canvas/Stars/Star 2", starthree="/Canvas/Stars/Star 3",
+                                   loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount")]),
+        canvas(children=[
+            image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
+            obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
+                image("Empty 1", "center", (-170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 2", "center", (0, 140), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 3", "center", (170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                star("Star 1", -170, 0.4), star("Star 2", 0, 0.6), star("Star 3", 170, 0.4)]),
+            image("Passed", "center", (0, -40), (640, 300), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
+                  raycast=False, children=[
+                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), 48),
+                      button("Next", "Next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
+                      button("Replay", "Replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
+                             click=[bind(go, "GameOverScript.Restart")]),
+                  ]),
+            image("Failed", "center", (0, -40), (640, 300), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
+                  raycast=False, children=[
+                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), 48),
+                      button("Retry", "Try again", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
+                             click=[bind(go, "GameOverScript.Restart")]),
+                  ]),
+            obj("Earnings", comps=[rect("center", (0, -230), (500, 60))], children=[
+                text("Earnings Label", "Earnings", "left", (120, 0), (240, 60), 32),
+                text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
+            button("Home", "Menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
+                   click=[bind(go, "GameOverScript.HomeButton")]),
+            loading_image(),
+        ]),
+    ]
+    write("gameover.json", objects)
+
+
+# ---- The gameplay scene ------------------------------------------------------------------------
+
+SPACING = 260  # metres between the levels' areas along x
+
+
+def level_origin(level):
+    return ((level - 1) * SPACING, 0, 0)
+
+
+def at(level, x, z, y=0):
+    ox, _, oz = level_origin(level)
+    return (ox + x, y, oz + z)
+
+
+def wheel(name, pos, radius, skid=False, mesh_name="tractor_wheel_rear"):
+    comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=40000, damper=4500)]
+    if skid:
+        comps.append(comp("SkidSound", skidMaterial="mark"))
+    return obj(name, pos, comps=comps, children=[obj(name + " Model", (0, 0, 0), comps=[mesh(mesh_name)])])
+
+
+def pivots(height=2.5):
+    return [obj("Pivot", (0, height, 0), tag="Pivot"), obj("PivotRight", (4, height, 2), tag="PivotRight"),
+            obj("PivotUp", (0, height + 1.2, 0.6), tag="PivotUp"), obj("PivotLeft", (-4, height, 2), tag="PivotLeft")]
+
+
+def spare(i):
+    return obj(f"Slot {i}", active=False)
+
+
+def tractor(name, index, saw=False, trolley_goods="water_tank"):
+    """A tractor: child 0 holds the wheels (the first two mark the ground), then pivots and the
+    attached implements at the indices the hitching expects."""
+    wheels = obj("Wheels", children=[
+        wheel("Wheel RL", (-0.95, 0.75, -1.2), 0.75, True),
+        wheel("Wheel RR", (0.95, 0.75, -1.2), 0.75, True),
+        wheel("Wheel FL", (-0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
+        wheel("Wheel FR", (0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
+    ])
+    w = f"/{name}/Wheels/"
+    attached = lambda label, mesh_name, z=-3.0, kids=(): obj(label, (0, 0, z), active=False,
+                                                             comps=[mesh(mesh_name, "default", True)], children=kids)
+    saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
+        comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
+        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.8, enabled=False)],
+        children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
+    children = [
+        wheels,                                                    # 0
+        obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
+        *pivots(),                                                 # 2-5
+        attached("SeedDrill Attached", "seed_drill", kids=[        # 6
+            obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
+        attached("Cultivator Attached", "cultivator_simple"),     # 7
+        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False)]),  # 8
+        attached("RedCultivator Attached", "cultivator_red"),     # 9
+        saw_obj,                                                   # 10
+        spare(11), spare(12), spare(13), spare(14),
+        attached("Trolley Attached", "trolley", -3.6),             # 15
+        spare(16), spare(17), spare(18),
+        attached("Tank On Trolley", trolley_goods, -3.6),          # 19
+    ]
+    return obj(name, tag="Player", active=False, comps=[
+        comp("RigidBody", mass=1400, centerOfMass=[0, -0.4, 0.2], angularDrag=0.5),
+        box((1.9, 1.2, 3.6), (0, 1.35, 0.1)),
+        box((2.3, 1.6, 4.2), (0, 1.2, 0.1), trigger=True),
+        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
+             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + "Wheel RL", w + "Wheel RR"],
+             maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30),
+        comp("TractorScript", _main="/Main Camera"),
+        comp("LevelFailedScript", wheel=w + "Wheel RL"),
+        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+    ], children=children)
+
+
+def harvester(name):
+    w = f"/{name}/Wheels/"
+    wheels = obj("Wheels", children=[
+        wheel("Wheel RL", (-1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
+        wheel("Wheel RR", (1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
+        wheel("Wheel FL", (-1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel"),
+        wheel("Wheel FR", (1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel"),
+    ])
+    return obj(name, tag="Player", active=False, comps=[
+        comp("RigidBody", mass=3000, centerOfMass=[0, -0.5, 0.3], angularDrag=0.5),
+        box((2.6, 2.0, 4.6), (0, 1.9, 0)),
+        box((3.0, 2.4, 5.0), (0, 1.8, 0), trigger=True),
+        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
+             steerWheels=[w + "Wheel RL", w + "Wheel RR"], driveWheels=[w + "Wheel FL", w + "Wheel FR"],
+             maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
+        comp("TractorScript", _main="/Main Camera"),
+        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+    ], children=[
+        wheels,
+        obj("Body", comps=[mesh("harvester", "default", True)]),
+        *pivots(3.4),
+        obj("Reel", (0, 1.3, 3.3), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
+        obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
+    ])
+
+
+def excavator(name):
+    w = f"/{name}/Wheels/"
+    wheels = obj("Wheels", children=[
+        wheel("Wheel RL", (-1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
+        wheel("Wheel RR", (1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
+        wheel("Wheel FL", (-1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track"),
+        wheel("Wheel FR", (1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track"),
+    ])
+    return obj(name, tag="Player", active=False, comps=[
+        comp("RigidBody", mass=5000, centerOfMass=[0, -0.5, 0], angularDrag=0.8),
+        box((2.4, 1.8, 3.4), (0, 1.7, 0)),
+        box((2.8, 2.2, 3.8), (0, 1.6, 0), trigger=True),
+        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
+             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
+             maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
+        comp("TractorScript", _main="/Main Camera"),
+        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+    ], children=[
+        wheels,
+        obj("Body", comps=[mesh("excavator", "default", True)]),
+        obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)]),
+        obj("Arm", (0, 2.2, 1.2), comps=[mesh("excavator_arm")], children=[
+            obj("bODY", (0, -1.2, 3.0), comps=[box((1.2, 1.0, 1.2), trigger=True)]),
+            obj("polySurface34", (0, -1.2, 3.0), children=[obj("Dirt", active=False)]),
+        ]),
+    ])
+
+
+def implement(name, mesh_name, pos, rot=(0, 0, 0)):
+    """A free-standing implement with its hitch trigger as a direct child."""
+    return obj(name, pos, rot, active=False, comps=[mesh(mesh_name, "default", True)],
+               children=[obj("Hitch", (0, 1, 0), comps=[box((3, 2.5, 2.5), trigger=True), comp("MakeAJoint"),
+                                                       comp("RigidBody", mass=1, isKinematic=True)])])
+
+
+def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, enabled=True, camel=False, pivot=None):
+    comps = [
+        comp("CharacterController", radius=0.9 if camel else 0.35, height=2.2 if camel else 1.8,
+             center=[0, 1.1 if camel else 0.9, 0]),
+        comp("Animation", clips=["Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"],
+             defaultClip="Idle"),
+        comp("DemoChar_2", anim=path, **({"enabled": False} if not enabled else {})),
+    ]
+    if script:
+        comps.append(script)
+    kids = [obj("Model", comps=[mesh("camel" if camel else "character", "default", True)])]
+    if pivot:
+        kids.append(obj(pivot, (0, 2.2, 0), tag=pivot))
+    return obj(name, pos, rot, tag=tag, active=active, comps=comps, children=kids)
+
+
+def trigger_marker(name, pos, tag, size=(4, 3, 4), active=None, model="destination_marker", kinematic=True):
+    comps = [box(size, (0, size[1] / 2, 0), trigger=True)]
+    if kinematic:
+        comps.append(comp("RigidBody", mass=1, isKinematic=True))
+    return obj(name, pos, tag=tag, active=active, comps=comps,
+               children=[obj(name + " Model", comps=[mesh(model, "default")])] if model else [])
+
+
+def field(level, name, x, z, size=34, time_=1, extra=()):
+    p = at(level, x, z)
+    return obj(name, p, comps=[comp("Farming", time=time_), box((size, 4, size), (0, 2, 0), trigger=True),
+                               comp("RigidBody", mass=1, isKinematic=True), *extra],
+               children=[obj("Soil", (0, 0.02, 0), scale=(size, 1, size), comps=[mesh("field", "soil", static=True)])])
+
+
+def needle_gauge(level):
+    return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Needle")])
+
+
+def parking(level, x, z, rot_y=0):
+    """The destination of the driving phase: a trigger and the parking pose, both "Destination"."""
+    return obj("Destination", at(level, x, z), (0, rot_y, 0), tag="Destination",
+               comps=[box((4, 3, 5), (0, 1.5, 0), trigger=True), comp("RigidBody", mass=1, isKinematic=True)],
+               children=[obj("Destination Model", comps=[mesh("destination_marker")])])
+
+
+def on_foot_start(level, x, z):
+    """"Character" with the on-foot character as its first child, shown on parking at "CharacterPlace"."""
+    return [obj("CharacterPlace", at(level, x, z))]
+
+
+def delivery_chain(level, base_x, base_z, goods, stops=2):
+    """The camel delivery: the character walks to the camel's drop point, rides the camel to the
+    destinations; after the first arrival a second character steps off and gives the camel back."""
+    cam = f"/Level {level}"
+    chain = f"{cam}/Delivery"
+    children = [
+        # The drop point at the camel.
+        trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
+        walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot="Pivot1",
+               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel Views",
+                           camelArrow=f"{chain}/Camel Arrow",
+                           NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
+                           Character=[f"{chain}/Second Rider"], things=[f"{chain}/Camel/Goods"],
+                           thingsOnDestination=[f"{chain}/Delivered"])),
+        obj("Camel Views", active=False),
+        obj("Rider Views"),
+        obj("Camel Arrow", (base_x + 6, 4, base_z), comps=[comp("Arrow"), mesh("arrow")]),
+        trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
+        walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot="Pivot1",
+               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+                           CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
+                           things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
+        obj("Spare Goods", active=False),
+        obj("Stage 2", active=False, children=[
+            trigger_marker("Drop Point 2", (base_x + 9, 0, base_z + 36), "DropBoxChar", (2.5, 3, 2.5), model="box"),
+            trigger_marker("Destination B", (base_x + 6, 0, base_z + 62), "Destination", (4, 3, 4)),
+        ]),
+        obj("Delivered", (base_x + 8, 0, base_z + 62), active=False, comps=[mesh(goods)]),
+    ]
+    if stops == 3:
+        children.append(obj("Stage 3", active=False, children=[
+            trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
+    # The camel's goods ride on its back.
+    children[1]["children"].append(obj("Goods", (0, 2.4, 0), active=False, comps=[mesh(goods)]))
+    return obj("Delivery", children=children)
+
+
+def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, goods=None):
+    kids = []
+    w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot)
+    if goods:
+        w["children"].append(obj("Carried", (0.5, 1.2, 0.3), comps=[mesh(goods)]))
+    return obj("Character", children=[w])
+
+
+def level_objects():
+    """The objective object of each level: everything that belongs to that level only."""
+    levels = []
+    fade = "/HUD/FadingBg"
+
+    # Level 1: drive to the parking spot, then walk to the camel.
+    l1 = [parking(1, 0, 70), *on_foot_start(1, 4, 72),
+          first_character(1, at(1, 4, 72), comp("charcterDestinition", Fadingbg=fade)),
+          trigger_marker("Camel Stand", at(1, 10, 86), "Destination", (3, 3, 3), model="camel"),
+          obj("Road", at(1, 0, 40), scale=(8, 1, 80), comps=[mesh("road", "road", static=True)])]
+    levels.append(l1)
+
+    # Level 2: hitch the cultivator and work the field; the saw cuts the trees nearby.
+    trees = [obj(f"Tree {i}", at(2, -40 + (i % 4) * 8, 40 + (i // 4) * 9), tag="Trees",
+                 comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
+                        box((0.8, 6, 0.8), (0, 3, 0))],
+                 children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
+    l2 = [field(2, "Field", 0, 95), obj("Woods", children=trees),
+          obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
+    levels.append(l2)
+
+    # Level 3: hitch the sprayer, park, then carry the grass beds by camel.
+    l3 = [parking(3, 0, 80), *on_foot_start(3, 4, 82),
+          first_character(3, at(3, 4, 82), comp("DropCharacterSystem", Fadingbg=fade,
+                                                CamelCamViews="/Level 3/Delivery/Camel Views",
+                                                CharCamViews="/Level 3/Delivery/Rider Views",
+                                                Dermonder=["/Level 3/Delivery/Camel"],
+                                                things=["/Level 3/Character/Walker/Carried"],
+                                                thingsOnCamel=["/Level 3/Delivery/Camel/Goods"]), goods="grass_bed"),
+          delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed")]
+    levels.append(l3)
+
+    # Level 4: hitch the seed drill and sow the field.
+    l4 = [field(4, "Field", 0, 90), obj("Hazard", at(4, 40, 60), tag="Fail",
+                                        comps=[box((3, 2, 3), (0, 1, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+                                        children=[obj("Hazard Model", comps=[mesh("box", "default", True)])])]
+    levels.append(l4)
+
+    # Level 5: hitch the sprayer and spray the field with the shower.
+    l5 = [field(5, "Field", 0, 90, time_=1)]
+    levels.append(l5)
+
+    # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
+    l6 = [field(6, "Field", 0, 95),
+          obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
+          obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
+              comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
+                     comp("TransformObject", target=f"/Level 6/Traffic Goal")],
+              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)])]),
+          obj("Traffic Goal", at(6, 60, 140))]
+    levels.append(l6)
+
+    # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, 0, 20)), "step": [1.2, 0, 0.9], "count": [1, 250]}}
+    l7 = [obj("Crops", children=[crops]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+          first_character(7, at(7, -36, 42), comp("DropCharacterSystem", Fadingbg=fade,
+                                                  CamelCamViews="/Level 7/Delivery/Camel Views",
+                                                  CharCamViews="/Level 7/Delivery/Rider Views",
+                                                  Dermonder=["/Level 7/Delivery/Camel"],
+                                                  things=["/Level 7/Character/Walker/Carried"],
+                                                  thingsOnCamel=["/Level 7/Delivery/Camel/Goods"]), goods="oil_tank"),
+          delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
+    levels.append(l7)
+
+    # Level 8: hitch the trolley with the water tank and haul it; the fuel gauge runs.
+    l8 = [parking(8, 0, 110), needle_gauge(8)]
+    levels.append(l8)
+
+    # Level 9: park, walk to the child and win the rope pull; the arena field also ends the level.
+    l9 = [parking(9, 0, 60), *on_foot_start(9, 4, 62),
+          first_character(9, at(9, 4, 62), None, tag="CharacterTarget", pivot="Pivot1"),
+          obj("CharacterDest", at(9, 6, 80), comps=[mesh("destination_marker")]),
+          obj("Child", at(9, 6, 80), comps=[comp("CharacterScript"), box((2, 2, 2), (0, 1, 0), trigger=True),
+                                           comp("RigidBody", mass=1, isKinematic=True)],
+              children=[obj("Child Model", comps=[mesh("child", "default", True)]),
+                        obj("Pivot3", (0, 2, 0), tag="Pivot3")]),
+          obj("Rope Game", comps=[comp("RopePull", rope1="/Level 9/Rope Game/Rope 1", rope2="/Level 9/Rope Game/Rope 2",
+                                       duration=3)],
+              children=[obj("Rope 1", at(9, 5, 78, 1), scale=(0.3, 0.1, 0.35), comps=[mesh("rope")]),
+                        obj("Rope 2", at(9, 7, 78, 1), scale=(0.3, 0.1, 0.35), comps=[mesh("rope")])]),
+          field(9, "Arena", 0, 170)]
+    levels.append(l9)
+
+    # Level 10: on foot from the start: the child home, then the camel back to its village.
+    l10 = [first_character(10, at(10, -6, 8), comp("DropCharacterSystem", Fadingbg=fade,
+                                                   CamelCamViews="/Level 10/Delivery/Camel Views",
+                                                   CharCamViews="/Level 10/Delivery/Rider Views",
+                                                   Dermonder=["/Level 10/Delivery/Camel"],
+                                                   things=["/Level 10/Character/Walker/Carried"],
+                                                   thingsOnCamel=["/Level 10/Delivery/Camel/Goods"]),
+                           pivot="Pivot", active=True, goods="child"),
+           delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3),
+           field(10, "Dig Site", 30, 30, size=20),
+           obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
+           obj("Show Joystick", comps=[comp("EnableImages", images=["/HUD/Joystick/Knob"])])]
+    levels.append(l10)
+    return levels
+
+
+def vehicles_list():
+    """The 19 vehicles: entry 0 for level 1, entries 2L-3 and 2L-2 for level L."""
+    v = [tractor("Tractor 1", 0)]
+    v.append(tractor("Tractor 2", 1, saw=True))
+    v.append(implement("CultivatorSimple", "cultivator_simple", at(2, 0, 40)))
+    v.append(tractor("Tractor 3", 3))
+    v.append(implement("Sprayer", "sprayer", at(3, 0, 35)))
+    v.append(tractor("Tractor 4", 5))
+    v.append(implement("SeedDrill", "seed_drill", at(4, 0, 40)))
+    v.append(tractor("Tractor 5", 7))
+    v.append(implement("Sprayer", "sprayer", at(5, 0, 40)))
+    v.append(tractor("Tractor 6", 9))
+    v.append(implement("RedOrangeCultivator", "cultivator_red", at(6, 0, 40)))
+    v.append(harvester("Harvester 7"))
+    v.append(obj("Camel Stable 7", at(7, -30, 60), active=False, comps=[mesh("well", "default", True)]))
+    v.append(tractor("Tractor 8", 13))
+    v.append(implement("DummyTrolley", "trolley", at(8, 0, 45)))
+    v.append(tractor("Tractor 9", 15))
+    v.append(obj("Arena Stands 9", at(9, 20, 170), active=False, comps=[mesh("fence", "default", True, True)]))
+    v.append(excavator("Excavator 10"))
+    v.append(obj("Village Well 10", at(10, 10, 110), active=False, comps=[mesh("well", "default", True)],
+                 children=[obj("Wheel", (0, 2, 0), comps=[comp("rotateWaterWellWheel")])]))
+    return v
+
+
+def hud():
+    m = "/Main Camera"
+    pedals = "/HUD/Gameplaybuttons"
+    gp = [
+        button("Gas", None, "bottomright", (-90, 110), (120, 170), sprite="pedal_gas", color=(1, 1, 1, 1),
+               press=[bind(pedals, "VehiclePedals.GasDown")], release=[bind(pedals, "VehiclePedals.GasUp")]),
+        button("Brake", None, "bottomright", (-230, 90), (120, 130), sprite="pedal_brake", color=(1, 1, 1, 1),
+               press=[bind(pedals, "VehiclePedals.BrakeDown")], release=[bind(pedals, "VehiclePedals.BrakeUp")]),
+        button("Left", None, "bottomleft", (90, 100), (130, 130), sprite="arrow_left", color=(1, 1, 1, 1),
+               press=[bind(pedals, "VehiclePedals.LeftDown")], release=[bind(pedals, "VehiclePedals.LeftUp")]),
+        button("Right", None, "bottomleft", (240, 100), (130, 130), sprite="arrow_right", color=(1, 1, 1, 1),
+               press=[bind(pedals, "VehiclePedals.RightDown")], release=[bind(pedals, "VehiclePedals.RightUp")]),
+        button("Horn", None, "bottomright", (-90, 260), (90, 90), sprite="icon_horn", color=(1, 1, 1, 1),
+               click=[bind(m, "MainScript.horn")]),
+        button("Pause", None, "topright", (-60, -60), (90, 90), sprite="icon_pause", color=(1, 1, 1, 1),
+               click=[bind(m, "MainScript.PauseButton")]),
+        button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
+               click=[bind(m, "MainScript.SettingsButton")], children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
+        button("SawButton", None, "bottomright", (-380, 90), (110, 110), sprite="saw_button", color=(1, 1, 1, 1),
+               press=[bind("/Tractor 2/Saw", "Cutter.OnCutterDown")],
+               release=[bind("/Tractor 2/Saw", "Cutter.OnCutterUp")]),
+        button("DigButton", None, "bottomright", (-380, 230), (110, 110), sprite="dig", color=(1, 1, 1, 1),
+               enabled=False, extra=[comp("FieldWorkButton")],
+               click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
+        button("Shower", None, "bottomright", (-520, 230), (110, 110), sprite="shower", color=(1, 1, 1, 1),
+               enabled=False, extra=[comp("FieldWorkButton", shower=True)],
+               click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
+    ]
+    return canvas("HUD", sort=1, children=[
+        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)), comp("VehiclePedals")], children=gp),
+        button("CameraButton", None, "topright", (-280, -60), (90, 90), sprite="icon_camera", color=(1, 1, 1, 1),
+               click=[bind(m, "MainScript.CameraChange")]),
+        image("Hand", "bottomright", (-380, 330), (90, 90), "hand", enabled=False, raycast=False),
+        image("Progress Frame", "top", (0, -40), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
+              children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
+                              raycast=False, fill=0)]),
+        text("Timer", "00:00", "topleft", (120, -40), (200, 50), 34),
+        obj("Gauge", comps=[rect("topleft", (110, -130), (140, 140))], children=[
+            image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
+            image("Needle", "center", (0, 0), (12, 60), "needle", (0.9, 0.1, 0.1, 1), raycast=False)]),
+        image("Joystick", "bottomleft", (160, 160), (220, 220), "joystick_base", (1, 1, 1, 0.0), raycast=False,
+              children=[image("Knob", "stretch", (0, 0), (0, 0), "joystick_base", enabled=False,
+                              extra=[comp("Button", interactable=True, onClick=[],
+                                          onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
+                                          onRelease=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Up")]),
+                                     comp("ScreenJoystick")])]),
+        button("RopePull", "Pull!", "bottom", (0, 140), (220, 110), enabled=False, color=(0.85, 0.45, 0.1, 1),
+               press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
+               release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")], font=40),
+        image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
+            text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
+            text("ObjText", "", "center", (0, 10), (680, 150), 30),
+            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
+        ]),
+        image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
+            text("Paused", "Paused", "center", (0, 200), (500, 90), 64),
+            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")]),
+            button("Restart", "Restart", "center", (0, -10), (280, 76), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind(m, "MainScript.Restart")]),
+            button("Levels", "Levels", "center", (0, -100), (280, 76), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind(m, "MainScript.nextlevel")]),
+            button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
+                   click=[bind(m, "MainScript.HomeButton")]),
+        ]),
+        image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
+            text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
+            button("SoundButton", None, "center", (-200, 60), (110, 110), sprite="icon_sound_on", color=(1, 1, 1, 1),
+                   click=[bind(m, "MainScript.SoundOn")]),
+            button("SteeringButton", None, "center", (0, 60), (110, 110), sprite="icon_steering_wheel",
+                   color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
+                   children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
+                                   enabled=False, raycast=False)]),
+            button("ArrowsButton", None, "center", (200, 60), (110, 110), sprite="icon_arrows", color=(1, 1, 1, 1),
+                   click=[bind(m, "MainScript.Buttons")],
+                   children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
+                                   raycast=False)]),
+            button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
+        ]),
+        image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
+              extra=[comp("SecondChance")], children=[
+                  text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
+                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
+                  button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
+                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")]),
+                  button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
+                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.GiveUp")]),
+              ]),
+        image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
+    ])
+
+
+def gameplay_scene():
+    levels = level_objects()
+    objectives = []
+    for n, content in enumerate(levels, start=1):
+        objectives.append(obj(f"Level {n}", active=False, children=content))
+    positions = [obj(f"Start {n}", at(n, 0, 0, 0.2)) for n in range(1, 11)]
+    objects = [
+        camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
+            comp("MainScript", Positions=[f"/Starts/Start {n}" for n in range(1, 11)],
+                 Objectives=[f"/Level {n}" for n in range(1, 11)],
+                 Vehicles=[f"/{v['name']}" for v in vehicles_list()],
+                 PauseScreen="/HUD/PauseScreen", Objective="/HUD/Objective", settingsScreen="/HUD/settingsScreen",
+                 camerabutton="/HUD/CameraButton", Gameplaybuttons="/HUD/Gameplaybuttons",
+                 TimeText="/HUD/Timer", ObjText="/HUD/Objective/ObjText", Sound="/HUD/settingsScreen/SoundButton",
+                 soundoff="icon_sound_on", soundon="icon_sound_off",
+                 watchaddialogue="/HUD/WatchAdDialogue", watchadd="/HUD/WatchAdDialogue/WatchAdButton"),
+            AUDIO,
+            comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
+            comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
+            comp("LevelScore"),
+            comp("ScreenShot", Canvas="/HUD"),
+        ]),
+        ADS,
+        obj("Sun", (0, 60, 0), (50, 30, 0)),
+        ground(),
+        obj("Starts", children=positions),
+        *vehicles_list(),
+    ]
+    objects += objectives
+    objects.append(hud())
+    prefabs = {
+        "Crop": {"name": "Crop",
+                 "components": [comp("Level2script"), box((0.8, 1.2, 0.8), (0, 0.6, 0), trigger=True)],
+                 "children": [obj("Crop Model", comps=[mesh("crop", "default")])]},
+    }
+    write("gameplay.json", objects, prefabs)
+
+
+def build_list():
+    with open(os.path.join(OUT, "build"), "w") as f:
+        f.write("# The scenes in build order: file, then the names it answers to.\n")
+        f.write("# The gameplay scene comes right after level selection, where Escape returns to.\n")
+        for line in ["startup.json Startup", "mainmenu.json MainMenu", "vehicles.json VehicleSelection",
+                     "loading.json Loading", "levelselection.json LevelSelection", "gameplay.json Gameplay GamePlay",
+                     "gameover.json GameOver"]:
+            f.write(line + "\n")
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    startup_scene()
+    main_menu_scene()
+    vehicle_selection_scene()
+    loading_bar_scene()
+    level_selection_scene()
+    gameplay_scene()
+    game_over_scene()
+    build_list()

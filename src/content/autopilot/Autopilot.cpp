@@ -1,0 +1,305 @@
+#include "content/autopilot/Autopilot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/physics.h"
+#include "game/level/MainScript.h"
+#include "game/objectives/CharacterScript.h"
+#include "game/objectives/DemoChar_2.h"
+#include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/DropCharacterSystem.h"
+#include "game/objectives/Farming.h"
+#include "game/objectives/Level2script.h"
+#include "game/objectives/MakeAJoint.h"
+#include "game/objectives/charcterDestinition.h"
+#include "game/state/Progress.h"
+#include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
+
+namespace furrow::content {
+
+using game::StaticVariables;
+
+namespace {
+
+// Signed turn in degrees from `forward` to `to` on the ground plane; positive turns right.
+float headingError(Vec3 forward, Vec3 to) {
+  float cross = forward.z * to.x - forward.x * to.z;
+  float dot = forward.x * to.x + forward.z * to.z;
+  return std::atan2(cross, dot) * kRadToDeg;
+}
+
+GameObject* nearest(const std::vector<GameObject*>& objects, Vec3 from) {
+  GameObject* best = nullptr;
+  float bestDist = std::numeric_limits<float>::max();
+  for (GameObject* o : objects) {
+    Vec3 d = o->transform().position() - from;
+    float dist = d.x * d.x + d.z * d.z;
+    if (dist < bestDist) {
+      bestDist = dist;
+      best = o;
+    }
+  }
+  return best;
+}
+
+template <class T> std::vector<GameObject*> objectsWith(Scene& scene) {
+  std::vector<GameObject*> out;
+  for (T* c : scene.findComponents<T>())
+    if (c->isActiveAndEnabled()) out.push_back(&c->gameObject());
+  return out;
+}
+
+// The free-standing implement that a level hitches, by the name of its parent object.
+const char* implementOf(int level) {
+  switch (level) {
+    case 2: return "CultivatorSimple";
+    case 3:
+    case 5: return "Sprayer";
+    case 4: return "SeedDrill";
+    case 6: return "RedOrangeCultivator";
+    case 8: return "DummyTrolley";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
+
+void Autopilot::playFullRun(int retries) {
+  mode_ = Mode::FullRun;
+  retries_ = triesLeft_ = retries;
+  finished_ = false;
+}
+
+void Autopilot::playCurrent(double seconds) {
+  mode_ = Mode::Level;
+  until_ = seconds < 0 ? -1 : engine_.time().unscaledTime + seconds;
+  finished_ = false;
+}
+
+bool Autopilot::clickOnce(const std::string& target) {
+  bool exists = false;
+  Button* b = ui_.find(target, exists);
+  return b && ui_.click(b);
+}
+
+void Autopilot::stopMoving() {
+  Input& in = engine_.input();
+  in.setVehicle(InputSource::Autopilot, VehicleInput{});
+  in.setAxis(InputSource::Autopilot, "Horizontal", 0);
+  in.setAxis(InputSource::Autopilot, "Vertical", 0);
+  in.setButton(InputSource::Autopilot, "Jump", false);
+}
+
+void Autopilot::beforeFrame() {
+  if (mode_ == Mode::Idle) return;
+  Scene& scene = engine_.scene();
+  if (&scene != lastScene_) {
+    lastScene_ = &scene;
+    sceneFrames_ = 0;
+    clickedThisScene_ = false;
+    sprinted_ = false;
+    fieldStarted_ = false;
+    ui_.releaseAll();
+    stopMoving();
+    if (scene.name() == game::scenes::Gameplay) levelStart_ = engine_.time().time;
+  }
+  ++sceneFrames_;
+  if (mode_ == Mode::Level && until_ >= 0 && engine_.time().unscaledTime >= until_) {
+    stopMoving();
+    ui_.releaseAll();
+    mode_ = Mode::Idle;
+    return;
+  }
+  const std::string& name = scene.name();
+  if (name == game::scenes::Gameplay) {
+    gameplay();
+  } else if (name == game::scenes::GameOver) {
+    results();
+  } else if (mode_ == Mode::FullRun) {
+    menus();
+  } else {
+    mode_ = Mode::Idle;  // a single level ends when its scene does
+  }
+}
+
+void Autopilot::menus() {
+  // Give each screen a moment, as a person would, then press its one button once.
+  if (clickedThisScene_ || sceneFrames_ < 30) return;
+  const std::string& name = engine_.scene().name();
+  if (name == game::scenes::MainMenu)
+    clickedThisScene_ = clickOnce("@MainMenu.PlayButton");
+  else if (name == game::scenes::LevelSelection)
+    clickedThisScene_ = clickOnce("@LevelSelection.LevelNumber(" + std::to_string(StaticVariables::LevelCounter) + ")");
+}
+
+void Autopilot::results() {
+  if (sceneFrames_ == 1) {
+    Prefs& p = engine_.prefs();
+    LevelResult r;
+    r.level = StaticVariables::LevelCounter;
+    r.passed = p.getInt(game::keys::LevelSuccess) == 1;
+    r.seconds = engine_.time().time - levelStart_;
+    r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3 : p.getInt(game::keys::TwoStars) == 1 ? 2 : p.getInt(game::keys::OneStars) == 1 ? 1 : 0;
+    r.earnings = r.passed ? p.getInt(game::keys::Earning) : 0;
+    if (onResult) onResult(r);
+    if (mode_ == Mode::Level) {
+      mode_ = Mode::Idle;
+      return;
+    }
+    if (r.passed) {
+      triesLeft_ = retries_;
+      if (r.level >= StaticVariables::MaxLevels) {
+        finished_ = true;
+        mode_ = Mode::Idle;
+      }
+    } else if (triesLeft_-- <= 0) {
+      finished_ = true;
+      mode_ = Mode::Idle;
+    }
+    return;
+  }
+  if (mode_ != Mode::FullRun || clickedThisScene_ || sceneFrames_ < 60) return;
+  bool passed = engine_.prefs().getInt(game::keys::LevelSuccess) == 1;
+  clickedThisScene_ = clickOnce(passed ? "@GameOverScript.Next" : "@GameOverScript.Restart");
+}
+
+void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
+  auto* vc = vehicle.getComponent<VehicleController>();
+  Vec3 pos = vehicle.transform().position();
+  Vec3 to = target - pos;
+  float err = headingError(vehicle.transform().forward(), to);
+  float speed = vc ? vc->currentSpeed() : 0;
+  float wanted = std::fabs(err) > 35 ? std::min(maxSpeed, 8.0f) : maxSpeed;
+  VehicleInput in;
+  in.steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
+  in.throttle = speed < wanted ? 1.0f : 0.0f;
+  in.brake = speed > wanted + 4 ? 0.5f : 0.0f;
+  engine_.input().setVehicle(InputSource::Autopilot, in);
+}
+
+void Autopilot::walk(GameObject& body, Vec3 target) {
+  Input& in = engine_.input();
+  in.setButton(InputSource::Autopilot, "Jump", false);
+  if (!sprinted_) {
+    // One frame of sideways input with the jump button held makes the body run from then on.
+    in.setAxis(InputSource::Autopilot, "Horizontal", 0.5f);
+    in.setAxis(InputSource::Autopilot, "Vertical", 0);
+    in.setButton(InputSource::Autopilot, "Jump", true);
+    sprinted_ = true;
+    return;
+  }
+  float err = headingError(body.transform().forward(), target - body.transform().position());
+  in.setAxis(InputSource::Autopilot, "Horizontal", std::clamp(err / 8.0f, -1.0f, 1.0f));
+  in.setAxis(InputSource::Autopilot, "Vertical", std::fabs(err) < 20 ? 1.0f : 0.0f);
+}
+
+GameObject* Autopilot::workField() const {
+  int level = StaticVariables::LevelCounter;
+  if (level != 2 && level != 4 && level != 5 && level != 6) return nullptr;
+  if (!game::StaticVariablestwo::MakeAJoint) return nullptr;
+  auto fields = objectsWith<game::Farming>(engine_.scene());
+  return fields.empty() ? nullptr : fields.front();
+}
+
+void Autopilot::gameplay() {
+  Scene& scene = engine_.scene();
+  GameObject* camera = scene.find("Main Camera");
+  auto* main = camera ? camera->getComponent<game::MainScript>() : nullptr;
+  if (!main) return;
+  if (main->Objective && main->Objective->activeInHierarchy()) {
+    stopMoving();
+    if (sceneFrames_ > 20) clickOnce("@MainScript.OkButton");
+    return;
+  }
+  if (main->watchaddialogue && main->watchaddialogue->activeInHierarchy()) {
+    stopMoving();
+    clickOnce("WatchAdButton");
+    return;
+  }
+  if (GameObject* rope = scene.find("RopePull")) {
+    auto* image = rope->getComponent<Image>();
+    if (image && image->enabled()) {
+      stopMoving();
+      if (!ui_.holding("rope")) {
+        bool exists = false;
+        ui_.press("rope", ui_.find("RopePull", exists));
+      }
+      return;
+    }
+  }
+  int level = StaticVariables::LevelCounter;
+
+  // On foot: whichever body answers the joystick now.
+  for (auto* walker : scene.findComponents<game::DemoChar_2>()) {
+    if (!walker->isActiveAndEnabled()) continue;
+    GameObject& body = walker->gameObject();
+    engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
+    std::vector<GameObject*> targets;
+    if (body.getComponent<game::DropCharacterSystem>())
+      targets = scene.findAllWithTag("DropBoxChar");
+    else if (body.compareTag("CharacterTarget"))
+      targets = objectsWith<game::CharacterScript>(scene);
+    else if (level == 10 && body.compareTag("Player") && scene.findAllWithTag("Destination").empty())
+      targets = objectsWith<game::Farming>(scene);
+    else
+      targets = scene.findAllWithTag("Destination");
+    if (GameObject* t = nearest(targets, body.transform().position()))
+      walk(body, t->transform().position());
+    else
+      stopMoving();
+    return;
+  }
+
+  // Driving.
+  GameObject* vehicle = scene.findWithTag("Player");
+  if (!vehicle || !main->Gameplaybuttons || !main->Gameplaybuttons->activeInHierarchy()) {
+    stopMoving();
+    return;
+  }
+  Vec3 pos = vehicle->transform().position();
+  if (const char* implement = implementOf(level)) {
+    for (auto* hitch : scene.findComponents<game::MakeAJoint>()) {
+      GameObject* parent = hitch->gameObject().parent();
+      if (hitch->isActiveAndEnabled() && parent && parent->name() == implement) {
+        drive(*vehicle, hitch->transform().position(), 14);
+        return;
+      }
+    }
+  }
+  auto crops = objectsWith<game::Level2script>(scene);
+  if (!crops.empty()) {
+    drive(*vehicle, nearest(crops, pos)->transform().position(), 14);
+    return;
+  }
+  if (GameObject* field = workField()) {
+    Vec3 centre = field->transform().position();
+    GameObject* dig = scene.find(level == 5 ? "Shower" : "DigButton");
+    auto* digImage = dig ? dig->getComponent<Image>() : nullptr;
+    bool inside = digImage && digImage->enabled();
+    if (inside && !fieldStarted_) fieldStarted_ = clickOnce(level == 5 ? "Shower" : "DigButton");
+    if (!fieldStarted_) {
+      drive(*vehicle, centre, 12);
+    } else {
+      // Work the field in a wide circle around its centre.
+      fieldAngle_ += 0.6f * engine_.headlessFrameTime();
+      Vec3 aim = centre + Vec3(std::sin(fieldAngle_), 0, std::cos(fieldAngle_)) * 8.0f;
+      drive(*vehicle, aim, 10);
+    }
+    return;
+  }
+  std::vector<GameObject*> targets = scene.findAllWithTag("Destination");
+  if (level == 9 || level == 10) {
+    auto fields = objectsWith<game::Farming>(scene);
+    targets.insert(targets.end(), fields.begin(), fields.end());
+  }
+  if (GameObject* t = nearest(targets, pos))
+    drive(*vehicle, t->transform().position(), 20);
+  else
+    stopMoving();
+}
+
+}  // namespace furrow::content

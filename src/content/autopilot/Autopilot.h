@@ -1,0 +1,67 @@
+// The autopilot plays as a person would: it reads where things are and acts only through the
+// player's input paths (UI clicks and holds, the virtual joystick and buttons, the vehicle input).
+// It never moves objects, calls game methods or writes game state.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "content/automation/UiDriver.h"
+#include "engine/engine.h"
+
+namespace furrow::content {
+
+struct LevelResult {
+  int level = 0;
+  bool passed = false;
+  double seconds = 0;  // game seconds from the level's start to the results screen
+  int stars = 0;
+  int earnings = 0;
+};
+
+class Autopilot {
+ public:
+  explicit Autopilot(Engine& engine);
+
+  // A whole run: from the main menu through level selection and the results screen's Next, all
+  // ten levels in order. A failed level is played again, up to `retries` more times.
+  void playFullRun(int retries = 2);
+  // Plays the level that is running (or about to run) until its results screen, or for `seconds`
+  // when that is not negative.
+  void playCurrent(double seconds);
+  bool busy() const { return mode_ != Mode::Idle; }
+  bool finished() const { return finished_; }
+
+  // Called before every frame.
+  void beforeFrame();
+  // Told of every level that ends.
+  std::function<void(const LevelResult&)> onResult;
+
+ private:
+  enum class Mode { Idle, Level, FullRun };
+  void menus();
+  void gameplay();
+  void results();
+  void drive(GameObject& vehicle, Vec3 target, float maxSpeed);
+  void walk(GameObject& body, Vec3 target);
+  void stopMoving();
+  bool clickOnce(const std::string& target);
+  GameObject* workField() const;
+
+  Engine& engine_;
+  UiDriver ui_;
+  Mode mode_ = Mode::Idle;
+  bool finished_ = false;
+  int retries_ = 0, triesLeft_ = 0;
+  double until_ = -1;
+  double levelStart_ = 0;
+  int sceneSerial_ = -1;
+  const Scene* lastScene_ = nullptr;
+  long sceneFrames_ = 0;
+  bool clickedThisScene_ = false;
+  bool sprinted_ = false;
+  bool fieldStarted_ = false;
+  float fieldAngle_ = 0;
+};
+
+}  // namespace furrow::content

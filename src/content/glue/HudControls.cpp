@@ -1,0 +1,79 @@
+#include "content/glue/HudControls.h"
+
+#include "engine/engine.h"
+#include "game/audio/AudioScript.h"
+#include "game/state/StaticVariables.h"
+
+namespace furrow::content {
+
+void VehiclePedals::describe(Type<VehiclePedals>& t) {
+  t.method("GasDown", &VehiclePedals::GasDown)
+      .method("GasUp", &VehiclePedals::GasUp)
+      .method("BrakeDown", &VehiclePedals::BrakeDown)
+      .method("BrakeUp", &VehiclePedals::BrakeUp)
+      .method("LeftDown", &VehiclePedals::LeftDown)
+      .method("LeftUp", &VehiclePedals::LeftUp)
+      .method("RightDown", &VehiclePedals::RightDown)
+      .method("RightUp", &VehiclePedals::RightUp);
+}
+
+void VehiclePedals::update() {
+  VehicleInput in;
+  in.throttle = gas_ ? 1.0f : 0.0f;
+  in.brake = brake_ ? 1.0f : 0.0f;
+  in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+  engine().input().setVehicle(InputSource::Screen, in);
+}
+
+void VehiclePedals::onDisable() {
+  gas_ = brake_ = left_ = right_ = false;
+  engine().input().setVehicle(InputSource::Screen, VehicleInput{});
+}
+
+void FieldWorkButton::describe(Type<FieldWorkButton>& t) {
+  t.field("shower", &FieldWorkButton::shower).method("Press", &FieldWorkButton::Press);
+}
+
+void FieldWorkButton::Press() {
+  game::StaticVariables::ExitNow = true;
+  if (!shower) return;
+  if (GameObject* sprayer = scene().find("Sprayer"); sprayer && sprayer->child(0)) sprayer->child(0)->setActive(true);
+}
+
+void ScreenJoystick::describe(Type<ScreenJoystick>& t) {
+  t.field("radius", &ScreenJoystick::radius).method("Down", &ScreenJoystick::Down).method("Up", &ScreenJoystick::Up);
+}
+
+void ScreenJoystick::Up() {
+  held_ = false;
+  engine().input().setAxis(InputSource::Screen, "Horizontal", 0);
+  engine().input().setAxis(InputSource::Screen, "Vertical", 0);
+}
+
+void ScreenJoystick::update() {
+  if (!held_) return;
+  auto* rect = getComponent<RectTransform>();
+  if (!rect) return;
+  Rect r = rect->screenRect(engine().ui().screen());
+  Vec2 offset = engine().input().pointerPosition() - r.center();
+  float reach = std::max(1.0f, r.size().x * 0.5f);
+  engine().input().setAxis(InputSource::Screen, "Horizontal", std::clamp(offset.x / reach, -1.0f, 1.0f));
+  engine().input().setAxis(InputSource::Screen, "Vertical", std::clamp(offset.y / reach, -1.0f, 1.0f));
+}
+
+void EnableImages::describe(Type<EnableImages>& t) { t.field("images", &EnableImages::images); }
+
+void EnableImages::start() {
+  for (Image* image : images)
+    if (image) image->setEnabled(true);
+}
+
+void SceneLink::describe(Type<SceneLink>& t) { t.method("Open", &SceneLink::Open); }
+
+void SceneLink::Open(const std::string& name) {
+  if (GameObject* camera = scene().find("Main Camera"))
+    if (auto* audio = camera->getComponent<game::AudioScript>()) audio->playButtonClickSound();
+  engine().loadScene(name);
+}
+
+}  // namespace furrow::content

@@ -1,0 +1,69 @@
+// The HUD's driving and walking controls: pedals and steering buttons feed the vehicle input, the
+// dig and shower buttons start field work, and the on-foot joystick feeds the virtual axes.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/ui.h"
+#include "engine/registry.h"
+
+namespace furrow::content {
+
+// Held buttons: each press and release is bound in the scene.
+class VehiclePedals : public Component {
+ public:
+  static void describe(Type<VehiclePedals>& t);
+  void GasDown() { gas_ = true; }
+  void GasUp() { gas_ = false; }
+  void BrakeDown() { brake_ = true; }
+  void BrakeUp() { brake_ = false; }
+  void LeftDown() { left_ = true; }
+  void LeftUp() { left_ = false; }
+  void RightDown() { right_ = true; }
+  void RightUp() { right_ = false; }
+  void update() override;
+  void onDisable() override;
+
+ private:
+  bool gas_ = false, brake_ = false, left_ = false, right_ = false;
+};
+
+// The field-work buttons: a press raises the work flag until the vehicle leaves the field; the
+// shower also turns the sprayer's spray on.
+class FieldWorkButton : public Component {
+ public:
+  bool shower = false;
+  static void describe(Type<FieldWorkButton>& t);
+  void Press();
+};
+
+// The on-foot joystick: while held, the pointer's offset from the joystick's centre is the axes.
+class ScreenJoystick : public Component {
+ public:
+  float radius = 90;  // canvas units for a full deflection
+  static void describe(Type<ScreenJoystick>& t);
+  void Down() { held_ = true; }
+  void Up();
+  void update() override;
+
+ private:
+  bool held_ = false;
+};
+
+// Shows UI images when the level starts (a level that begins on foot shows its joystick).
+class EnableImages : public Component {
+ public:
+  std::vector<Image*> images;
+  static void describe(Type<EnableImages>& t);
+  void start() override;
+};
+
+// A button that opens another scene by name.
+class SceneLink : public Component {
+ public:
+  static void describe(Type<SceneLink>& t);
+  void Open(const std::string& scene);
+};
+
+}  // namespace furrow::content

@@ -1,0 +1,39 @@
+// Every shipped scene loads cleanly: no unknown type or field, no dangling reference, no button
+// bound to a missing method (the strict loader checks all of these), and it runs a few frames
+// without an error in the log.
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "support/SceneFixture.h"
+
+namespace furrow {
+namespace {
+
+class ShippedScene : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedScene, LoadsAndRunsWithoutErrors) {
+  test::SceneFixture world;
+  world.loadShipped(GetParam());
+  ASSERT_EQ(world.scene().name(), GetParam());
+  world.frames(30);
+  for (auto& [level, line] : world.engine().log().recent())
+    EXPECT_NE(level, LogLevel::Error) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedScene,
+                         ::testing::Values("Startup", "MainMenu", "VehicleSelection", "Loading", "LevelSelection",
+                                           "Gameplay", "GameOver"));
+
+TEST(BuildList, AnswersToEveryNameTheGameAsksFor) {
+  test::SceneFixture world;
+  world.loadShipped("Startup");
+  auto& list = world.engine().buildList();
+  for (const char* name : {"MainMenu", "LevelSelection", "Gameplay", "GamePlay", "GameOver"})
+    EXPECT_GE(list.indexOf(name), 0) << name;
+  // Escape in the gameplay scene goes back one position: to level selection.
+  EXPECT_EQ(list.indexOf("Gameplay") - 1, list.indexOf("LevelSelection"));
+  EXPECT_EQ(list.indexOf("Gameplay"), list.indexOf("GamePlay"));
+}
+
+}  // namespace
+}  // namespace furrow
