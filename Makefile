@@ -1,0 +1,77 @@
+# `make play` and `make test` do all the set-up themselves: missing packages, the CMake configure
+# (once, when the build folder has none) and the build. Other targets: build, test-asan, bench,
+# fuzz, clean.
+
+NPROC := $(shell nproc 2>/dev/null || echo 2)
+BUILD := build
+ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+# Release at -O2: g++ 12's -O3 gives false -Wrestrict warnings inside std::string, and warnings are errors.
+CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
+# Extra options for the game, e.g. `make play ARGS="--level 3"`.
+ARGS ?=
+# Seconds each fuzz target runs.
+FUZZ_SECONDS ?= 60
+
+.PHONY: play test build deps test-asan bench fuzz clean
+
+deps:
+	@bash scripts/install-deps
+
+# $(call configure,FOLDER,FLAGS): configures FOLDER unless it already holds a generated build;
+# after that, `cmake --build` reconfigures by itself when a CMakeLists changes.
+define configure
+@if [ ! -f $(1)/CMakeCache.txt ] || { [ ! -f $(1)/Makefile ] && [ ! -f $(1)/build.ninja ]; }; then \
+  cmake -S . -B $(1) $(2); \
+fi
+endef
+
+build: deps
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	cmake --build $(BUILD) -j$(NPROC)
+
+play: build
+	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
+	  set -x; ./$(BUILD)/app/furrow $(ARGS); \
+	else \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the autopilot plays every level headless."; \
+	  set -x; ./$(BUILD)/app/furrow --headless --autoplay $(ARGS); \
+	fi
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
+
+test-asan: deps
+	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF)
+	cmake --build $(ASAN_BUILD) -j$(NPROC)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(NPROC)
+
+bench: build
+	@found=0; for program in $(BUILD)/bench/*; do \
+	  if [ -f "$$program" ] && [ -x "$$program" ]; then \
+	    found=1; echo "== $$program"; "$$program" || exit 1; \
+	  fi; \
+	done; \
+	if [ $$found = 0 ]; then echo "No benchmark programs in $(BUILD)/bench yet."; fi
+
+# Each target runs FUZZ_SECONDS; new inputs go to $(FUZZ_BUILD)/corpus/NAME, seeds are read from
+# fuzz/corpus/NAME when it exists.
+fuzz: deps
+	@if [ ! -f fuzz/CMakeLists.txt ]; then echo "No fuzz targets yet (fuzz/CMakeLists.txt is missing)."; exit 0; fi; \
+	if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_FUZZ=ON \
+	    -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF -DFURROW_WINDOWED=OFF || exit 1; \
+	fi; \
+	cmake --build $(FUZZ_BUILD) -j$(NPROC) || exit 1; \
+	found=0; for target in $(FUZZ_BUILD)/fuzz/*; do \
+	  if [ -f "$$target" ] && [ -x "$$target" ]; then \
+	    found=1; name=$$(basename "$$target"); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	    seeds=; if [ -d fuzz/corpus/$$name ]; then seeds=fuzz/corpus/$$name; fi; \
+	    echo "== $$name for $(FUZZ_SECONDS) s"; \
+	    "$$target" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name $$seeds || exit 1; \
+	  fi; \
+	done; \
+	if [ $$found = 0 ]; then echo "No fuzz programs in $(FUZZ_BUILD)/fuzz yet."; fi
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-debug build-release

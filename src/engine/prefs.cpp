@@ -1,0 +1,319 @@
+#include "engine/prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace furrow {
+
+namespace {
+
+// The first line of the file. The number is the format's version: a later format changes it, so an
+// old game never mistakes a new file for its own.
+constexpr std::string_view kHeader = "# furrow progress 1";
+constexpr std::string_view kFileName = "progress";
+constexpr std::string_view kDamagedName = "progress.damaged";
+// Keys are short names chosen by the game; anything longer is damage, not a key.
+constexpr size_t kMaxKeyLength = 200;
+// A progress file holds a handful of keys. Reading is capped so that a runaway file cannot stall or
+// exhaust memory at start-up.
+constexpr size_t kMaxReadBytes = size_t{1} << 20;
+
+std::string errorText(int err) { return std::generic_category().message(err); }
+
+bool validKey(std::string_view key) {
+  if (key.empty() || key.size() > kMaxKeyLength) return false;
+  for (unsigned char c : key)
+    if (c == '=' || c < 0x20 || c == 0x7f) return false;
+  return true;
+}
+
+bool parseValue(std::string_view text, int& value) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads up to `limit` bytes; `more` tells whether the file goes on past them.
+bool readUpTo(int fd, size_t limit, std::string& out, bool& more) {
+  out.clear();
+  more = false;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    size_t room = limit - out.size();
+    if (static_cast<size_t>(n) > room) {
+      out.append(buffer, room);
+      more = true;
+      return true;
+    }
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool copyAll(int from, int to) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n == 0;
+    if (!writeAll(to, buffer, static_cast<size_t>(n))) return false;
+  }
+}
+
+// The one durable-replace mechanism: `fill` writes the new contents into the temporary file's
+// descriptor (returning false with errno set on failure); the rest makes the swap crash-safe.
+template <typename Fill>
+bool replaceDurably(const std::string& path, Fill&& fill, std::string& error) {
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot create " + tmp + ": " + errorText(errno);
+    return false;
+  }
+  auto fail = [&](const char* step) {
+    int err = errno;
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    error = std::string("cannot ") + step + " " + tmp + ": " + errorText(err);
+    return false;
+  };
+  if (!fill(fd)) return fail("write");
+  if (::fsync(fd) != 0) return fail("flush");
+  int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail("close");
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(tmp.c_str());
+    error = "cannot rename " + tmp + " to " + path + ": " + errorText(err);
+    return false;
+  }
+  // The rename is only durable once the folder's entry is on disk too.
+  const std::string folder = folderOf(path);
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    error = "cannot open the folder " + folder + " to flush it: " + errorText(errno);
+    return false;
+  }
+  int synced = ::fsync(dirFd);
+  int err = errno;
+  ::close(dirFd);
+  // Some file systems cannot flush a folder (EINVAL); there the rename is as durable as it gets.
+  if (synced != 0 && err != EINVAL) {
+    error = "cannot flush the folder " + folder + ": " + errorText(err);
+    return false;
+  }
+  return true;
+}
+
+// What reading the file found wrong; empty when it was intact.
+struct Damage {
+  bool noHeader = false;
+  bool truncatedRead = false;
+  int badLines = 0;
+  int firstBadLine = 0;
+
+  bool any() const { return noHeader || truncatedRead || badLines > 0; }
+  void badLine(int number) {
+    if (badLines++ == 0) firstBadLine = number;
+  }
+  std::string describe() const {
+    std::string text;
+    auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
+    if (noHeader) add("it does not begin with the line \"" + std::string(kHeader) + "\"");
+    if (truncatedRead) add("it is over 1 MiB and only its first MiB was read");
+    if (badLines > 0)
+      add(std::to_string(badLines) + (badLines == 1 ? " line" : " lines") + " could not be read, the first is line " +
+          std::to_string(firstBadLine));
+    return text;
+  }
+};
+
+// Parses the file's text into `values`. Every line the writer would not have produced is damage and
+// reads as absent; a repeated key counts as damage too, and its last value wins.
+Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& values) {
+  Damage damage;
+  if (text.empty()) damage.noHeader = true;
+  int number = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    ++number;
+    size_t end = text.find('\n', pos);
+    // The writer ends every line with a newline, so a last line without one was cut short.
+    if (end == std::string_view::npos) {
+      damage.badLine(number);
+      break;
+    }
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    bool headerLine = number == 1;
+    if (headerLine) {
+      if (line == kHeader) continue;
+      damage.noHeader = true;  // keep what the line says if it is a key; it is already reported
+    }
+    size_t eq = line.find('=');
+    int value = 0;
+    if (eq == std::string_view::npos || !validKey(line.substr(0, eq)) || !parseValue(line.substr(eq + 1), value)) {
+      if (!headerLine) damage.badLine(number);
+      continue;
+    }
+    auto [it, inserted] = values.insert_or_assign(std::string(line.substr(0, eq)), value);
+    if (!inserted) damage.badLine(number);
+  }
+  return damage;
+}
+
+}  // namespace
+
+bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error) {
+  auto write = [&](int fd) { return writeAll(fd, contents.data(), contents.size()); };
+  return replaceDurably(path, write, error);
+}
+
+void Prefs::open(const std::string& dir) {
+  values_.clear();
+  path_.clear();
+  writeFailureReported_ = false;
+
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir, ec)) {
+    log_.warning("PREFS: cannot use the data folder " + dir + ": " +
+                 (ec ? ec.message() : std::string("it is not a folder")) +
+                 "; progress is kept in memory for this run only");
+    return;
+  }
+  const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + std::string(kFileName);
+
+  // Writing over a file we could not read would destroy whatever progress it holds.
+  auto cannotRead = [&](int err) {
+    log_.warning("PREFS: cannot read " + path + ": " + errorText(err) +
+                 "; progress is kept in memory for this run only and the file is left as it is");
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) {
+      path_ = path;  // a fresh store
+      return;
+    }
+    cannotRead(errno);
+    return;
+  }
+  std::string text;
+  bool more = false;
+  bool readOk = readUpTo(fd, kMaxReadBytes, text, more);
+  int readErr = errno;
+  if (!readOk) {
+    ::close(fd);
+    cannotRead(readErr);
+    return;
+  }
+  path_ = path;
+  Damage damage = parse(text, values_);
+  damage.truncatedRead = more;
+  if (!damage.any()) {
+    ::close(fd);
+    return;
+  }
+
+  // Keep the damaged file whole beside the new one, durably, before any write replaces it.
+  std::string copyError;
+  const std::string damagedPath = folderOf(path) + "/" + std::string(kDamagedName);
+  auto copy = [&](int out) { return copyAll(fd, out); };
+  bool copied = ::lseek(fd, 0, SEEK_SET) == 0 && replaceDurably(damagedPath, copy, copyError);
+  ::close(fd);
+  std::string keys = std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys");
+  log_.warning(
+      "PREFS: " + path + " is damaged: " + damage.describe() + "; kept the " + keys + " it could read; " +
+      (copied ? "the damaged file is kept as " + std::string(kDamagedName)
+              : "could not keep a copy of the damaged file (" + copyError + "), it is replaced at the next save"));
+}
+
+int Prefs::getInt(std::string_view key, int fallback) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? fallback : it->second;
+}
+
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::setInt(std::string_view key, int value) {
+  if (!validKey(key)) {
+    // The file could not hold it: a programming error, never a player's problem.
+    log_.error("PREFS: cannot store the key '" + std::string(key) +
+               "': a key is 1 to 200 characters without '=', line breaks or control characters; nothing stored");
+    return;
+  }
+  values_.insert_or_assign(std::string(key), value);
+  save();
+  if (listener_) listener_(std::string(key), value);
+}
+
+void Prefs::deleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  std::string name = it->first;
+  values_.erase(it);
+  save();
+  if (listener_) listener_(name, 0);  // what reading it gives from now on
+}
+
+void Prefs::deleteAll() {
+  auto old = std::move(values_);
+  values_.clear();
+  save();
+  if (listener_)
+    for (auto& [name, value] : old) listener_(name, 0);
+}
+
+void Prefs::save() {
+  if (path_.empty()) return;
+  std::string text(kHeader);
+  text += '\n';
+  for (auto& [name, value] : values_) {
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    text.append(name).append("=").append(digits, end).append("\n");
+  }
+  std::string error;
+  if (writeFileDurably(path_, text, error)) {
+    writeFailureReported_ = false;  // a later failure is a new problem worth reporting
+    return;
+  }
+  if (writeFailureReported_) return;
+  writeFailureReported_ = true;
+  log_.warning("PREFS: cannot save progress in the data folder " + folderOf(path_) + ": " + error +
+               "; progress is kept in memory for this run");
+}
+
+}  // namespace furrow
