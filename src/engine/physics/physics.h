@@ -72,7 +72,7 @@ class RigidBody : public Component {
  public:
   float mass = 1;
   bool useGravity = true;
-  float drag = 0;            // linear: the velocity loses this fraction per second
+  float drag = 0;            // per second: without other forces the velocity decays as exp(-drag t)
   float angularDrag = 0.05f;
   Vec3 centerOfMass{0, 0, 0};  // in the object's own space
   // Frozen axes are world axes: a frozen body neither moves nor turns along them under physics.
@@ -193,8 +193,8 @@ class VehicleController : public Component {
   std::vector<WheelCollider*> wheels;        // all wheels
   std::vector<WheelCollider*> steerWheels;   // those that steer
   std::vector<WheelCollider*> driveWheels;   // those that the motor turns
-  float maxMotorTorque = 1500;  // N m per driving wheel
-  float maxBrakeTorque = 4000;  // N m per wheel
+  float maxMotorTorque = 500;   // N m per driving wheel
+  float maxBrakeTorque = 1500;  // N m per wheel
   float maxSteerAngle = 30;     // degrees at standstill; less at speed
   float topSpeed = 30;          // km/h forward; reverse is half of it
   bool acceptInput = true;      // off while the player walks: the vehicle holds its brakes

@@ -1,0 +1,93 @@
+// The vehicle controller: the vehicle input turned into motor, brake and steering of its wheels,
+// tuned for a phone game: full torque up to near the top speed, pedal against the motion brakes,
+// and the steering lock narrows with speed so that a full turn of the wheel stays drivable.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr float kSteerRate = 150;        // degrees per second the steered wheels turn at most
+constexpr float kLockAtTopSpeed = 0.4f;  // of the steering lock left at top speed
+constexpr float kReverseShare = 0.5f;    // of the top speed allowed in reverse
+constexpr float kCoastBrake = 0.03f;     // of the brake torque while no pedal is pressed
+constexpr float kToKmh = 3.6f;
+
+void collectWheels(const GameObject& o, std::vector<WheelCollider*>& out) {
+  for (auto* w : o.getComponents<WheelCollider>()) out.push_back(w);
+  for (auto& child : o.children()) collectWheels(*child, out);
+}
+
+}  // namespace
+
+RigidBody* VehicleController::body() const {
+  return gameObject().getComponentInParent<RigidBody>();
+}
+
+float VehicleController::currentSpeed() const {
+  RigidBody* rb = body();
+  return rb ? glm::length(rb->velocity()) * kToKmh : 0.0f;
+}
+
+void VehicleController::start() {
+  std::erase(wheels, nullptr);
+  std::erase(steerWheels, nullptr);
+  std::erase(driveWheels, nullptr);
+  if (wheels.empty()) collectWheels(gameObject(), wheels);
+  if (steerWheels.empty())
+    for (WheelCollider* w : wheels)
+      if (transform().inverseTransformPoint(w->transform().position()).z > 0) steerWheels.push_back(w);
+  if (driveWheels.empty()) driveWheels = wheels;
+  if (wheels.empty()) log().warning("VehicleController on '" + gameObject().path() + "': no wheel colliders to drive");
+}
+
+void VehicleController::fixedUpdate() {
+  RigidBody* rb = body();
+  VehicleInput in = acceptInput ? engine().input().vehicle() : VehicleInput{0, 1, 0};  // parked: brakes on
+  float throttle = std::clamp(std::isfinite(in.throttle) ? in.throttle : 0.0f, -1.0f, 1.0f);
+  float brake = std::clamp(std::isfinite(in.brake) ? in.brake : 0.0f, 0.0f, 1.0f);
+  float steer = std::clamp(std::isfinite(in.steer) ? in.steer : 0.0f, -1.0f, 1.0f);
+  float ahead = rb ? glm::dot(rb->velocity(), transform().forward()) * kToKmh : 0.0f;  // signed km/h
+
+  // Pressing against the motion brakes until the vehicle (nearly) stands, then drives that way.
+  if ((throttle < 0 && ahead > 1) || (throttle > 0 && ahead < -1)) {
+    brake = std::max(brake, std::fabs(throttle));
+    throttle = 0;
+  }
+  float limit = std::max(throttle >= 0 ? topSpeed : topSpeed * kReverseShare, 0.0f);
+  float speedThatWay = throttle >= 0 ? ahead : -ahead;
+  // Full torque up to 90% of the limit, fading to none at it.
+  float taper = std::clamp((limit - speedThatWay) / (0.1f * limit + 0.5f), 0.0f, 1.0f);
+  float motor = throttle * maxMotorTorque * taper;
+  if (std::fabs(throttle) < 0.01f) brake = std::max(brake, kCoastBrake);
+
+  float lock = maxSteerAngle * lerp(1.0f, kLockAtTopSpeed, std::fabs(ahead) / std::max(topSpeed, 1.0f));
+  steer_ = moveTowards(steer_, steer * lock, kSteerRate * Time::kFixedStep);
+
+  for (WheelCollider* w : wheels) {
+    if (!w) continue;
+    w->motorTorque = 0;
+    w->brakeTorque = brake * maxBrakeTorque;
+  }
+  for (WheelCollider* w : driveWheels)
+    if (w) w->motorTorque = motor;
+  for (WheelCollider* w : steerWheels)
+    if (w) w->steerAngle = steer_;
+}
+
+void VehicleController::describe(Type<VehicleController>& t) {
+  t.field("wheels", &VehicleController::wheels);
+  t.field("steerWheels", &VehicleController::steerWheels);
+  t.field("driveWheels", &VehicleController::driveWheels);
+  t.field("maxMotorTorque", &VehicleController::maxMotorTorque);
+  t.field("maxBrakeTorque", &VehicleController::maxBrakeTorque);
+  t.field("maxSteerAngle", &VehicleController::maxSteerAngle);
+  t.field("topSpeed", &VehicleController::topSpeed);
+  t.field("acceptInput", &VehicleController::acceptInput);
+}
+
+}  // namespace furrow
