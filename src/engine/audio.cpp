@@ -24,6 +24,7 @@ void AudioSource::describe(Type<AudioSource>& t) {
 }
 
 void AudioSource::play() {
+  if (clip.empty()) return;  // nothing to play yet: a source made in code gets its clip later
   playhead_ = 0;
   if (!playing_) engine().audio().add(this);
   playing_ = true;

@@ -1,5 +1,9 @@
 #include "game/Game.h"
 
+#include "game/ads/AdManager.h"
+#include "game/level/MainScript.h"
+#include "game/menus/GameOverScript.h"
+#include "game/objectives/DermonLevel2ndScript.h"
 #include "game/state/RunStateJson.h"
 
 namespace furrow::game {
@@ -38,7 +42,12 @@ namespace furrow::game {
 nlohmann::json runState() {
   nlohmann::json j = nlohmann::json::object();
   addStaticVariables(j);
-  // Class-wide values of the other subsystems are added here as they are written.
+  j["isSitting"] = DermonLevel2ndScript::isSitting;
+  j["MainScript.targetTime"] = MainScript::targetTime;
+  j["MainScript.a"] = MainScript::a;
+  j["MainScript.count"] = MainScript::count;
+  j["GameOverScript.count"] = GameOverScript::count;
+  j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
   return j;
 }
 

@@ -1,6 +1,8 @@
 #include "game/state/LevelHandOff.h"
 
 #include "engine/engine.h"
+#include "game/level/MainScript.h"
+#include "game/state/LevelRating.h"
 #include "game/state/Progress.h"
 
 namespace furrow::game::handoff {
@@ -27,7 +29,12 @@ void result(Component& self, const char* key, int value, Order order) {
 }
 }  // namespace
 
-void pass(Component& self, Order order) { result(self, keys::LevelSuccess, 1, order); }
+// A pass in the gameplay scene is rated by the level time its controller keeps.
+void pass(Component& self, Order order) {
+  if (auto* level = self.scene().findComponent<MainScript>())
+    writeRating(self.engine(), rate(level->TotalTime, MainScript::targetTime));
+  result(self, keys::LevelSuccess, 1, order);
+}
 void fail(Component& self, Order order) { result(self, keys::TimesUp, 2, order); }
 
 }  // namespace furrow::game::handoff

@@ -25,7 +25,8 @@ void decide(Component& self, GameObject* overlay, bool withFade, std::string_vie
 
 // The result steps, in the order the calling component performs them.
 enum class Order { KeyThenLoad, LoadThenKey };
-void pass(Component& self, Order order = Order::KeyThenLoad);  // "LevelSuccess" := 1, load "GameOver"
+// "LevelSuccess" := 1, load "GameOver"; in the gameplay scene the stars and earning are written first.
+void pass(Component& self, Order order = Order::KeyThenLoad);
 void fail(Component& self, Order order = Order::KeyThenLoad);  // "TimesUp" := 2, load "GameOver"
 
 }  // namespace furrow::game::handoff

@@ -1,0 +1,96 @@
+// The controller of the gameplay scene, on "Main Camera" beside the audio service. It turns the
+// level number into a playable level (the level's vehicles, objective, start pose and objective
+// text) and runs the HUD: the level timer, the camera-mode button and the buttons of the HUD, the
+// pause panel and the settings panel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace furrow {
+class Button;
+class Image;
+class Text;
+}  // namespace furrow
+
+namespace furrow::game {
+
+class AudioScript;
+
+class MainScript : public Component {
+ public:
+  std::vector<GameObject*> Positions;   // start pose of level L at L - 1
+  std::vector<GameObject*> Objectives;  // objective object of level L at L - 1
+  std::vector<GameObject*> Vehicles;    // the vehicles of all levels, 19 entries
+  std::vector<std::string> skyboxes;
+  std::vector<std::string> bulltextures;
+  GameObject* PauseScreen = nullptr;
+  GameObject* Objective = nullptr;
+  GameObject* settingsScreen = nullptr;
+  GameObject* camerabutton = nullptr;
+  GameObject* Gameplaybuttons = nullptr;
+  Text* TimeText = nullptr;
+  Text* ObjText = nullptr;
+  Text* CounterText = nullptr;
+  static inline float targetTime = 0;
+  static inline float a = 0;
+  GameObject* Player = nullptr;
+  GameObject* player = nullptr;
+  int levelcount = 0;
+  Image* BlackBg = nullptr;
+  Text* collision = nullptr;
+  float TotalTime = 0;
+  GameObject* star1 = nullptr;
+  GameObject* star2 = nullptr;
+  GameObject* star3 = nullptr;
+  GameObject* cutter = nullptr;
+  Button* Sound = nullptr;
+  std::string soundoff;
+  std::string soundon;
+  static inline int count = 0;  // pauses and settings visits of the run: alternates the pause ads
+  GameObject* watchaddialogue = nullptr;
+  Button* watchadd = nullptr;
+
+  static void describe(Type<MainScript>& t);
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  // Buttons.
+  void PauseButton();
+  void SettingsButton();
+  void resume();
+  void SoundOn();
+  void Steering();
+  void Buttons();
+  void horn();
+  void CameraChange();
+  void HomeButton();
+  void Restart();
+  void nextlevel();
+  void OkButton();
+
+  // Level time as text: two digits, "MMMin, SSSec" (or "MMMinutes" on the minute) and "MM:SS".
+  // There is no hours field, so an hour and more shows as 60 minutes and up.
+  static std::string ToDualDigit(int value);
+  static std::string ToHourseMinutesSeconds(float seconds);
+  static std::string ToMinutesSeconds(float seconds);
+
+  bool isComplete() const { return IsComplete; }
+  AudioScript* audioScript() const { return mAudioScript; }
+
+ private:
+  void InitializeLevel();
+  void click();
+  void setImageEnabled(const char* objectName, bool on);
+
+  float levelScore = 0;
+  AudioScript* mAudioScript = nullptr;
+  bool IsComplete = false;
+};
+
+}  // namespace furrow::game

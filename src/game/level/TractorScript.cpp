@@ -1,0 +1,60 @@
+#include "game/level/TractorScript.h"
+
+#include "engine/physics/physics.h"
+#include "engine/ui.h"
+#include "game/level/MainScript.h"
+#include "game/level/WatchAd.h"
+#include "game/state/LevelHandOff.h"
+#include "game/state/Lookup.h"
+#include "game/state/StaticVariables.h"
+
+namespace furrow::game {
+
+void TractorScript::describe(Type<TractorScript>& t) { t.field("_main", &TractorScript::_main); }
+
+void TractorScript::onTriggerEnter(Collider& other) {
+  GameObject& entering = other.gameObject();
+  const int level = StaticVariables::LevelCounter;
+  const bool inRange = level >= 1 && level <= 10;
+  if (entering.compareTag("Destination") && inRange && level % 2 == 1) park(entering);
+  // The parked trigger is inactive by now but keeps its tag; the level parity keeps both from
+  // applying to one arrival.
+  if (entering.compareTag("Destination") && inRange && level % 2 == 0)
+    handoff::pass(*this, handoff::Order::LoadThenKey);
+}
+
+void TractorScript::park(GameObject& destinationTrigger) {
+  if (GameObject* destination = findNamed(*this, "Destination")) {
+    transform().setPosition(destination->transform().position());
+    transform().setRotation(destination->transform().rotation());
+  }
+  if (auto* body = getComponent<RigidBody>()) {
+    body->freezePositionX = body->freezePositionY = body->freezePositionZ = true;
+    body->freezeRotationX = body->freezeRotationY = body->freezeRotationZ = true;
+    body->setVelocity(Vec3(0));
+    body->setAngularVelocity(Vec3(0));
+  } else {
+    reportMissing(*this, "the vehicle has no rigid body to freeze");
+  }
+  if (_main && _main->Gameplaybuttons) _main->Gameplaybuttons->setActive(false);
+  if (GameObject* character = childAt(*this, findNamed(*this, "Character"), 0)) {
+    character->setActive(true);
+    if (GameObject* place = findNamed(*this, "CharacterPlace"))
+      character->transform().setPosition(place->transform().position());
+  }
+  if (GameObject* stick = childAt(*this, findNamed(*this, "Joystick"), 0)) {
+    if (auto* image = stick->getComponent<Image>())
+      image->setEnabled(true);
+    else
+      reportMissing(*this, "'" + stick->path() + "' has no image");
+  }
+  StaticVariables::PivotChange = 5;
+  destinationTrigger.setActive(false);
+}
+
+void TractorScript::onCollisionEnter(const Collision&) {
+  if (offerWatchAd(_main)) return;
+  handoff::fail(*this, handoff::Order::KeyThenLoad);
+}
+
+}  // namespace furrow::game
