@@ -69,14 +69,26 @@ Vec3 MarkQuad::normal() const {
 }
 
 std::vector<MarkBatch> buildMarkBatches(const Scene& scene) {
-  std::vector<MarkBatch> batches;
-  std::map<uint32_t, size_t> slot;  // material number -> batch
+  // First the marks and how many each material has, so every list is sized once.
+  std::vector<const MarkQuad*> marks;
+  std::vector<std::pair<uint32_t, size_t>> counts;  // material number, marks; in order of appearance
+  std::map<uint32_t, size_t> slot;                  // material number -> batch
   for (Component* c : scene.components()) {
-    auto* q = dynamic_cast<MarkQuad*>(c);
+    auto* q = dynamic_cast<const MarkQuad*>(c);
     if (!q || !q->isActiveAndEnabled()) continue;
-    auto [it, added] = slot.emplace(q->materialIndex(), batches.size());
-    if (added) batches.push_back(MarkBatch{q->material(), {}, {}});
-    MarkBatch& b = batches[it->second];
+    marks.push_back(q);
+    auto [it, added] = slot.emplace(q->materialIndex(), counts.size());
+    if (added) counts.emplace_back(q->materialIndex(), 0);
+    ++counts[it->second].second;
+  }
+  std::vector<MarkBatch> batches(counts.size());
+  for (size_t i = 0; i < counts.size(); ++i) {
+    batches[i].material = MarkQuad::materialName(counts[i].first);
+    batches[i].vertices.reserve(counts[i].second * 4);
+    batches[i].indices.reserve(counts[i].second * 6);
+  }
+  for (const MarkQuad* q : marks) {
+    MarkBatch& b = batches[slot[q->materialIndex()]];
     auto base = static_cast<uint32_t>(b.vertices.size());
     Vec3 n = q->normal();
     for (size_t i = 0; i < 4; ++i) b.vertices.push_back(MarkVertex{q->corners[i], n, MarkQuad::kUv[i]});

@@ -5,6 +5,7 @@
 #include "engine/marks.h"
 #include "engine/physics/physics.h"
 #include "engine/registry.h"
+#include "engine/render_components.h"
 #include "engine/ui.h"
 
 namespace furrow {
@@ -23,6 +24,7 @@ void registerEngineTypes() {
   r.add<Animation>("Animation");
   r.add<MarkQuad>("MarkQuad");
   registerPhysicsTypes();
+  registerRenderTypes();
 }
 
 }  // namespace furrow

@@ -1,0 +1,128 @@
+#include "game/menus/GameOverScript.h"
+
+#include <climits>
+#include <string>
+
+#include "engine/engine.h"
+#include "game/ads/AdManager.h"
+#include "game/audio/AudioScript.h"
+#include "game/menus/MenuServices.h"
+#include "game/state/GameTime.h"
+#include "game/state/Progress.h"
+#include "game/state/StaticVariables.h"
+
+namespace furrow::game {
+
+namespace {
+constexpr float kStarGrowSeconds = 0.5f;
+constexpr int kLastLevel = 10;
+}  // namespace
+
+void GameOverScript::describe(Type<GameOverScript>& t) {
+  t.field("BlacBg", &GameOverScript::BlacBg)
+      .field("Timesup", &GameOverScript::Timesup)
+      .field("LevelFail", &GameOverScript::LevelFail)
+      .field("nextBtn", &GameOverScript::nextBtn)
+      .field("LevelSuccess", &GameOverScript::LevelSuccess)
+      .field("starone", &GameOverScript::starone)
+      .field("startwo", &GameOverScript::startwo)
+      .field("starthree", &GameOverScript::starthree)
+      .field("loading", &GameOverScript::loading)
+      .field("players", &GameOverScript::players)
+      .field("Earning", &GameOverScript::Earning)
+      .method("Restart", &GameOverScript::Restart)
+      .method("HomeButton", &GameOverScript::HomeButton)
+      .method("Next", &GameOverScript::Next);
+}
+
+void GameOverScript::start() {
+  Prefs& prefs = engine().prefs();
+  if (StaticVariables::LevelCounter >= kLastLevel) {
+    setActive(nextBtn, false);
+    prefs.setInt(keys::UnlockedLevels, kLastLevel);
+  }
+  requestAd();
+  ensureTimeRuns(engine());
+  mAudioScript = findAudioService(*this);
+  if (mAudioScript) mAudioScript->playMusic(-1);
+
+  if (prefs.getInt(keys::LevelSuccess) == 1) {
+    setActive(LevelSuccess, true);
+    showEarnings();
+    // Independent tests: with more than one star key set, the lower stars are revealed again.
+    if (prefs.getInt(keys::ThreeStars) == 1) {
+      startRoutine(OneStar());
+      startRoutine(TwoStar());
+      startRoutine(threeStar());
+    }
+    if (prefs.getInt(keys::TwoStars) == 1) {
+      startRoutine(OneStar());
+      startRoutine(TwoStar());
+    }
+    if (prefs.getInt(keys::OneStars) == 1) startRoutine(OneStar());
+    if (mAudioScript) play(mAudioScript->CompleteClickSource);
+    // Only passing the newest unlocked level unlocks one more; after level 10 this stores 11,
+    // which level selection brings back to 10.
+    int unlocked = prefs.getInt(keys::UnlockedLevels);
+    if (unlocked == StaticVariables::LevelCounter) prefs.setInt(keys::UnlockedLevels, unlocked + 1);
+  }
+  int timesUp = prefs.getInt(keys::TimesUp);
+  if (timesUp == 2) {
+    if (mAudioScript) play(mAudioScript->FailedClickSource);
+    setActive(Timesup, true);
+    showEarnings();
+  }
+  if (timesUp == 3 && mAudioScript) play(mAudioScript->FailedClickSource);
+}
+
+void GameOverScript::requestAd() {
+  ++count;
+  AdManager* ads = adService(*this);
+  if (!ads) return;
+  ads->InitialAds();
+  if (count % 2 == 0)
+    ads->ShowVideoAd();
+  else
+    ads->ShowInterstitial();
+}
+
+void GameOverScript::showEarnings() {
+  Prefs& prefs = engine().prefs();
+  // Widened so that a hand-edited store cannot overflow the total; it saturates instead.
+  long long sum = static_cast<long long>(prefs.getInt(keys::Earning)) + prefs.getInt(keys::ToatlEarning);
+  amount = static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+  if (Earning) Earning->text = std::to_string(amount);
+  prefs.setInt(keys::ToatlEarning, amount);
+}
+
+Routine GameOverScript::revealStar(double delay, GameObject* star, Vec3 scale) {
+  co_await seconds(delay);
+  if (mAudioScript) play(mAudioScript->HornClickSource);
+  if (!star) co_return;
+  star->setActive(true);
+  engine().tweens().scaleTo(*star, scale, kStarGrowSeconds);
+}
+
+Routine GameOverScript::OneStar() { return revealStar(1, starone, {0.4f, 0.4f, 1}); }
+Routine GameOverScript::TwoStar() { return revealStar(2, startwo, {0.6f, 0.6f, 1}); }
+Routine GameOverScript::threeStar() { return revealStar(3, starthree, {0.4f, 0.4f, 1}); }
+
+void GameOverScript::Restart() {
+  click(mAudioScript);
+  engine().loadScene(scenes::Gameplay);
+  setActive(loading, true);
+}
+
+void GameOverScript::HomeButton() {
+  click(mAudioScript);
+  engine().loadScene(scenes::MainMenu);
+}
+
+void GameOverScript::Next() {
+  click(mAudioScript);
+  ++StaticVariables::LevelCounter;
+  engine().loadSceneAsync(scenes::Gameplay);
+  setActive(loading, true);
+}
+
+}  // namespace furrow::game

@@ -1,0 +1,59 @@
+// The results screen. When the scene starts it requests an ad (interstitial and video in turn over
+// the run's visits), shows the passed or failed panel with the earnings, reveals the stars the level
+// earned one by one, and unlocks the next level when the newest unlocked level was just passed. Its
+// buttons replay the level, go to the main menu or go on to the next level.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "engine/routine.h"
+
+namespace furrow {
+class Image;
+class Text;
+}  // namespace furrow
+
+namespace furrow::game {
+
+class AudioScript;
+
+class GameOverScript : public Component {
+ public:
+  Image* BlacBg = nullptr;
+  GameObject* Timesup = nullptr;  // the failed panel
+  GameObject* LevelFail = nullptr;
+  GameObject* nextBtn = nullptr;
+  GameObject* LevelSuccess = nullptr;  // the passed panel
+  GameObject* starone = nullptr;
+  GameObject* startwo = nullptr;
+  GameObject* starthree = nullptr;
+  GameObject* loading = nullptr;
+  std::vector<GameObject*> players;
+  Text* Earning = nullptr;
+  static inline int count = 0;  // visits of this run; its parity picks the ad
+
+  static void describe(Type<GameOverScript>& t);
+
+  void start() override;
+
+  void Restart();
+  void HomeButton();
+  void Next();
+
+ private:
+  Routine OneStar();
+  Routine TwoStar();
+  Routine threeStar();
+  // Waits `delay`, sounds the horn, shows `star` and grows it to `scale` over half a second.
+  Routine revealStar(double delay, GameObject* star, Vec3 scale);
+  void requestAd();
+  void showEarnings();
+
+  AudioScript* mAudioScript = nullptr;
+  int amount = 0;
+};
+
+}  // namespace furrow::game

@@ -1,0 +1,50 @@
+// The level selection. When the scene starts it brings the stored unlock progress into the range of
+// the ten levels, shows every unlocked level without its lock and with a working button, and lets
+// the newest unlocked level's button animate. Choosing a level sets `LevelCounter`; starting it
+// requests an interstitial, shows the loading image and loads the gameplay scene 3 s later.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace furrow {
+class Image;
+}
+
+namespace furrow::game {
+
+class AudioScript;
+
+class LevelSelection : public Component {
+ public:
+  static constexpr float kStartDelay = 3;
+
+  Image* Fadingbg = nullptr;
+  // The level buttons, level L at L - 1: each has a Button and an Animation, and its first child is
+  // the level's lock image (the level is locked while that image is active).
+  std::vector<GameObject*> Levels;
+  std::string PreviousSeneName;
+  GameObject* LoadingImg = nullptr;
+
+  static void describe(Type<LevelSelection>& t);
+
+  void start() override;
+
+  void LevelNumber(int levelnumber);
+  void NextScene();
+  void Playnextscene();
+  void BackButton(const std::string& previousscene);
+
+ private:
+  void SetLocks();
+  // Entry `index` of `Levels`; null (logged) when the list is too short or the entry unset.
+  GameObject* levelButton(size_t index);
+  static GameObject* lockOf(GameObject* button) { return button ? button->child(0) : nullptr; }
+
+  AudioScript* mAudioscript = nullptr;
+};
+
+}  // namespace furrow::game

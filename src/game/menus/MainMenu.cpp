@@ -1,0 +1,63 @@
+#include "game/menus/MainMenu.h"
+
+#include "engine/engine.h"
+#include "game/ads/AdManager.h"
+#include "game/audio/AudioScript.h"
+#include "game/menus/MenuServices.h"
+#include "game/state/GameTime.h"
+#include "game/state/Progress.h"
+
+namespace furrow::game {
+
+void MainMenu::describe(Type<MainMenu>& t) {
+  t.field("PlayNextScene", &MainMenu::PlayNextScene)
+      .field("LoadingImg", &MainMenu::LoadingImg)
+      .method("PlayButton", &MainMenu::PlayButton)
+      .method("Playnextscene", &MainMenu::Playnextscene)
+      .method("Privacy", &MainMenu::Privacy)
+      .method("facebook", &MainMenu::facebook)
+      .method("RateUsButton", &MainMenu::RateUsButton)
+      .method("MoreApps", &MainMenu::MoreApps);
+}
+
+void MainMenu::start() {
+  if (AdManager* ads = adService(*this)) {
+    ads->InitialAds();
+    ads->ShowBanner();
+  }
+  ensureTimeRuns(engine());
+  mAudioScript = findAudioService(*this);
+  if (mAudioScript) mAudioScript->playMusic(-1);
+  links_ = WebLinks::load(engine().config().dataDir, log());
+}
+
+void MainMenu::showInterstitial() {
+  if (AdManager* ads = adService(*this)) ads->ShowInterstitial();
+}
+
+// The scene to go on to is fixed; the button's own argument is not used.
+void MainMenu::PlayButton(const std::string&) {
+  showInterstitial();
+  click(mAudioScript);
+  setActive(LoadingImg, true);
+  invoke("Playnextscene", kPlayDelay);
+}
+
+void MainMenu::Playnextscene() {
+  showInterstitial();
+  click(mAudioScript);
+  setActive(LoadingImg, true);
+  engine().loadScene(scenes::LevelSelection);
+}
+
+void MainMenu::openPage(const std::string& url) {
+  click(mAudioScript);
+  engine().openUrl(url);
+}
+
+void MainMenu::Privacy() { openPage(links_.privacy); }
+void MainMenu::facebook() { openPage(links_.social); }
+void MainMenu::RateUsButton() { openPage(links_.store); }
+void MainMenu::MoreApps() { openPage(links_.moreAppsPage()); }
+
+}  // namespace furrow::game

@@ -1,0 +1,42 @@
+// The main menu. When the scene starts it brings up the ads and the music; Play requests an
+// interstitial, shows the loading picture and 3 s later requests another and loads the level
+// selection. Four buttons open the game's web pages (WebLinks).
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+#include "game/menus/WebLinks.h"
+
+namespace furrow::game {
+
+class AudioScript;
+
+class MainMenu : public Component {
+ public:
+  static constexpr float kPlayDelay = 3;
+
+  std::string PlayNextScene;
+  GameObject* LoadingImg = nullptr;
+
+  static void describe(Type<MainMenu>& t);
+
+  void start() override;
+
+  void PlayButton(const std::string& NextSceneName);
+  void Playnextscene();
+  void Privacy();
+  void facebook();
+  void RateUsButton();
+  void MoreApps();
+
+ private:
+  void openPage(const std::string& url);
+  void showInterstitial();
+
+  AudioScript* mAudioScript = nullptr;
+  WebLinks links_;
+};
+
+}  // namespace furrow::game

@@ -1,0 +1,101 @@
+#include "game/menus/VehicleSelection.h"
+
+#include "engine/engine.h"
+#include "game/audio/AudioScript.h"
+#include "game/menus/MenuServices.h"
+#include "game/state/GameTime.h"
+#include "game/state/Progress.h"
+#include "game/state/StaticVariables.h"
+
+namespace furrow::game {
+
+void VehicleSelection::describe(Type<VehicleSelection>& t) {
+  t.field("leftButton", &VehicleSelection::leftButton)
+      .field("rightButton", &VehicleSelection::rightButton)
+      .field("backButton", &VehicleSelection::backButton)
+      .field("selectButton", &VehicleSelection::selectButton)
+      .field("List", &VehicleSelection::List)
+      .asset("selectSound", &VehicleSelection::selectSound, AssetKind::Clip)
+      .asset("clickSound", &VehicleSelection::clickSound, AssetKind::Clip)
+      .field("selectedBus", &VehicleSelection::selectedBus)
+      .field("loading", &VehicleSelection::loading)
+      .field("speed", &VehicleSelection::speed)
+      .method("Left", &VehicleSelection::Left)
+      .method("Right", &VehicleSelection::Right)
+      .method("Select", &VehicleSelection::Select)
+      .method("Playnextscene", &VehicleSelection::Playnextscene)
+      .method("Back", &VehicleSelection::Back);
+}
+
+void VehicleSelection::start() {
+  // The pause panel can lead here with time stopped; the delayed load below needs it running.
+  ensureTimeRuns(engine());
+  StaticVariables::selectedBus = 0;
+  _mAudioScript = findAudioService(*this, &gameObject());
+  if (_mAudioScript) _mAudioScript->playMusic(-1);
+}
+
+void VehicleSelection::update() {
+  int& selected = StaticVariables::selectedBus;
+  setLeftRightButtons(selected, 0, static_cast<int>(List.size()) - 1);
+  float factor = speed * engine().time().deltaTime;
+  if (selected == 0) glideTo(kViewpoints[0], factor);
+  if (selected == 1) glideTo(kViewpoints[1], factor);
+}
+
+void VehicleSelection::glideTo(const Viewpoint& view, float factor) {
+  Transform& t = transform();
+  Quat to = fromEuler(view.euler);
+  if (factor >= 1) {  // the whole way in one frame: land exactly on the viewpoint
+    t.setPosition(view.position);
+    t.setRotation(to);
+    return;
+  }
+  factor = clamp01(factor);
+  t.setPosition(lerp(t.position(), view.position, factor));
+  t.setRotation(glm::slerp(t.rotation(), to, factor));
+}
+
+void VehicleSelection::setLeftRightButtons(int number, int min, int max) {
+  if (number != min && number != max) {
+    setActive(rightButton, true);
+    setActive(leftButton, true);
+  }
+  if (number == min) {
+    setActive(leftButton, false);
+    setActive(rightButton, true);
+  }
+  if (number == max) {
+    setActive(rightButton, false);
+    setActive(leftButton, true);
+  }
+}
+
+void VehicleSelection::setListEntryActive(const std::vector<GameObject*>& mlist, int n) {
+  if (n >= 0 && static_cast<size_t>(n) < mlist.size()) setActive(mlist[static_cast<size_t>(n)], true);
+}
+
+void VehicleSelection::Left() {
+  click(_mAudioScript);
+  setListEntryActive(List, --StaticVariables::selectedBus);
+}
+
+void VehicleSelection::Right() {
+  click(_mAudioScript);
+  setListEntryActive(List, ++StaticVariables::selectedBus);
+}
+
+void VehicleSelection::Select() {
+  click(_mAudioScript);
+  setActive(loading, true);
+  invoke("Playnextscene", kSelectDelay);
+}
+
+void VehicleSelection::Playnextscene() { engine().loadSceneAsync(scenes::Gameplay); }
+
+void VehicleSelection::Back() {
+  click(_mAudioScript);
+  engine().loadScene(scenes::LevelSelection);
+}
+
+}  // namespace furrow::game

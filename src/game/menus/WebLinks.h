@@ -1,0 +1,31 @@
+// The web pages the main menu opens: `<dataDir>/links.json` if present, else the built-in
+// addresses below. The file is an object with any of the keys "privacy", "social", "store" and
+// "moreApps"; without "moreApps" the more-apps button opens the store page in English.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace furrow {
+class Log;
+}
+
+namespace furrow::game {
+
+struct WebLinks {
+  std::string privacy = "https://furrow-farm-games.example/privacy";
+  std::string social = "https://social.example/furrowfarmgames";
+  std::string store = "https://store.example/developer?id=Furrow+Farm+Games";
+  std::string moreApps;  // empty: the store page with the English language parameter
+
+  // The more-apps address: `moreApps`, or `store` with "hl=en" added.
+  std::string moreAppsPage() const;
+
+  // Reads `<dataDir>/links.json`. No file (or an empty `dataDir`) gives the built-in addresses; a
+  // damaged file, an unknown key or a value that is not a web address is reported as a warning and
+  // that address keeps its built-in value.
+  static WebLinks load(const std::string& dataDir, Log& log);
+  static WebLinks parse(std::string_view text, const std::string& where, Log& log);
+};
+
+}  // namespace furrow::game

@@ -1,0 +1,58 @@
+// The on-foot controller of a walkable body (the walking character or the camel). Each frame it
+// reads the virtual joystick and buttons, picks the body's animation, turns it, and moves it
+// through its character controller, with gravity while it is in the air.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+#include "game/objectives/SceneLinks.h"
+
+namespace furrow {
+class Animation;
+class CharacterController;
+}  // namespace furrow
+
+namespace furrow::game {
+
+class DemoChar_2 : public Component {
+ public:
+  float ForwardSpeed = 2;   // walking forward; the sprint input raises it to 10 for good
+  float BackwardSpeed = 3;  // walking backward
+  float JumpForce = 2;
+  float speed = 0;
+  Vec3 ForwardDirection{0, 0, 0};  // motion in world space; y carries the fall
+  CharacterController* charController = nullptr;  // taken on the first frame
+  float gravity = 9.81f;
+  float RunSpeed = 5;  // scales the whole motion, the fall included
+  Animation* anim = nullptr;
+  bool forward = false;   // counts as forward input
+  bool backward = false;  // counts as backward input
+  bool right = false;
+  bool left = false;
+  bool aggressive = false;  // the attack button is held
+  GameObject* maincam = nullptr;
+
+  static void describe(Type<DemoChar_2>& t);
+
+  void jump();
+  void Punch();
+  void AttackButtonDown();
+  void AttackButtonUp();
+
+  void start() override;
+  void update() override;
+
+ private:
+  static constexpr float kAxisDeadZone = 0.1f;
+  static constexpr float kTurnDegreesPerUnit = 0.8f;  // per frame, not scaled by time
+  static constexpr float kSprintSpeed = 10;
+  static constexpr float kJumpHeight = 3;
+
+  void chooseAnimation(float horizontal, float vertical);
+  void crossFade(const char* clip, float seconds = 0.3f);
+
+  SceneLinks links_{*this};
+};
+
+}  // namespace furrow::game

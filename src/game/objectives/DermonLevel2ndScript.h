@@ -1,0 +1,58 @@
+// The camel of the delivery levels. Each arrival at an object tagged "Destination" is counted: the
+// first lets the camel lie down and the character step off, the last unloads the goods and passes
+// the level, and in level 10 a stop on the way between them unloads the child and lets the camel
+// stand up again. Hazards fail the level.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+#include "game/objectives/SceneLinks.h"
+
+namespace furrow {
+class Animation;
+}
+
+namespace furrow::game {
+
+class DermonLevel2ndScript : public Component {
+ public:
+  GameObject* Fadingbg = nullptr;
+  GameObject* CamViews = nullptr;     // the camel's camera views; off when the character steps off
+  GameObject* camelArrow = nullptr;   // carries an Arrow, re-pointed at the next destination
+  std::vector<GameObject*> NextTarget;  // [0]: shown at the first arrival; [1]: at level 10's stop
+  std::vector<GameObject*> Character;   // [0]: the walking character, shown when it steps off
+  std::vector<GameObject*> things;      // [0]: the goods on the camel's back
+  std::vector<GameObject*> thingsOnDestination;  // [0]: the goods as delivered
+  int parked = 0;                     // arrivals counted by this camel
+  Animation* ObjAnim = nullptr;
+
+  // The camel is resting: every on-foot controller without movement input lies down.
+  static inline bool isSitting = false;
+
+  static void describe(Type<DermonLevel2ndScript>& t);
+
+  void demochar();
+  void screenOn();
+  void fail();
+  void success();
+  void Level10StandUp();
+
+  void onTriggerEnter(Collider& other) override;
+  void onCollisionEnter(const Collision& collision) override;
+
+ private:
+  void arrive(GameObject& destination);
+  void firstArrival(GameObject& destination);
+  void stopOnTheWay(GameObject& destination);
+  void delivery(GameObject& destination);
+  void unload(GameObject& destination);
+  void pointArrowAtNextDestination();
+  void fadeOverlay(float alpha, float seconds);
+  void setOwnController(bool on);
+
+  SceneLinks links_{*this};
+};
+
+}  // namespace furrow::game

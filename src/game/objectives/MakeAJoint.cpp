@@ -1,0 +1,78 @@
+#include "game/objectives/MakeAJoint.h"
+
+#include <string_view>
+
+#include "engine/log.h"
+#include "engine/physics/physics.h"
+#include "engine/scene.h"
+#include "game/camera/SmoothFollow.h"
+#include "game/objectives/Levels.h"
+#include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
+
+namespace furrow::game {
+
+namespace {
+struct Implement {
+  std::string_view name;
+  int levels[2];  // 0: no further level
+  size_t shownChild;  // the attached copy under the vehicle
+};
+constexpr Implement kImplements[] = {
+    {"CultivatorSimple", {2, 0}, 7},
+    {"Sprayer", {3, 5}, 8},
+    {"RedOrangeCultivator", {6, 0}, 9},
+    {"SeedDrill", {4, 0}, 6},
+};
+constexpr std::string_view kTrolley = "DummyTrolley";
+constexpr size_t kTrolleyChildren[] = {15, 19};
+constexpr float kTrolleyCameraDistance = 20;
+constexpr float kTrolleyCameraHeight = 6;
+}  // namespace
+
+void MakeAJoint::describe(Type<MakeAJoint>&) {}
+
+void MakeAJoint::onTriggerEnter(Collider& other) {
+  GameObject& vehicle = other.gameObject();
+  if (!vehicle.compareTag("Player")) return;
+  log().info("player");
+
+  GameObject* implement = gameObject().parent();
+  if (!implement) {
+    links_.report("the hitch trigger has no parent implement");
+    return;
+  }
+  for (const Implement& i : kImplements)
+    if (implement->name() == i.name && levelIn(i.levels)) {
+      hitchImplement(vehicle, *implement, i.shownChild);
+      return;
+    }
+  if (implement->name() == kTrolley) hitchTrolley(*implement);
+}
+
+void MakeAJoint::hitchImplement(GameObject& vehicle, GameObject& implement, size_t shownChild) {
+  hideArrow();
+  SceneLinks::setActive(links_.child(&vehicle, shownChild), true);
+  implement.setActive(false);  // hides this trigger with it: each implement hitches once
+  StaticVariablestwo::MakeAJoint = true;
+}
+
+void MakeAJoint::hitchTrolley(GameObject& trolley) {
+  trolley.setActive(false);
+  StaticVariables::LevelEnd = true;
+  // The far view; the camera's own mode step keeps these values from its next late update on.
+  if (auto* follow = links_.component<SmoothFollow>(links_.named("Main Camera"), "SmoothFollow")) {
+    follow->distance = kTrolleyCameraDistance;
+    follow->height = kTrolleyCameraHeight;
+  }
+  GameObject* player = links_.tagged("Player");
+  SceneLinks::setActive(links_.child(player, kTrolleyChildren[0]), true);
+  hideArrow();
+  SceneLinks::setActive(links_.child(player, kTrolleyChildren[1]), true);
+}
+
+void MakeAJoint::hideArrow() {
+  if (GameObject* arrow = scene().find("Arrow")) arrow->setActive(false);
+}
+
+}  // namespace furrow::game

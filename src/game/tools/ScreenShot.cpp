@@ -1,0 +1,26 @@
+#include "game/tools/ScreenShot.h"
+
+#include <string>
+
+#include "engine/engine.h"
+
+namespace furrow::game {
+
+void ScreenShot::describe(Type<ScreenShot>& t) {
+  t.field("count", &ScreenShot::count)
+      .field("quality", &ScreenShot::quality)
+      .field("Canvas", &ScreenShot::Canvas)
+      .field("canvasImages", &ScreenShot::canvasImages)
+      .field("canvasTexts", &ScreenShot::canvasTexts);
+}
+
+void ScreenShot::update() {
+  Engine& e = engine();
+  if (!e.input().key("C")) return;
+  ++count;
+  std::string n = std::to_string(count);
+  log().info("ScreenShot" + n + "created");
+  e.requestCapture("ScreenShot_" + n + ".png", quality);
+}
+
+}  // namespace furrow::game
