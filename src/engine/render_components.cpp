@@ -1,0 +1,27 @@
+#include "engine/render_components.h"
+
+namespace furrow {
+
+void MeshRenderer::describe(Type<MeshRenderer>& t) {
+  t.asset("mesh", &MeshRenderer::mesh, AssetKind::Mesh)
+      .asset("material", &MeshRenderer::material, AssetKind::Material)
+      .field("castShadow", &MeshRenderer::castShadow)
+      .field("isStatic", &MeshRenderer::isStatic)
+      .passive();
+}
+
+void Camera::describe(Type<Camera>& t) {
+  t.field("fieldOfView", &Camera::fieldOfView)
+      .field("near", &Camera::nearClip)
+      .field("far", &Camera::farClip)
+      .field("clearColor", &Camera::clearColor)
+      .field("sky", &Camera::sky)
+      .passive();
+}
+
+void registerRenderTypes() {
+  registry().add<MeshRenderer>("MeshRenderer");
+  registry().add<Camera>("Camera");
+}
+
+}  // namespace furrow

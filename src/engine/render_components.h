@@ -1,0 +1,51 @@
+// What the renderer draws: meshes with materials, seen through a camera. Both components are
+// passive (no per-frame hooks); headless runs load and keep them without drawing anything.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/registry.h"
+
+namespace furrow {
+
+// Textures the renderer generates in code, for Material::texture. Meshes carry no texture
+// coordinates, so these are laid on in world space (one tile every few metres, seen from the
+// face's main axis); wheel marks use their own coordinates. The material colour tints them (white
+// keeps their own colours).
+namespace textures {
+inline constexpr const char* kGround = "ground";  // grass
+inline constexpr const char* kField = "field";    // tilled soil in rows along z
+inline constexpr const char* kRoad = "road";      // worn asphalt
+inline constexpr const char* kMark = "mark";      // a tyre tread, across a mark's width
+}  // namespace textures
+
+// Draws an asset mesh with an asset material at its object's transform. Static renderers (scenery
+// that never moves) are merged into one batch per material; a static renderer that moves or goes
+// inactive makes the batches be built again, which is slow, so only mark what stays put.
+class MeshRenderer : public Component {
+ public:
+  std::string mesh;      // asset name
+  std::string material;  // asset name; empty draws the mesh's own vertex colours, lit
+  bool castShadow = false;  // a soft round shadow on the ground under the object
+  bool isStatic = false;
+  static void describe(Type<MeshRenderer>& t);
+};
+
+// The view of the world. The renderer uses the active camera on the object named "Main Camera",
+// else the first active camera of the scene. It looks along its object's forward axis (z).
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClip = 0.3f;   // scene field "near"
+  float farClip = 1000;    // scene field "far"
+  // The colour of the horizon and the fog; with `sky` off, the whole background.
+  Color clearColor{0.62f, 0.78f, 0.92f, 1};
+  bool sky = true;  // a gradient from the horizon up to a deeper blue
+  static void describe(Type<Camera>& t);
+};
+
+void registerRenderTypes();
+
+}  // namespace furrow

@@ -1,0 +1,124 @@
+#include "engine/settings.h"
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+
+namespace furrow {
+
+namespace {
+
+constexpr const char* kSteeringNames[] = {"wheel", "arrows"};
+constexpr const char* kQualityNames[] = {"low", "medium", "high"};
+// A settings file holds a few short values; anything much larger is not one.
+constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+
+template <class E, size_t N> bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
+  if (!j.is_string()) return false;
+  for (size_t i = 0; i < N; ++i)
+    if (j == names[i]) return out = static_cast<E>(i), true;
+  return false;
+}
+
+bool readVolume(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  double v = j.get<double>();
+  if (!std::isfinite(v) || v < 0 || v > 1) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+}  // namespace
+
+Settings Settings::parse(std::string_view text, const std::string& where, Log& log, bool* damaged) {
+  Settings s;
+  const Settings defaults;
+  std::vector<std::string> problems;
+  nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    problems.push_back("not a JSON object of settings");
+  } else {
+    for (auto& [key, value] : root.items()) {
+      bool ok = true;
+      if (key == "musicVolume") {
+        ok = readVolume(value, s.musicVolume);
+        if (!ok) problems.push_back("musicVolume must be a number from 0 to 1");
+      } else if (key == "effectsVolume") {
+        ok = readVolume(value, s.effectsVolume);
+        if (!ok) problems.push_back("effectsVolume must be a number from 0 to 1");
+      } else if (key == "steering") {
+        ok = readName(value, kSteeringNames, s.steering);
+        if (!ok) problems.push_back("steering must be \"wheel\" or \"arrows\"");
+      } else if (key == "quality") {
+        ok = readName(value, kQualityNames, s.quality);
+        if (!ok) problems.push_back("quality must be \"low\", \"medium\" or \"high\"");
+      } else {
+        problems.push_back("unknown setting '" + key + "'");
+      }
+    }
+  }
+  if (damaged) *damaged = !problems.empty();
+  if (!problems.empty()) {
+    std::string line = "SETTINGS: " + where + ": ";
+    for (size_t i = 0; i < problems.size(); ++i) line += (i ? "; " : "") + problems[i];
+    log.warning(line + "; those settings keep their defaults");
+  }
+  return s;
+}
+
+Settings Settings::load(const std::string& dataDir, Log& log) {
+  if (dataDir.empty()) return {};
+  const std::filesystem::path path = std::filesystem::path(dataDir) / kFileName;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  auto size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) {
+    log.warning("SETTINGS: " + path.string() + ": cannot be read; using the default settings");
+    return {};
+  }
+  if (size > kMaxBytes) {
+    log.warning("SETTINGS: " + path.string() + ": " + std::to_string(size) +
+                " bytes is too large for a settings file; using the default settings");
+    return {};
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+  bool damaged = false;
+  Settings s = parse(text, path.string(), log, &damaged);
+  if (damaged) {
+    std::string error;
+    if (!writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), text, error))
+      log.warning("SETTINGS: could not keep a copy of the damaged settings file: " + error);
+  }
+  return s;
+}
+
+std::string Settings::toJson() const {
+  nlohmann::json j = {{"musicVolume", musicVolume},
+                      {"effectsVolume", effectsVolume},
+                      {"steering", kSteeringNames[static_cast<int>(steering)]},
+                      {"quality", kQualityNames[static_cast<int>(quality)]}};
+  return j.dump(2) + "\n";
+}
+
+bool Settings::save(const std::string& dataDir, std::string& error) const {
+  if (dataDir.empty()) return true;
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    error = "cannot make the data folder '" + dataDir + "': " + ec.message();
+    return false;
+  }
+  return writeFileDurably((std::filesystem::path(dataDir) / kFileName).string(), toJson(), error);
+}
+
+}  // namespace furrow

@@ -1,0 +1,38 @@
+// The player's settings: music and effects volume, steering mode and graphics quality, kept in
+// `<dataDir>/settings.json` across runs. A damaged file never stops the game: what cannot be read is
+// reported once, in one warning, and takes its default; the damaged file is kept beside the new one
+// as `settings.damaged`.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace furrow {
+
+class Log;
+
+enum class SteeringMode { Wheel, Arrows };     // an on-screen steering wheel, or arrow buttons
+enum class GraphicsQuality { Low, Medium, High };  // low: no shadows; high: smoothed edges
+
+struct Settings {
+  static constexpr const char* kFileName = "settings.json";
+  static constexpr const char* kDamagedName = "settings.damaged";
+
+  float musicVolume = 1;    // 0..1
+  float effectsVolume = 1;  // 0..1
+  SteeringMode steering = SteeringMode::Arrows;
+  GraphicsQuality quality = GraphicsQuality::Medium;
+
+  bool operator==(const Settings&) const = default;
+
+  // Reads `<dataDir>/settings.json`; a missing file (or an empty `dataDir`) gives the defaults.
+  static Settings load(const std::string& dataDir, Log& log);
+  // Reads settings from JSON text; `where` names the source in the warning. `damaged` is set when
+  // any part could not be read.
+  static Settings parse(std::string_view text, const std::string& where, Log& log, bool* damaged = nullptr);
+  std::string toJson() const;
+  // Writes `<dataDir>/settings.json` durably; an empty `dataDir` keeps the settings in memory.
+  bool save(const std::string& dataDir, std::string& error) const;
+};
+
+}  // namespace furrow
