@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
   config.fps = o.fps;
   config.headless = o.headless;
   Engine engine(config);
+  // A headless run prints its results; the game's own log lines go to the trace.
+  if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
   if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
     std::fprintf(stderr, "furrow: %s\n", error.c_str());
     return kBadArguments;

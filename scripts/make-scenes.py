@@ -122,9 +122,10 @@ def write(file_name, objects, prefabs=None):
         f.write("\n")
 
 
-def ground(size=2400, name="Ground"):
-    return obj(name, (size / 2 - 200, -0.5, size / 2 - 400), comps=[box((size, 1, size))],
-               children=[obj("Grass", (0, 0.5, 0), scale=(size, 1, size), comps=[mesh("grass", "grass", static=True)])])
+def ground(size=3000, name="Ground"):
+    # A flat height field: rays against it stay exact however far from its centre they land.
+    return obj(name, (size / 2 - 200, 0, size / 2 - 400), comps=[comp("HeightFieldCollider", cells=2, size=size)],
+               children=[obj("Grass", (0, 0, 0), scale=(size, 1, size), comps=[mesh("grass", "grass", static=True)])])
 
 
 def sky_backdrop():
@@ -232,7 +233,7 @@ def vehicle_selection_scene():
                                   backButton="/Canvas/Back", selectButton="/Canvas/Select",
                                   List=["/Showroom/Tractor Entry", "/Showroom/Harvester Entry"],
                                   loading="/Canvas/Loading", speed=1.5)]),
-        obj("Ground", (430, 0, 620), comps=[box((300, 1, 300), (0, -0.5, 0))],
+        obj("Ground", (430, 0, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
             children=[obj("Grass", scale=(300, 1, 300), comps=[mesh("grass", "grass", static=True)])]),
         obj("Showroom", children=[
             obj("Tractor Entry", (412, 12, 610), (0, 200, 0), comps=[mesh("tractor", "default", True)]),
@@ -338,6 +339,12 @@ def spare(i):
     return obj(f"Slot {i}", active=False)
 
 
+def slot_path(index, name):
+    """Each of the 19 vehicles stands in its own slot, so that two implements of one kind (the
+    sprayers of levels 3 and 5) keep the name the hitch looks for and still have a path each."""
+    return f"/Slot {index}/{name}"
+
+
 def tractor(name, index, saw=False, trolley_goods="water_tank"):
     """A tractor: child 0 holds the wheels (the first two mark the ground), then pivots and the
     attached implements at the indices the hitching expects."""
@@ -347,7 +354,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         wheel("Wheel FL", (-0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
         wheel("Wheel FR", (0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
     ])
-    w = f"/{name}/Wheels/"
+    w = slot_path(index, name) + "/Wheels/"
     attached = lambda label, mesh_name, z=-3.0, kids=(): obj(label, (0, 0, z), active=False,
                                                              comps=[mesh(mesh_name, "default", True)], children=kids)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
@@ -370,7 +377,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         attached("Tank On Trolley", trolley_goods, -3.6),          # 19
     ]
     return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=1400, centerOfMass=[0, -0.4, 0.2], angularDrag=0.5),
+        comp("RigidBody", mass=1400, centerOfMass=[0, 0.8, 0.1], angularDrag=0.5),
         box((1.9, 1.2, 3.6), (0, 1.35, 0.1)),
         box((2.3, 1.6, 4.2), (0, 1.2, 0.1), trigger=True),
         comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
@@ -382,8 +389,8 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
     ], children=children)
 
 
-def harvester(name):
-    w = f"/{name}/Wheels/"
+def harvester(name, index):
+    w = slot_path(index, name) + "/Wheels/"
     wheels = obj("Wheels", children=[
         wheel("Wheel RL", (-1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
         wheel("Wheel RR", (1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
@@ -391,11 +398,11 @@ def harvester(name):
         wheel("Wheel FR", (1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel"),
     ])
     return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=3000, centerOfMass=[0, -0.5, 0.3], angularDrag=0.5),
+        comp("RigidBody", mass=3000, centerOfMass=[0, 1.0, 0.2], angularDrag=0.5),
         box((2.6, 2.0, 4.6), (0, 1.9, 0)),
         box((3.0, 2.4, 5.0), (0, 1.8, 0), trigger=True),
         comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
-             steerWheels=[w + "Wheel RL", w + "Wheel RR"], driveWheels=[w + "Wheel FL", w + "Wheel FR"],
+             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + "Wheel RL", w + "Wheel RR"],
              maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
         comp("TractorScript", _main="/Main Camera"),
         comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
@@ -408,8 +415,8 @@ def harvester(name):
     ])
 
 
-def excavator(name):
-    w = f"/{name}/Wheels/"
+def excavator(name, index):
+    w = slot_path(index, name) + "/Wheels/"
     wheels = obj("Wheels", children=[
         wheel("Wheel RL", (-1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
         wheel("Wheel RR", (1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
@@ -417,7 +424,7 @@ def excavator(name):
         wheel("Wheel FR", (1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track"),
     ])
     return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=5000, centerOfMass=[0, -0.5, 0], angularDrag=0.8),
+        comp("RigidBody", mass=5000, centerOfMass=[0, 0.8, 0], angularDrag=0.8),
         box((2.4, 1.8, 3.4), (0, 1.7, 0)),
         box((2.8, 2.2, 3.8), (0, 1.6, 0), trigger=True),
         comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
@@ -490,7 +497,7 @@ def on_foot_start(level, x, z):
     return [obj("CharacterPlace", at(level, x, z))]
 
 
-def delivery_chain(level, base_x, base_z, goods, stops=2):
+def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
     """The camel delivery: the character walks to the camel's drop point, rides the camel to the
     destinations; after the first arrival a second character steps off and gives the camel back."""
     cam = f"/Level {level}"
@@ -498,7 +505,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2):
     children = [
         # The drop point at the camel.
         trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
-        walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot="Pivot1",
+        walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot,
                script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel Views",
                            camelArrow=f"{chain}/Camel Arrow",
                            NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
@@ -508,7 +515,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2):
         obj("Rider Views"),
         obj("Camel Arrow", (base_x + 6, 4, base_z), comps=[comp("Arrow"), mesh("arrow")]),
         trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
-        walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot="Pivot1",
+        walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot,
                script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
                            CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                            things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
@@ -626,7 +633,7 @@ def level_objects():
                                                    things=["/Level 10/Character/Walker/Carried"],
                                                    thingsOnCamel=["/Level 10/Delivery/Camel/Goods"]),
                            pivot="Pivot", active=True, goods="child"),
-           delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3),
+           delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
            obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
            obj("Show Joystick", comps=[comp("EnableImages", images=["/HUD/Joystick/Knob"])])]
@@ -647,16 +654,16 @@ def vehicles_list():
     v.append(implement("Sprayer", "sprayer", at(5, 0, 40)))
     v.append(tractor("Tractor 6", 9))
     v.append(implement("RedOrangeCultivator", "cultivator_red", at(6, 0, 40)))
-    v.append(harvester("Harvester 7"))
+    v.append(harvester("Harvester 7", 11))
     v.append(obj("Camel Stable 7", at(7, -30, 60), active=False, comps=[mesh("well", "default", True)]))
     v.append(tractor("Tractor 8", 13))
     v.append(implement("DummyTrolley", "trolley", at(8, 0, 45)))
     v.append(tractor("Tractor 9", 15))
     v.append(obj("Arena Stands 9", at(9, 20, 170), active=False, comps=[mesh("fence", "default", True, True)]))
-    v.append(excavator("Excavator 10"))
+    v.append(excavator("Excavator 10", 17))
     v.append(obj("Village Well 10", at(10, 10, 110), active=False, comps=[mesh("well", "default", True)],
                  children=[obj("Wheel", (0, 2, 0), comps=[comp("rotateWaterWellWheel")])]))
-    return v
+    return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
 def hud():
@@ -678,8 +685,8 @@ def hud():
         button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
                click=[bind(m, "MainScript.SettingsButton")], children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
         button("SawButton", None, "bottomright", (-380, 90), (110, 110), sprite="saw_button", color=(1, 1, 1, 1),
-               press=[bind("/Tractor 2/Saw", "Cutter.OnCutterDown")],
-               release=[bind("/Tractor 2/Saw", "Cutter.OnCutterUp")]),
+               press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
+               release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
         button("DigButton", None, "bottomright", (-380, 230), (110, 110), sprite="dig", color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton")],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
@@ -760,7 +767,7 @@ def gameplay_scene():
         camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
             comp("MainScript", Positions=[f"/Starts/Start {n}" for n in range(1, 11)],
                  Objectives=[f"/Level {n}" for n in range(1, 11)],
-                 Vehicles=[f"/{v['name']}" for v in vehicles_list()],
+                 Vehicles=[f"/{slot['name']}/{slot['children'][0]['name']}" for slot in vehicles_list()],
                  PauseScreen="/HUD/PauseScreen", Objective="/HUD/Objective", settingsScreen="/HUD/settingsScreen",
                  camerabutton="/HUD/CameraButton", Gameplaybuttons="/HUD/Gameplaybuttons",
                  TimeText="/HUD/Timer", ObjText="/HUD/Objective/ObjText", Sound="/HUD/settingsScreen/SoundButton",
@@ -769,7 +776,6 @@ def gameplay_scene():
             AUDIO,
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
-            comp("LevelScore"),
             comp("ScreenShot", Canvas="/HUD"),
         ]),
         ADS,

@@ -28,6 +28,7 @@ class Animation : public Component {
   void setSpeed(const std::string& clip, float speed) { speed_[clip] = speed; }
   float speed(const std::string& clip) const;
   void setWrap(Wrap w) { wrap_ = w; }
+  Wrap wrap() const { return wrap_; }
   float time() const { return time_; }
   float fadeWeight() const { return fade_ > 0 ? fadeElapsed_ / fade_ : 1.0f; }
   const std::string& previous() const { return previous_; }

@@ -75,6 +75,23 @@ GameObject* Scene::findAny(std::string_view nameOrPath) const {
   return walk(roots_, false, pred);
 }
 
+namespace {
+size_t countPath(const std::vector<std::unique_ptr<GameObject>>& list, std::string_view path) {
+  size_t slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  size_t n = 0;
+  for (auto& o : list)
+    if (o->name() == head) n += rest.empty() ? 1 : countPath(o->children(), rest);
+  return n;
+}
+}  // namespace
+
+size_t Scene::countAtPath(std::string_view path) const {
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  return countPath(roots_, path);
+}
+
 GameObject* Scene::findWithTag(std::string_view tag) const {
   auto pred = [&](const GameObject& o) { return o.tag() == tag; };
   return walk(roots_, true, pred);

@@ -35,6 +35,8 @@ class Scene {
   GameObject* find(std::string_view nameOrPath) const;
   // Like find, but also finds inactive objects; used by scene references and scripts.
   GameObject* findAny(std::string_view nameOrPath) const;
+  // How many objects, active or not, answer to this absolute path (scene references must be unique).
+  size_t countAtPath(std::string_view path) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T> T* findComponent() const {

@@ -20,7 +20,12 @@ class Context : public FieldContext {
       return nullptr;
     }
     GameObject* o = scene_.findAny(path);
-    if (!o) error = "no object at '" + path + "'";
+    if (!o) {
+      error = "no object at '" + path + "'";
+    } else if (size_t n = scene_.countAtPath(path); n > 1) {
+      error = "'" + path + "' names " + std::to_string(n) + " objects; give them different names";
+      return nullptr;
+    }
     return o;
   }
   bool assetExists(AssetKind kind, const std::string& name) override { return assets_.has(kind, name); }

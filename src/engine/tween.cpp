@@ -25,8 +25,12 @@ void Tweens::scaleTo(GameObject& object, Vec3 to, float seconds) {
 }
 
 void Tweens::advance(float seconds) {
+  // Frame times summed in single precision fall a hair short of the duration (60 frames of 1/60 s
+  // make 0.9999997 s): a tween that close to its end has ended.
+  constexpr float kSlack = 1e-5f;
   for (auto& t : tweens_) {
     t.elapsed += seconds;
+    if (t.elapsed >= t.duration - kSlack) t.elapsed = t.duration;
     float f = t.duration > 0 ? std::min(1.0f, t.elapsed / t.duration) : 1.0f;
     Vec3 v = t.from + (t.to - t.from) * f;
     if (t.kind == Tween::Kind::Alpha)

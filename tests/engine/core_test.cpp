@@ -277,6 +277,8 @@ TEST_F(Core, SceneFileErrorsNameTheirPlace) {
       {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button", "onClick": [{"object": "/A", "call": "Probe.Pong"}]}]}]})",
        "SCENE: T: /A: Button: onClick: item 0: binding: Probe has no method 'Pong'"},
       {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "SCENE: T: /A: position: expected a list of 3 numbers"},
+      {R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "B", "components": [{"type": "Button", "onClick": [{"object": "/A", "call": "Probe.Ping"}]}]}]})",
+       "SCENE: T: /B: Button: onClick: item 0: binding: '/A' names 2 objects; give them different names"},
       {R"({"objects": [{"nam": "A"}]})", "SCENE: T: /?: every object needs a \"name\""},
       {R"({"objects": [{"prefab": "Tree", "positions": [[0, 0, 0]]}]})", "SCENE: T: objects[0]: no prefab named 'Tree'"},
       {R"({"objects": )", "SCENE: T: (file): not valid JSON"},

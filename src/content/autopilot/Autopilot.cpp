@@ -71,7 +71,7 @@ Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
 void Autopilot::playFullRun(int retries) {
   mode_ = Mode::FullRun;
   retries_ = triesLeft_ = retries;
-  finished_ = false;
+  finished_ = lastResults_ = false;
 }
 
 void Autopilot::playCurrent(double seconds) {
@@ -101,7 +101,7 @@ void Autopilot::beforeFrame() {
     lastScene_ = &scene;
     sceneFrames_ = 0;
     clickedThisScene_ = false;
-    sprinted_ = false;
+    sprinted_ = nullptr;
     fieldStarted_ = false;
     ui_.releaseAll();
     stopMoving();
@@ -152,11 +152,15 @@ void Autopilot::results() {
     }
     if (r.passed) {
       triesLeft_ = retries_;
-      if (r.level >= StaticVariables::MaxLevels) {
-        finished_ = true;
-        mode_ = Mode::Idle;
-      }
+      if (r.level >= StaticVariables::MaxLevels) lastResults_ = true;
     } else if (triesLeft_-- <= 0) {
+      lastResults_ = true;
+    }
+    return;
+  }
+  if (lastResults_) {
+    // Let the results screen do its work (the unlock, the stars) before the run ends.
+    if (sceneFrames_ >= 120) {
       finished_ = true;
       mode_ = Mode::Idle;
     }
@@ -184,12 +188,12 @@ void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
 void Autopilot::walk(GameObject& body, Vec3 target) {
   Input& in = engine_.input();
   in.setButton(InputSource::Autopilot, "Jump", false);
-  if (!sprinted_) {
-    // One frame of sideways input with the jump button held makes the body run from then on.
+  if (sprinted_ != &body) {
+    // One frame of sideways input with the jump button held makes a body run from then on.
     in.setAxis(InputSource::Autopilot, "Horizontal", 0.5f);
     in.setAxis(InputSource::Autopilot, "Vertical", 0);
     in.setButton(InputSource::Autopilot, "Jump", true);
-    sprinted_ = true;
+    sprinted_ = &body;
     return;
   }
   float err = headingError(body.transform().forward(), target - body.transform().position());

@@ -52,6 +52,7 @@ class Autopilot {
   UiDriver ui_;
   Mode mode_ = Mode::Idle;
   bool finished_ = false;
+  bool lastResults_ = false;  // the results screen now showing ends the run
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
@@ -59,7 +60,7 @@ class Autopilot {
   const Scene* lastScene_ = nullptr;
   long sceneFrames_ = 0;
   bool clickedThisScene_ = false;
-  bool sprinted_ = false;
+  const GameObject* sprinted_ = nullptr;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
 };

@@ -1,5 +1,4 @@
 #include "content/glue/HudControls.h"
-#include "content/glue/LevelScore.h"
 #include "content/glue/SecondChance.h"
 #include "content/glue/Types.h"
 
@@ -7,7 +6,6 @@ namespace furrow::content {
 
 void registerGlueTypes() {
   Registry& r = registry();
-  r.add<LevelScore>("LevelScore");
   r.add<SecondChance>("SecondChance");
   r.add<VehiclePedals>("VehiclePedals");
   r.add<FieldWorkButton>("FieldWorkButton");

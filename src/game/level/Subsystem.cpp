@@ -1,3 +1,4 @@
+#include "engine/physics/physics.h"
 #include "engine/registry.h"
 #include "game/Game.h"
 #include "game/level/LevelFailedScript.h"
@@ -18,6 +19,7 @@ void restoreRunState() {
   MainScript::targetTime = 0;
   MainScript::a = 0;
   MainScript::count = 0;
+  VehicleController::steeringWheel = false;  // the HUD's steering choice
 }
 
 }  // namespace furrow::game::level
