@@ -323,8 +323,11 @@ def at(level, x, z, y=0):
     return (ox + x, y, oz + z)
 
 
-def wheel(name, pos, radius, skid=False, mesh_name="tractor_wheel_rear"):
-    comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=40000, damper=4500)]
+def wheel(name, pos, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400):
+    # Springs scale with the vehicle's weight so that each sits about a third into its travel.
+    spring = 28.5 * mass
+    comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(spring),
+                  damper=round(spring / 9))]
     if skid:
         comps.append(comp("SkidSound", skidMaterial="mark"))
     return obj(name, pos, comps=comps, children=[obj(name + " Model", (0, 0, 0), comps=[mesh(mesh_name)])])
@@ -392,10 +395,10 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
 def harvester(name, index):
     w = slot_path(index, name) + "/Wheels/"
     wheels = obj("Wheels", children=[
-        wheel("Wheel RL", (-1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
-        wheel("Wheel RR", (1.2, 0.6, -1.8), 0.6, True, "harvester_wheel"),
-        wheel("Wheel FL", (-1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel"),
-        wheel("Wheel FR", (1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel"),
+        wheel("Wheel RL", (-1.2, 0.6, -1.8), 0.6, True, "harvester_wheel", 3000),
+        wheel("Wheel RR", (1.2, 0.6, -1.8), 0.6, True, "harvester_wheel", 3000),
+        wheel("Wheel FL", (-1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel", mass=3000),
+        wheel("Wheel FR", (1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel", mass=3000),
     ])
     return obj(name, tag="Player", active=False, comps=[
         comp("RigidBody", mass=3000, centerOfMass=[0, 1.0, 0.2], angularDrag=0.5),
@@ -418,10 +421,10 @@ def harvester(name, index):
 def excavator(name, index):
     w = slot_path(index, name) + "/Wheels/"
     wheels = obj("Wheels", children=[
-        wheel("Wheel RL", (-1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
-        wheel("Wheel RR", (1.1, 0.5, -1.3), 0.5, True, "excavator_track"),
-        wheel("Wheel FL", (-1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track"),
-        wheel("Wheel FR", (1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track"),
+        wheel("Wheel RL", (-1.1, 0.5, -1.3), 0.5, True, "excavator_track", 5000),
+        wheel("Wheel RR", (1.1, 0.5, -1.3), 0.5, True, "excavator_track", 5000),
+        wheel("Wheel FL", (-1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track", mass=5000),
+        wheel("Wheel FR", (1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track", mass=5000),
     ])
     return obj(name, tag="Player", active=False, comps=[
         comp("RigidBody", mass=5000, centerOfMass=[0, 0.8, 0], angularDrag=0.8),
@@ -472,6 +475,12 @@ def trigger_marker(name, pos, tag, size=(4, 3, 4), active=None, model="destinati
         comps.append(comp("RigidBody", mass=1, isKinematic=True))
     return obj(name, pos, tag=tag, active=active, comps=comps,
                children=[obj(name + " Model", comps=[mesh(model, "default")])] if model else [])
+
+
+def solid(name, pos, size, model):
+    """A body the vehicles crash into: it does not move."""
+    return obj(name, pos, comps=[box(size, (0, size[1] / 2, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+               children=[obj(name + " Model", comps=[mesh(model, "default", True, True)])])
 
 
 def field(level, name, x, z, size=34, time_=1, extra=()):
@@ -551,6 +560,7 @@ def level_objects():
     l1 = [parking(1, 0, 70), *on_foot_start(1, 4, 72),
           first_character(1, at(1, 4, 72), comp("charcterDestinition", Fadingbg=fade)),
           trigger_marker("Camel Stand", at(1, 10, 86), "Destination", (3, 3, 3), model="camel"),
+          trigger_marker("Pond", at(1, 4, 64), "fail", (5, 2, 3), model="water_tank"),
           obj("Road", at(1, 0, 40), scale=(8, 1, 80), comps=[mesh("road", "road", static=True)])]
     levels.append(l1)
 
@@ -559,7 +569,7 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [field(2, "Field", 0, 95), obj("Woods", children=trees),
+    l2 = [field(2, "Field", 0, 95), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -575,8 +585,8 @@ def level_objects():
     levels.append(l3)
 
     # Level 4: hitch the seed drill and sow the field.
-    l4 = [field(4, "Field", 0, 90), obj("Hazard", at(4, 40, 60), tag="Fail",
-                                        comps=[box((3, 2, 3), (0, 1, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+    l4 = [field(4, "Field", 0, 90), obj("Hazard", at(4, 0, -12), tag="Fail",
+                                        comps=[box((8, 2, 2), (0, 1, 0)), comp("RigidBody", mass=1, isKinematic=True)],
                                         children=[obj("Hazard Model", comps=[mesh("box", "default", True)])])]
     levels.append(l4)
 
@@ -636,6 +646,11 @@ def level_objects():
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
            obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
+           obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
+               comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),
+                      comp("RigidBody", mass=1000, isKinematic=True)],
+               children=[obj("Parked Car Model", (0, 0, 0), (0, 90, 0), comps=[mesh("traffic_car", "default", True)])]),
+           trigger_marker("Ditch", at(10, -2, 7), "fail", (3, 2, 2), model="water_tank"),
            obj("Show Joystick", comps=[comp("EnableImages", images=["/HUD/Joystick/Knob"])])]
     levels.append(l10)
     return levels
