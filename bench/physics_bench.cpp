@@ -1,6 +1,6 @@
 // A 160 s drive of the tractor rig among 300 static bodies, through whole engine frames at the
-// headless rate (60 frames, 50 physics steps a second). The figure that matters is the real-time factor: simulated seconds per wall second on
-// one core.
+// headless rate (60 frames, 50 physics steps a second). The figure that matters is the real-time factor: simulated
+// seconds per wall second on one core.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -29,7 +29,8 @@ std::string obstacles() {
   return s;
 }
 
-// Throttle open and the steering weaving; after running into a post it backs off for two seconds.
+// Throttle open, circling with a weave among the posts; after running into one it backs off for two
+// seconds.
 struct Driver {
   float stuck = 0, reversing = 0;
   VehicleInput input(float t, float dt, float kmh) {
@@ -42,7 +43,7 @@ struct Driver {
       stuck = 0;
       reversing = 2;
     }
-    return {1, 0, 0.6f * std::sin(t * 0.4f)};
+    return {1, 0, 0.45f + 0.25f * std::sin(t * 0.4f)};
   }
 };
 

@@ -11,8 +11,8 @@ namespace furrow {
 
 namespace {
 
-constexpr int kColliderTag = 1;  // btCollisionObject user index: the pointer is a ColliderState
-constexpr int kBodyTag = 2;      // ... a BodyState
+constexpr int kColliderTag = 1;          // btCollisionObject user index: the pointer is a ColliderState
+constexpr int kBodyTag = 2;              // ... a BodyState
 constexpr float kTouchDistance = 0.02f;  // contact points closer than this touch (matches Bullet's breaking threshold)
 constexpr float kMinMass = 1e-3f;
 constexpr float kMinSize = 1e-3f;
@@ -37,7 +37,8 @@ int depthOf(const GameObject& o) {
 bool sameScale(Vec3 a, Vec3 b) { return glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-5f))); }
 
 Vec3 velocityAt(const btCollisionObject* o, const btVector3& point) {
-  if (auto* rb = btRigidBody::upcast(o)) return fromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
+  if (auto* rb = btRigidBody::upcast(o))
+    return fromBt(rb->getVelocityInLocalPoint(point - rb->getCenterOfMassPosition()));
   return {0, 0, 0};
 }
 
@@ -59,7 +60,8 @@ BulletPhysics::Roles BulletPhysics::rolesOf(const btCollisionObject* o) {
 Collider* BulletPhysics::Roles::colliderAt(int index) const {
   if (collider) return collider->collider;
   if (!body) return nullptr;
-  if (index >= 0 && index < static_cast<int>(body->parts.size())) return body->parts[index] ? body->parts[index]->collider : nullptr;
+  if (index >= 0 && index < static_cast<int>(body->parts.size()))
+    return body->parts[index] ? body->parts[index]->collider : nullptr;
   // A concave child reports a triangle instead of its child index: take the first part.
   for (ColliderState* p : body->parts)
     if (p) return p->collider;
@@ -98,7 +100,8 @@ void BulletPhysics::makeWorld() {
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ =
+      std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(btVector3(0, -9.81f, 0));
   world_->setForceUpdateAllAabbs(false);  // static objects update their bounds when they move
 }
@@ -282,7 +285,8 @@ bool BulletPhysics::makeShape(ColliderState& cs) {
     cs.shape = std::make_unique<btSphereShape>(std::max(sphere->radius * std::max({s.x, s.y, s.z}), kMinSize));
   } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
     int axis = std::clamp(cap->direction, 0, 2);
-    if (axis != cap->direction) fail("direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using " + std::to_string(axis));
+    if (axis != cap->direction)
+      fail("direction " + std::to_string(cap->direction) + " is not 0, 1 or 2; using " + std::to_string(axis));
     float along = s[axis], across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     float r = std::max(cap->radius * across, kMinSize);
     float h = std::max(cap->height * along - 2 * r, 0.0f);
@@ -327,14 +331,14 @@ bool BulletPhysics::makeShape(ColliderState& cs) {
     size_t side = static_cast<size_t>(cells) + 1;
     cs.heightData.assign(side * side, 0.0f);
     if (!hf->heights.empty() && hf->heights.size() != side * side)
-      fail(std::to_string(hf->heights.size()) + " heights for " + std::to_string(cells) + " cells; it needs (cells + 1)^2 = " +
-           std::to_string(side * side) + ". Using a flat field");
+      fail(std::to_string(hf->heights.size()) + " heights for " + std::to_string(cells) +
+           " cells; it needs (cells + 1)^2 = " + std::to_string(side * side) + ". Using a flat field");
     else if (!hf->heights.empty())
       cs.heightData = hf->heights;
     float lo = *std::min_element(cs.heightData.begin(), cs.heightData.end());
     float hi = *std::max_element(cs.heightData.begin(), cs.heightData.end());
-    auto shape = std::make_unique<btHeightfieldTerrainShape>(static_cast<int>(side), static_cast<int>(side), cs.heightData.data(),
-                                                             lo, hi, 1, false);
+    auto shape = std::make_unique<btHeightfieldTerrainShape>(static_cast<int>(side), static_cast<int>(side),
+                                                             cs.heightData.data(), lo, hi, 1, false);
     float cell = std::max(hf->size, kMinSize) / static_cast<float>(cells);
     shape->setLocalScaling(btVector3(cell * s.x, s.y, cell * s.z));
     // Bullet centres the field on the middle of its height range; the object's y is height 0.
@@ -683,9 +687,11 @@ void BulletPhysics::collectTouches(std::map<PairKey, Touch>& touches) {
     const btCollisionObject* ob = objectOf(*colliderIndex_.at(last.b));
     if (!oa || !ob) continue;
     struct Near : btCollisionWorld::ContactResultCallback {
-      Near(Collider* a, Collider* b, const btCollisionObject* oa) : a_(a), b_(b), oa_(oa) { m_closestDistanceThreshold = kTouchDistance; }
-      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0, const btCollisionObjectWrapper* w1, int,
-                               int i1) override {
+      Near(Collider* a, Collider* b, const btCollisionObject* oa) : a_(a), b_(b), oa_(oa) {
+        m_closestDistanceThreshold = kTouchDistance;
+      }
+      btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int i0,
+                               const btCollisionObjectWrapper* w1, int, int i1) override {
         Collider* c0 = rolesOf(w0->getCollisionObject()).colliderAt(i0);
         Collider* c1 = rolesOf(w1->getCollisionObject()).colliderAt(i1);
         bool straight = w0->getCollisionObject() == oa_;
@@ -736,7 +742,7 @@ void BulletPhysics::dispatch(const Event& e) {
 }
 
 void BulletPhysics::deliver(Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody, const Event& e,
-                           bool sideA) {
+                            bool sideA) {
   const Touch& t = e.touch;
   Collision col;
   if (!t.trigger) {

@@ -35,9 +35,9 @@ struct BodyState;
 struct ColliderState {
   Collider* collider = nullptr;
   Scene* scene = nullptr;
-  uint64_t serial = 0;          // registration order: sorts pairs and events
-  BodyState* owner = nullptr;   // the body it moves with; null for static ones and characters
-  int child = -1;               // its index in the owner's compound, -1 when it is its own object
+  uint64_t serial = 0;         // registration order: sorts pairs and events
+  BodyState* owner = nullptr;  // the body it moves with; null for static ones and characters
+  int child = -1;              // its index in the owner's compound, -1 when it is its own object
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> extraShapes;  // what `shape` is built on
   std::unique_ptr<btTriangleIndexVertexArray> triangles;
@@ -45,12 +45,12 @@ struct ColliderState {
   std::vector<int> indexData;
   std::vector<float> heightData;
   std::unique_ptr<btCollisionObject> object;  // its own Bullet object, when it is not a compound child
-  btVector3 offset{0, 0, 0};    // of the shape from the collider's frame (height fields)
-  Vec3 bakedScale{1, 1, 1};     // the object scale the shape was made for
-  unsigned seen = ~0u;          // transform version Bullet last followed
+  btVector3 offset{0, 0, 0};                  // of the shape from the collider's frame (height fields)
+  Vec3 bakedScale{1, 1, 1};                   // the object scale the shape was made for
+  unsigned seen = ~0u;                        // transform version Bullet last followed
   bool character = false;
-  bool placed = false;          // in the world: its own object, or a part of its owner's compound
-  bool failed = false;          // its shape could not be made (reported once)
+  bool placed = false;  // in the world: its own object, or a part of its owner's compound
+  bool failed = false;  // its shape could not be made (reported once)
   bool trigger() const { return collider->isTrigger && !character; }
 };
 
@@ -62,13 +62,13 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionShape> empty;  // the shape of a body without colliders
   std::unique_ptr<btRigidBody> object;
-  std::vector<ColliderState*> parts;        // by child index of the compound; null once removed
+  std::vector<ColliderState*> parts;                       // by child index of the compound; null once removed
   std::vector<std::unique_ptr<btCollisionShape>> retired;  // removed parts' shapes, until the rebuild
   bool rebuild = true;
-  bool kinematic = false;                   // as built
+  bool kinematic = false;  // as built
   float builtMass = 0;
   unsigned seen = ~0u;
-  btTransform written;                      // the pose last written back to the object
+  btTransform written;  // the pose last written back to the object
   bool dynamic() const { return !kinematic; }
 };
 

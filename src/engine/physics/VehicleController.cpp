@@ -24,9 +24,7 @@ void collectWheels(const GameObject& o, std::vector<WheelCollider*>& out) {
 
 }  // namespace
 
-RigidBody* VehicleController::body() const {
-  return gameObject().getComponentInParent<RigidBody>();
-}
+RigidBody* VehicleController::body() const { return gameObject().getComponentInParent<RigidBody>(); }
 
 float VehicleController::currentSpeed() const {
   RigidBody* rb = body();

@@ -39,10 +39,12 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self_) return false;
     auto roles = BulletPhysics::rolesOf(o);
-    return (roles.collider || roles.body) && !roles.trigger() && !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    return (roles.collider || roles.body) && !roles.trigger() &&
+           !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(dir_) > -1e-4f) return m_closestHitFraction;  // a surface the move leaves or grazes
     int c = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -56,7 +58,8 @@ struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
 
 // The closest non-trigger surface along a ray.
 struct SolidRay : btCollisionWorld::ClosestRayResultCallback {
-  SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* self) : ClosestRayResultCallback(from, to), self_(self) {}
+  SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+      : ClosestRayResultCallback(from, to), self_(self) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     auto roles = BulletPhysics::rolesOf(o);
@@ -75,8 +78,8 @@ struct Overlap : btCollisionWorld::ContactResultCallback {
     if (!(roles.collider || roles.body) || roles.trigger() || roles.dynamic()) return false;
     return !(o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
   }
-  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper*, int,
-                           int) override {
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
     float depth = -cp.getDistance();
     if (depth > deepest) {
       deepest = depth;
@@ -124,7 +127,8 @@ int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
     SweepHit h;
     btVector3 to = from + dir * length;
     Sweep cb(from, to, selfOf(cs), dir);
-    world_->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to), cb);
+    world_->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), cb);
     if (cb.hasHit()) {
       h.hit = true;
       h.distance = cb.m_closestHitFraction * length;
@@ -143,7 +147,8 @@ int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
     auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(h.object));
     Collider* other = roles.colliderAt(h.child);
     if (other) {
-      moveTouches_.push_back({&c, cs.serial, other, colliderIndex_.at(other)->serial, pos + dir * h.distance, -h.normal});
+      moveTouches_.push_back(
+          {&c, cs.serial, other, colliderIndex_.at(other)->serial, pos + dir * h.distance, -h.normal});
     }
     btVector3 flat(dir.x(), 0, dir.z());
     if (!body || flat.length2() < 1e-8f) return;
@@ -195,7 +200,7 @@ int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
       else
         flags |= CharacterController::Sides;
       pushed(h, dir, length);
-      if (length < 1e-6f) break;  // only felt for the ground
+      if (length < 1e-6f) break;                                // only felt for the ground
       if (vertical && (ground || h.normal.y() < -0.3f)) break;  // landed, or hit the head
       btVector3 plane = h.normal;
       if (!vertical && !ground) {

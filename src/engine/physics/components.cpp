@@ -32,7 +32,8 @@ void Collider::shapeChanged() {
 }
 
 namespace {
-template <class T> void describeCollider(Type<T>& t) {
+template <class T>
+void describeCollider(Type<T>& t) {
   t.template field<bool>("isTrigger", &T::isTrigger);
   t.template field<Vec3>("center", &T::center);
   t.template field<float>("friction", &T::friction);

@@ -31,7 +31,7 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-  // Rebuild the shape after changing its size fields at run time.
+  // Rebuild the shape after changing its size fields or isTrigger at run time.
   void shapeChanged();
 };
 
@@ -72,7 +72,7 @@ class RigidBody : public Component {
  public:
   float mass = 1;
   bool useGravity = true;
-  float drag = 0;            // per second: without other forces the velocity decays as exp(-drag t)
+  float drag = 0;  // per second: without other forces the velocity decays as exp(-drag t)
   float angularDrag = 0.05f;
   Vec3 centerOfMass{0, 0, 0};  // in the object's own space
   // Frozen axes are world axes: a frozen body neither moves nor turns along them under physics.
@@ -104,12 +104,12 @@ class RigidBody : public Component {
 };
 
 struct Collision {
-  Collider* collider = nullptr;       // the other collider
-  GameObject* gameObject = nullptr;   // its object
-  RigidBody* rigidbody = nullptr;     // its body, if any
-  Vec3 point{0, 0, 0};                // a contact point, world space
-  Vec3 normal{0, 1, 0};               // points from the other collider towards this one
-  Vec3 relativeVelocity{0, 0, 0};     // of the other side relative to this one, at the point
+  Collider* collider = nullptr;      // the other collider
+  GameObject* gameObject = nullptr;  // its object
+  RigidBody* rigidbody = nullptr;    // its body, if any
+  Vec3 point{0, 0, 0};               // a contact point, world space
+  Vec3 normal{0, 1, 0};              // points from the other collider towards this one
+  Vec3 relativeVelocity{0, 0, 0};    // of the other side relative to this one, at the point
 };
 
 struct WheelHit {
@@ -132,9 +132,9 @@ class WheelCollider : public Component {
   // Height above the contact at which the tyre forces act; a value near the centre of mass rolls
   // the vehicle less in turns.
   float forceAppPointDistance = 0;
-  float motorTorque = 0;  // N m, positive drives forward
-  float brakeTorque = 0;  // N m
-  float steerAngle = 0;   // degrees about the wheel's up axis, positive turns right
+  float motorTorque = 0;       // N m, positive drives forward
+  float brakeTorque = 0;       // N m
+  float steerAngle = 0;        // degrees about the wheel's up axis, positive turns right
   float forwardFriction = 1;   // grip along the wheel, times the load
   float sidewaysFriction = 1;  // grip across the wheel, times the load
   static void describe(Type<WheelCollider>& t);
@@ -190,14 +190,14 @@ class VehicleController : public Component {
  public:
   // Empty lists are filled when the vehicle starts: all wheels are every wheel collider under the
   // vehicle, the steering ones those ahead of its centre, and every wheel drives.
-  std::vector<WheelCollider*> wheels;        // all wheels
-  std::vector<WheelCollider*> steerWheels;   // those that steer
-  std::vector<WheelCollider*> driveWheels;   // those that the motor turns
-  float maxMotorTorque = 500;   // N m per driving wheel
-  float maxBrakeTorque = 1500;  // N m per wheel
-  float maxSteerAngle = 30;     // degrees at standstill; less at speed
-  float topSpeed = 30;          // km/h forward; reverse is half of it
-  bool acceptInput = true;      // off while the player walks: the vehicle holds its brakes
+  std::vector<WheelCollider*> wheels;       // all wheels
+  std::vector<WheelCollider*> steerWheels;  // those that steer
+  std::vector<WheelCollider*> driveWheels;  // those that the motor turns
+  float maxMotorTorque = 500;               // N m per driving wheel
+  float maxBrakeTorque = 1500;              // N m per wheel
+  float maxSteerAngle = 30;                 // degrees at standstill; less at speed
+  float topSpeed = 30;                      // km/h forward; reverse is half of it
+  bool acceptInput = true;                  // off while the player walks: the vehicle holds its brakes
   static void describe(Type<VehicleController>& t);
 
   // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.

@@ -22,7 +22,8 @@ constexpr float kMinRadius = 0.01f;
 
 // The closest hit that is not a trigger and not part of the wheel's own body.
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  WheelRay(const btVector3& from, const btVector3& to, const BodyState* own) : ClosestRayResultCallback(from, to), own_(own) {}
+  WheelRay(const btVector3& from, const btVector3& to, const BodyState* own)
+      : ClosestRayResultCallback(from, to), own_(own) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto roles = BulletPhysics::rolesOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (roles.trigger()) return false;
@@ -41,21 +42,22 @@ struct Contact {
   WheelCollider* wheel;
   bool hit = false;
   btVector3 top, up, point, normal, forward, side, app;  // app: where the tyre forces act
-  float travel = 0;  // from the top of the suspension to the wheel centre
+  float travel = 0;                                      // from the top of the suspension to the wheel centre
   float compression = 0;
   const btCollisionObject* ground = nullptr;
   Collider* collider = nullptr;
-  float load = 0;                        // N
-  float gripForward = 0, gripSide = 0;   // impulse limits this step
+  float load = 0;                       // N
+  float gripForward = 0, gripSide = 0;  // impulse limits this step
   float brakeLimit = 0;
-  float massForward = 0, massSide = 0;   // effective masses at the contact
-  float accForward = 0, accSide = 0;     // accumulated impulses
+  float massForward = 0, massSide = 0;  // effective masses at the contact
+  float accForward = 0, accSide = 0;    // accumulated impulses
   float sideSlip = 0, forwardSlip = 0;
   bool locked = false;
 };
 
 btVector3 groundVelocity(const Contact& c) {
-  if (auto* rb = btRigidBody::upcast(c.ground)) return rb->getVelocityInLocalPoint(c.app - rb->getCenterOfMassPosition());
+  if (auto* rb = btRigidBody::upcast(c.ground))
+    return rb->getVelocityInLocalPoint(c.app - rb->getCenterOfMassPosition());
   return {0, 0, 0};
 }
 
@@ -89,7 +91,8 @@ void BulletPhysics::stepWheels(float dt) {
     c.up = toBt(mount * Vec3(0, 1, 0));
     btVector3 to = c.top - c.up * (rest + radius);
     WheelRay ray(c.top, to, bs);
-    ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on big boxes
+    ray.m_flags =
+        btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on big boxes
     world_->rayTest(c.top, to, ray);
     c.travel = rest;
     if (ray.hasHit()) {

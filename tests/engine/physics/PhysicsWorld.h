@@ -80,7 +80,8 @@ class PhysicsWorld {
     }
     return *o;
   }
-  template <class T> T& component(std::string_view path) {
+  template <class T>
+  T& component(std::string_view path) {
     T* c = object(path).getComponent<T>();
     if (!c) {
       std::cerr << "no such component on '" << path << "'\n";
@@ -113,14 +114,16 @@ class PhysicsWorld {
 inline std::string ground(float half = 200) {
   std::string size = std::to_string(2 * half);
   return R"({"name": "Ground", "position": [0, -0.5, 0],
-    "components": [{"type": "BoxCollider", "size": [)" + size + ", 1, " + size + R"(]}]})";
+    "components": [{"type": "BoxCollider", "size": [)" +
+         size + ", 1, " + size + R"(]}]})";
 }
 
 // A 1500 kg four-wheeled vehicle standing on y = 0 (it settles on its springs in the first second),
 // every wheel driven, the front pair steering.
 inline std::string vehicle(std::string_view name = "Tractor", float topSpeed = 30, float x = 0, float z = 0) {
   auto wheel = [](const char* n, float wx, float wz) {
-    return std::string(R"({"name": ")") + n + R"(", "position": [)" + std::to_string(wx) + ", 0, " + std::to_string(wz) +
+    return std::string(R"({"name": ")") + n + R"(", "position": [)" + std::to_string(wx) + ", 0, " +
+           std::to_string(wz) +
            R"(], "components": [{"type": "WheelCollider", "radius": 0.45, "suspensionDistance": 0.3,
              "spring": 35000, "damper": 4500}]})";
   };
@@ -133,8 +136,8 @@ inline std::string vehicle(std::string_view name = "Tractor", float topSpeed = 3
          std::to_string(topSpeed) + R"(, "maxMotorTorque": 450, "maxBrakeTorque": 1200}
     ],
     "children": [)" +
-         wheel("WheelFL", -0.85f, 1.2f) + "," + wheel("WheelFR", 0.85f, 1.2f) + "," + wheel("WheelRL", -0.85f, -1.2f) + "," +
-         wheel("WheelRR", 0.85f, -1.2f) + "]}";
+         wheel("WheelFL", -0.85f, 1.2f) + "," + wheel("WheelFR", 0.85f, 1.2f) + "," + wheel("WheelRL", -0.85f, -1.2f) +
+         "," + wheel("WheelRR", 0.85f, -1.2f) + "]}";
 }
 
 inline std::string scene(const std::vector<std::string>& objects) {

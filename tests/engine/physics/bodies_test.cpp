@@ -10,8 +10,9 @@ namespace furrow::test {
 namespace {
 
 std::string box(const char* name, Vec3 at, const std::string& extra = "") {
-  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(at.x) + "," + std::to_string(at.y) + "," +
-         std::to_string(at.z) + R"(], "components": [{"type": "RigidBody", "mass": 10)" + extra + R"(}, {"type": "BoxCollider"}]})";
+  return std::string(R"({"name": ")") + name + R"(", "position": [)" + std::to_string(at.x) + "," +
+         std::to_string(at.y) + "," + std::to_string(at.z) + R"(], "components": [{"type": "RigidBody", "mass": 10)" +
+         extra + R"(}, {"type": "BoxCollider"}]})";
 }
 
 struct FreezeCase {
@@ -132,8 +133,9 @@ TEST(Bodies, BodyOffAndOnAgainKeepsItsVelocity) {
 TEST(Bodies, ScaledAndRotatedCollidersCollideWhereTheyAreDrawn) {
   PhysicsWorld w;
   // A 10 m wide slab made of a unit box scaled up and tilted 30 degrees about z.
-  w.load(scene({R"({"name": "Ramp", "rotation": [0, 0, 30], "scale": [10, 1, 10], "components": [{"type": "BoxCollider"}]})",
-                R"({"name": "Ball", "position": [0, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.5}]})"}));
+  w.load(scene(
+      {R"({"name": "Ramp", "rotation": [0, 0, 30], "scale": [10, 1, 10], "components": [{"type": "BoxCollider"}]})",
+       R"({"name": "Ball", "position": [0, 3, 0], "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.5}]})"}));
   const Vec3 up(-std::sin(30 * kDegToRad), std::cos(30 * kDegToRad), 0);
   w.steps(40);
   Vec3 p = w.position("Ball");
@@ -147,9 +149,10 @@ TEST(Bodies, ScaledAndRotatedCollidersCollideWhereTheyAreDrawn) {
 TEST(Bodies, HeightFieldHoldsBodiesOnItsSurface) {
   PhysicsWorld w;
   // Two cells of 10 m, rows along z: height 0 at z = -10, 2 at z = 0, 4 at z = 10.
-  w.load(scene({R"({"name": "Slope", "components": [{"type": "HeightFieldCollider", "cells": 2, "size": 20,
+  w.load(scene(
+      {R"({"name": "Slope", "components": [{"type": "HeightFieldCollider", "cells": 2, "size": 20,
                   "heights": [0, 0, 0, 2, 2, 2, 4, 4, 4]}]})",
-                R"({"name": "Ball", "position": [0, 6, 5], "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.25}]})"}));
+       R"({"name": "Ball", "position": [0, 6, 5], "components": [{"type": "RigidBody"}, {"type": "SphereCollider", "radius": 0.25}]})"}));
   auto surface = [](float z) { return 2 + 0.2f * z; };
   const float lift = 0.25f / std::cos(std::atan(0.2f));
   w.steps(60);
@@ -161,10 +164,55 @@ TEST(Bodies, HeightFieldHoldsBodiesOnItsSurface) {
   EXPECT_LT(q.z, p.z - 0.2f) << "rolls down towards -z";
 }
 
+TEST(Bodies, CollidersJoinAndLeaveABodyAtRunTime) {
+  PhysicsWorld w;
+  w.load(scene({ground(), R"({"name": "Cart", "position": [0, 2, 0], "components": [{"type": "RigidBody", "mass": 5}],
+      "children": [{"name": "Hull", "components": [{"type": "BoxCollider"}]},
+                   {"name": "Leg", "position": [0, -1, 0]}]})"}));
+  w.steps(80);
+  EXPECT_NEAR(w.position("Cart").y, 0.5f, 0.03f) << "rests on its hull";
+  // A collider added under the body becomes part of it: the cart now stands on its leg.
+  w.object("Cart").transform().setPosition({0, 3, 0});
+  w.object("Leg").addComponent<BoxCollider>();
+  w.steps(80);
+  EXPECT_NEAR(w.position("Cart").y, 1.5f, 0.05f);
+  // Taking it away again lets the cart down onto its hull.
+  w.object("Leg").setActive(false);
+  w.steps(80);
+  EXPECT_NEAR(w.position("Cart").y, 0.5f, 0.03f);
+  // A static box moved under the body joins it too.
+  w.object("Cart").transform().setPosition({0, 3, 0});
+  w.steps(1);
+  GameObject& block = w.engine.scene().createObject("Block");
+  block.addComponent<BoxCollider>().size = {1, 1, 1};
+  block.transform().setPosition({0, 10, 0});
+  w.steps(1);
+  block.setParent(&w.object("Hull"), false);
+  block.transform().setLocalPosition({0, -1, 0});
+  w.steps(80);
+  EXPECT_NEAR(w.position("Cart").y, 1.5f, 0.05f);
+}
+
+TEST(Bodies, ShapesFollowSizeAndScaleChanges) {
+  PhysicsWorld w;
+  w.load(scene({ground(), box("Crate", {0, 1, 0})}));
+  w.steps(60);
+  ASSERT_NEAR(w.position("Crate").y, 0.5f, 0.02f);
+  auto& shape = w.component<BoxCollider>("Crate");
+  shape.size = {1, 3, 1};
+  shape.shapeChanged();
+  w.steps(60);
+  EXPECT_NEAR(w.position("Crate").y, 1.5f, 0.03f);
+  w.object("Crate").transform().setLocalScale({1, 2, 1});
+  w.steps(60);
+  EXPECT_NEAR(w.position("Crate").y, 3.0f, 0.05f);
+}
+
 TEST(Bodies, BrokenColliderIsReportedOnceAndLeftOut) {
   PhysicsWorld w;
-  w.load(scene({R"({"name": "Field", "components": [{"type": "HeightFieldCollider", "cells": 2, "heights": [1, 2, 3]}]})",
-                box("Crate", {0, 2, 0}, R"(, "mass": -5)")}));
+  w.load(
+      scene({R"({"name": "Field", "components": [{"type": "HeightFieldCollider", "cells": 2, "heights": [1, 2, 3]}]})",
+             box("Crate", {0, 2, 0}, R"(, "mass": -5)")}));
   w.steps(3);
   EXPECT_EQ(w.logged("HeightFieldCollider on '/Field': 3 heights for 2 cells; it needs (cells + 1)^2 = 9"), 1);
   EXPECT_EQ(w.logged("RigidBody on '/Crate': mass -5"), 1);

@@ -34,7 +34,9 @@ struct Hero {
   Walker& walker;
   CharacterController& cc;
   explicit Hero(PhysicsWorld& world)
-      : w(world), walker(world.object("Hero").addComponent<Walker>()), cc(world.component<CharacterController>("Hero")) {}
+      : w(world),
+        walker(world.object("Hero").addComponent<Walker>()),
+        cc(world.component<CharacterController>("Hero")) {}
   Vec3 at() { return w.position("Hero"); }
   void walk(Vec3 v, int frames) {
     walker.velocity = v;
@@ -58,8 +60,9 @@ TEST(Character, StandsGroundedOnTheGround) {
 
 TEST(Character, SlidesAlongAWall) {
   PhysicsWorld w;
-  w.load(scene({ground(), kHero,
-                R"({"name": "Wall", "position": [1.5, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 40]}]})"}));
+  w.load(scene(
+      {ground(), kHero,
+       R"({"name": "Wall", "position": [1.5, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 40]}]})"}));
   Hero hero(w);
   hero.walk({0, 0, 0}, 30);
   hero.walk({2, 0, 2}, 180);  // three seconds, half of it into the wall
@@ -74,7 +77,9 @@ TEST(Character, SlidesAlongAWall) {
 
 TEST(Character, FallsWhenWalkedOffALedge) {
   PhysicsWorld w;
-  w.load(scene({kHero, R"({"name": "Ledge", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]})"}));
+  w.load(scene(
+      {kHero,
+       R"({"name": "Ledge", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [4, 1, 4]}]})"}));
   Hero hero(w);
   hero.walk({0, 0, 0}, 30);
   ASSERT_TRUE(hero.cc.isGrounded());
@@ -90,8 +95,9 @@ TEST(Character, FallsWhenWalkedOffALedge) {
 
 TEST(Character, EntersAndLeavesATrigger) {
   PhysicsWorld w;
-  w.load(scene({ground(), kHero,
-                R"({"name": "Zone", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 4], "isTrigger": true}]})"}));
+  w.load(scene(
+      {ground(), kHero,
+       R"({"name": "Zone", "position": [3, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 4], "isTrigger": true}]})"}));
   Hero hero(w);
   EventLog& zone = w.watch("Zone");
   EventLog& me = w.watch("Hero");
@@ -131,15 +137,23 @@ TEST_P(Obstacles, StepOffsetAndSlopeLimitDecideWhatItClimbs) {
 INSTANTIATE_TEST_SUITE_P(
     Character, Obstacles,
     ::testing::Values(
-        ObstacleCase{"LowStep", R"({"name": "Step", "position": [6, 0.1, 0], "components": [{"type": "BoxCollider", "size": [8, 0.2, 4]}]})", true},
-        ObstacleCase{"HighStep", R"({"name": "Step", "position": [6, 0.25, 0], "components": [{"type": "BoxCollider", "size": [8, 0.5, 4]}]})", false},
+        ObstacleCase{
+            "LowStep",
+            R"({"name": "Step", "position": [6, 0.1, 0], "components": [{"type": "BoxCollider", "size": [8, 0.2, 4]}]})",
+            true},
+        ObstacleCase{
+            "HighStep",
+            R"({"name": "Step", "position": [6, 0.25, 0], "components": [{"type": "BoxCollider", "size": [8, 0.5, 4]}]})",
+            false},
         // Ramps: a slab tilted about z, its top surface rising out of the ground at x = 2 along +x.
-        ObstacleCase{"GentleRamp",
-                     R"({"name": "Ramp", "position": [2.07, -0.24, 0], "rotation": [0, 0, 20], "components": [{"type": "BoxCollider", "size": [20, 0.5, 4]}]})",
-                     true},
-        ObstacleCase{"SteepRamp",
-                     R"({"name": "Ramp", "position": [2.17, -0.2, 0], "rotation": [0, 0, 60], "components": [{"type": "BoxCollider", "size": [6, 0.5, 4]}]})",
-                     false}),
+        ObstacleCase{
+            "GentleRamp",
+            R"({"name": "Ramp", "position": [2.07, -0.24, 0], "rotation": [0, 0, 20], "components": [{"type": "BoxCollider", "size": [20, 0.5, 4]}]})",
+            true},
+        ObstacleCase{
+            "SteepRamp",
+            R"({"name": "Ramp", "position": [2.17, -0.2, 0], "rotation": [0, 0, 60], "components": [{"type": "BoxCollider", "size": [6, 0.5, 4]}]})",
+            false}),
     [](const ::testing::TestParamInfo<ObstacleCase>& p) { return std::string(p.param.name); });
 
 TEST(Character, PushesADynamicBodyAndCollidesWithIt) {

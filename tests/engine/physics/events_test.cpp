@@ -57,6 +57,27 @@ TEST(PhysicsEvents, TriggerOnChildColliderReachesTheBodysObject) {
   EXPECT_EQ(cart.count("trigger stay", "Rock"), 2);
 }
 
+TEST(PhysicsEvents, StaticTriggerHearsTheChildColliderThatEnteredIt) {
+  PhysicsWorld w;
+  w.load(
+      scene({R"({"name": "Crop", "position": [0, 0, 0],
+      "components": [{"type": "SphereCollider", "radius": 0.4, "isTrigger": true}]})",
+             R"({"name": "Vehicle", "position": [0, 0, -3], "components": [{"type": "RigidBody", "useGravity": false},
+      {"type": "BoxCollider"}],
+      "children": [{"name": "Picker", "position": [0, 0, 1], "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]}]})"}));
+  EventLog& crop = w.watch("Crop");
+  EventLog& vehicle = w.watch("Vehicle");
+  w.component<RigidBody>("Vehicle").setVelocity({0, 0, 2});
+  w.steps(40);
+  EXPECT_EQ(crop.count("trigger enter", "Picker"), 1) << "the picker reached the crop first";
+  EXPECT_EQ(crop.count("trigger enter", "Vehicle"), 0);
+  EXPECT_EQ(vehicle.count("trigger enter", "Crop"), 1) << "the picker's event reaches the vehicle's object";
+  w.steps(60);
+  EXPECT_EQ(crop.count("trigger enter", "Vehicle"), 1) << "then the vehicle's own box";
+  EXPECT_EQ(crop.count("trigger exit", "Picker"), 1);
+  EXPECT_EQ(crop.count("trigger enter"), 2);
+}
+
 TEST(PhysicsEvents, CollisionOfChildColliderReachesTheBodysObject) {
   PhysicsWorld w;
   w.load(scene({ground(), R"({"name": "Crate", "position": [0, 2, 0],
@@ -111,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"TwoStaticTriggers", kStaticTrigger, kStaticTrigger, 0, 0},
                       PairCase{"StaticTriggerAndKinematicBody", kStaticTrigger, kKinematicBox, 1, 0},
                       PairCase{"KinematicTriggerAndStaticCollider", kKinematicTrigger, kStaticBox, 1, 0},
+                      PairCase{"KinematicTriggerAndStaticTrigger", kKinematicTrigger, kStaticTrigger, 1, 0},
                       PairCase{"StaticColliderAndKinematicBody", kStaticBox, kKinematicBox, 0, 0},
                       PairCase{"TwoKinematicBodies", kKinematicBox, kKinematicBox, 0, 0},
                       PairCase{"StaticColliderAndDynamicBody", kStaticBox, kFloatingBox, 0, 1},

@@ -107,7 +107,8 @@ TEST_P(TopSpeed, ReachesItsTopSpeedOnFlatGroundAndStopsUnderBrake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicle, TopSpeed,
-                         ::testing::Values(SpeedCase{"Tractor", 30}, SpeedCase{"Harvester", 20}, SpeedCase{"Excavator", 12}),
+                         ::testing::Values(SpeedCase{"Tractor", 30}, SpeedCase{"Harvester", 20},
+                                           SpeedCase{"Excavator", 12}),
                          [](const ::testing::TestParamInfo<SpeedCase>& p) { return std::string(p.param.name); });
 
 TEST(Vehicle, ReverseBrakesFirstThenBacksAtHalfTheTopSpeed) {
@@ -132,7 +133,8 @@ TEST(Vehicle, SteeringTurnsTheVehicleAndTheLockNarrowsWithSpeed) {
   auto& rear = w.component<WheelCollider>("WheelRL");
   w.drive(0.3f, 0, 1);
   w.steps(50);
-  EXPECT_NEAR(front.steerAngle, 30.0f * (1 - 0.6f * w.component<VehicleController>("Tractor").currentSpeed() / 30.0f), 1.0f);
+  EXPECT_NEAR(front.steerAngle, 30.0f * (1 - 0.6f * w.component<VehicleController>("Tractor").currentSpeed() / 30.0f),
+              1.0f);
   EXPECT_EQ(rear.steerAngle, 0.0f) << "only the front wheels steer";
   w.steps(200);
   float yaw = w.object("Tractor").transform().eulerAngles().y;
@@ -158,8 +160,9 @@ TEST(Vehicle, WithoutInputItHoldsItsBrakesAndIgnoresThePedals) {
 
 TEST(Vehicle, DrivenIntoAWallGetsCollisionEnter) {
   PhysicsWorld w;
-  w.load(scene({ground(), vehicle(),
-                R"({"name": "Wall", "position": [0, 1, 12], "components": [{"type": "BoxCollider", "size": [6, 2, 1]}]})"}));
+  w.load(scene(
+      {ground(), vehicle(),
+       R"({"name": "Wall", "position": [0, 1, 12], "components": [{"type": "BoxCollider", "size": [6, 2, 1]}]})"}));
   EventLog& tractor = w.watch("Tractor");
   EventLog& wall = w.watch("Wall");
   w.steps(50);

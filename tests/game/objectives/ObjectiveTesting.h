@@ -13,6 +13,8 @@
 #include "engine/physics/physics.h"
 #include "support/SceneFixture.h"
 
+#include <unistd.h>
+
 namespace furrow::test {
 
 // A vehicle whose speedometer reads exactly `kmh`; it drives no wheels.
@@ -50,10 +52,12 @@ inline Collision contactWith(SceneFixture& fx, std::string_view object) {
 
 // Lists an empty "GameOver" scene in the build list, so that a hand-off's scene change can be seen.
 inline void provideGameOver(SceneFixture& fx) {
+  // One file per process: tests run side by side, and a file being rewritten reads as empty.
   const std::string dir = ::testing::TempDir();
-  std::ofstream(dir + "/objectives_gameover.json") << R"({ "objects": [] })";
+  const std::string file = "objectives_gameover_" + std::to_string(::getpid()) + ".json";
+  std::ofstream(dir + "/" + file) << R"({ "objects": [] })";
   fx.engine().buildList().setDir(dir);
-  fx.engine().buildList().add(BuildEntry{"objectives_gameover.json", {"GameOver"}});
+  fx.engine().buildList().add(BuildEntry{file, {"GameOver"}});
 }
 
 // The error lines logged so far that contain `part`.
