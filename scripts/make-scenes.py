@@ -348,15 +348,33 @@ def slot_path(index, name):
     return f"/Slot {index}/{name}"
 
 
+def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=()):
+    """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
+    the destination, four wheels under child 0 (the first two leave marks), the controller and the
+    outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
+    w = slot_path(index, name) + "/Wheels/"
+    size, centre = chassis
+    names = [n for n, *_ in wheels]
+    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass) for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
+    return obj(name, tag="Player", active=False, comps=[
+        comp("RigidBody", mass=mass, centerOfMass=list(com), angularDrag=0.5),
+        box(size, centre),
+        box((size[0] + 0.4, size[1] + 0.4, size[2] + 0.6), centre, trigger=True),
+        comp("VehicleController", wheels=[w + n for n in names], steerWheels=[w + n for n in steer],
+             driveWheels=[w + n for n in drive], **tuning),
+        comp("TractorScript", _main="/Main Camera"),
+        *extra,
+        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+    ], children=[obj("Wheels", children=wheel_objects), *children])
+
+
+FRONT = ["Wheel FL", "Wheel FR"]
+REAR = ["Wheel RL", "Wheel RR"]
+
+
 def tractor(name, index, saw=False, trolley_goods="water_tank"):
-    """A tractor: child 0 holds the wheels (the first two mark the ground), then pivots and the
-    attached implements at the indices the hitching expects."""
-    wheels = obj("Wheels", children=[
-        wheel("Wheel RL", (-0.95, 0.75, -1.2), 0.75, True),
-        wheel("Wheel RR", (0.95, 0.75, -1.2), 0.75, True),
-        wheel("Wheel FL", (-0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
-        wheel("Wheel FR", (0.85, 0.5, 1.35), 0.5, mesh_name="tractor_wheel_front"),
-    ])
+    """A tractor: after the wheels and the body come the pivots and the attached implements at the
+    child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
     attached = lambda label, mesh_name, z=-3.0, kids=(): obj(label, (0, 0, z), active=False,
                                                              comps=[mesh(mesh_name, "default", True)], children=kids)
@@ -365,7 +383,6 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.8, enabled=False)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
-        wheels,                                                    # 0
         obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
         *pivots(),                                                 # 2-5
         attached("SeedDrill Attached", "seed_drill", kids=[        # 6
@@ -379,38 +396,22 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         spare(16), spare(17), spare(18),
         attached("Tank On Trolley", trolley_goods, -3.6),          # 19
     ]
-    return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=1400, centerOfMass=[0, 0.8, 0.1], angularDrag=0.5),
-        box((1.9, 1.2, 3.6), (0, 1.35, 0.1)),
-        box((2.3, 1.6, 4.2), (0, 1.2, 0.1), trigger=True),
-        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
-             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + "Wheel RL", w + "Wheel RR"],
-             maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30),
-        comp("TractorScript", _main="/Main Camera"),
-        comp("LevelFailedScript", wheel=w + "Wheel RL"),
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
-    ], children=children)
+    wheels = [("Wheel RL", (-0.95, 0.75, -1.2), 0.75, "tractor_wheel_rear"),
+              ("Wheel RR", (0.95, 0.75, -1.2), 0.75, "tractor_wheel_rear"),
+              ("Wheel FL", (-0.85, 0.5, 1.35), 0.5, "tractor_wheel_front"),
+              ("Wheel FR", (0.85, 0.5, 1.35), 0.5, "tractor_wheel_front")]
+    return vehicle(name, index, 1400, (0, 0.8, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
+                   dict(maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30), children,
+                   extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")])
 
 
 def harvester(name, index):
-    w = slot_path(index, name) + "/Wheels/"
-    wheels = obj("Wheels", children=[
-        wheel("Wheel RL", (-1.2, 0.6, -1.8), 0.6, True, "harvester_wheel", 3000),
-        wheel("Wheel RR", (1.2, 0.6, -1.8), 0.6, True, "harvester_wheel", 3000),
-        wheel("Wheel FL", (-1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel", mass=3000),
-        wheel("Wheel FR", (1.3, 0.8, 1.4), 0.8, mesh_name="harvester_wheel", mass=3000),
-    ])
-    return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=3000, centerOfMass=[0, 1.0, 0.2], angularDrag=0.5),
-        box((2.6, 2.0, 4.6), (0, 1.9, 0)),
-        box((3.0, 2.4, 5.0), (0, 1.8, 0), trigger=True),
-        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
-             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + "Wheel RL", w + "Wheel RR"],
-             maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
-        comp("TractorScript", _main="/Main Camera"),
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
-    ], children=[
-        wheels,
+    wheels = [("Wheel RL", (-1.2, 0.6, -1.8), 0.6, "harvester_wheel"),
+              ("Wheel RR", (1.2, 0.6, -1.8), 0.6, "harvester_wheel"),
+              ("Wheel FL", (-1.3, 0.8, 1.4), 0.8, "harvester_wheel"),
+              ("Wheel FR", (1.3, 0.8, 1.4), 0.8, "harvester_wheel")]
+    return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
+                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20), [
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
         obj("Reel", (0, 1.3, 3.3), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
@@ -419,24 +420,12 @@ def harvester(name, index):
 
 
 def excavator(name, index):
-    w = slot_path(index, name) + "/Wheels/"
-    wheels = obj("Wheels", children=[
-        wheel("Wheel RL", (-1.1, 0.5, -1.3), 0.5, True, "excavator_track", 5000),
-        wheel("Wheel RR", (1.1, 0.5, -1.3), 0.5, True, "excavator_track", 5000),
-        wheel("Wheel FL", (-1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track", mass=5000),
-        wheel("Wheel FR", (1.1, 0.5, 1.3), 0.5, mesh_name="excavator_track", mass=5000),
-    ])
-    return obj(name, tag="Player", active=False, comps=[
-        comp("RigidBody", mass=5000, centerOfMass=[0, 0.8, 0], angularDrag=0.8),
-        box((2.4, 1.8, 3.4), (0, 1.7, 0)),
-        box((2.8, 2.2, 3.8), (0, 1.6, 0), trigger=True),
-        comp("VehicleController", wheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
-             steerWheels=[w + "Wheel FL", w + "Wheel FR"], driveWheels=[w + n for n in ("Wheel RL", "Wheel RR", "Wheel FL", "Wheel FR")],
-             maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
-        comp("TractorScript", _main="/Main Camera"),
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
-    ], children=[
-        wheels,
+    wheels = [("Wheel RL", (-1.1, 0.5, -1.3), 0.5, "excavator_track"),
+              ("Wheel RR", (1.1, 0.5, -1.3), 0.5, "excavator_track"),
+              ("Wheel FL", (-1.1, 0.5, 1.3), 0.5, "excavator_track"),
+              ("Wheel FR", (1.1, 0.5, 1.3), 0.5, "excavator_track")]
+    return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
+                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12), [
         obj("Body", comps=[mesh("excavator", "default", True)]),
         obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)]),
         obj("Arm", (0, 2.2, 1.2), comps=[mesh("excavator_arm")], children=[
@@ -543,6 +532,14 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
     return obj("Delivery", children=children)
 
 
+def drop_to_camel(level):
+    """The first character's drop at the camel: its goods go onto the camel's back."""
+    chain = f"/Level {level}/Delivery"
+    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+                CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
+                things=[f"/Level {level}/Character/Walker/Carried"], thingsOnCamel=[f"{chain}/Camel/Goods"])
+
+
 def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, goods=None):
     kids = []
     w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot)
@@ -575,12 +572,7 @@ def level_objects():
 
     # Level 3: hitch the sprayer, park, then carry the grass beds by camel.
     l3 = [parking(3, 0, 80), *on_foot_start(3, 4, 82),
-          first_character(3, at(3, 4, 82), comp("DropCharacterSystem", Fadingbg=fade,
-                                                CamelCamViews="/Level 3/Delivery/Camel Views",
-                                                CharCamViews="/Level 3/Delivery/Rider Views",
-                                                Dermonder=["/Level 3/Delivery/Camel"],
-                                                things=["/Level 3/Character/Walker/Carried"],
-                                                thingsOnCamel=["/Level 3/Delivery/Camel/Goods"]), goods="grass_bed"),
+          first_character(3, at(3, 4, 82), drop_to_camel(3), goods="grass_bed"),
           delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed")]
     levels.append(l3)
 
@@ -607,12 +599,7 @@ def level_objects():
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
     crops = {"prefab": "Crop", "grid": {"origin": list(at(7, 0, 20)), "step": [1.2, 0, 0.9], "count": [1, 250]}}
     l7 = [obj("Crops", children=[crops]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
-          first_character(7, at(7, -36, 42), comp("DropCharacterSystem", Fadingbg=fade,
-                                                  CamelCamViews="/Level 7/Delivery/Camel Views",
-                                                  CharCamViews="/Level 7/Delivery/Rider Views",
-                                                  Dermonder=["/Level 7/Delivery/Camel"],
-                                                  things=["/Level 7/Character/Walker/Carried"],
-                                                  thingsOnCamel=["/Level 7/Delivery/Camel/Goods"]), goods="oil_tank"),
+          first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
 
@@ -636,12 +623,7 @@ def level_objects():
     levels.append(l9)
 
     # Level 10: on foot from the start: the child home, then the camel back to its village.
-    l10 = [first_character(10, at(10, -6, 8), comp("DropCharacterSystem", Fadingbg=fade,
-                                                   CamelCamViews="/Level 10/Delivery/Camel Views",
-                                                   CharCamViews="/Level 10/Delivery/Rider Views",
-                                                   Dermonder=["/Level 10/Delivery/Camel"],
-                                                   things=["/Level 10/Character/Walker/Carried"],
-                                                   thingsOnCamel=["/Level 10/Delivery/Camel/Goods"]),
+    l10 = [first_character(10, at(10, -6, 8), drop_to_camel(10),
                            pivot="Pivot", active=True, goods="child"),
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
