@@ -32,7 +32,9 @@ void SceneFixture::loadShipped(std::string_view name) {
     std::string error;
     ASSERT_TRUE(engine_->buildList().load(std::string(FURROW_SCENES_DIR) + "/build", error)) << error;
   }
-  ASSERT_TRUE(engine_->loadSceneNow(name)) << "could not load " << name;
+  bool loaded = engine_->loadSceneNow(name);
+  auto& recent = engine_->log().recent();
+  ASSERT_TRUE(loaded) << "could not load " << name << ": " << (recent.empty() ? "" : recent.back().second);
 }
 
 GameObject& SceneFixture::object(std::string_view nameOrPath) {

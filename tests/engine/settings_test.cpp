@@ -1,0 +1,93 @@
+// The settings file: kept across runs, and a damaged one never stops the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace furrow {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() {
+    dir = (std::filesystem::temp_directory_path() /
+           ("furrow-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+              .string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    log.setEcho(false);
+  }
+  ~SettingsTest() override { std::filesystem::remove_all(dir); }
+  void write(const std::string& text) { std::ofstream(dir + "/settings.json", std::ios::binary) << text; }
+  int warnings() const {
+    int n = 0;
+    for (auto& [level, text] : log.recent()) n += level == LogLevel::Warning;
+    return n;
+  }
+
+  std::string dir;
+  Log log;
+};
+
+TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
+  EXPECT_EQ(Settings::load(dir, log), Settings{}) << "no file gives the defaults";
+  Settings s;
+  s.musicVolume = 0.25f;
+  s.effectsVolume = 0;
+  s.steering = SteeringMode::Wheel;
+  s.quality = GraphicsQuality::High;
+  std::string error;
+  ASSERT_TRUE(s.save(dir, error)) << error;
+  EXPECT_EQ(Settings::load(dir, log), s);
+  EXPECT_EQ(warnings(), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/settings.json.tmp"));
+}
+
+TEST_F(SettingsTest, WithoutADataFolderSettingsLiveInMemory) {
+  std::string error;
+  EXPECT_TRUE(Settings{}.save("", error));
+  EXPECT_EQ(Settings::load("", log), Settings{});
+}
+
+TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
+  struct Case {
+    const char* text;
+    Settings want;
+  };
+  Settings wheel;
+  wheel.steering = SteeringMode::Wheel;
+  Settings quiet;
+  quiet.musicVolume = 0.5f;
+  const Case cases[] = {
+      {"{ not json", Settings{}},
+      {"[1, 2]", Settings{}},
+      {"", Settings{}},
+      {R"({"musicVolume": 7, "steering": "wheel"})", wheel},
+      {R"({"musicVolume": 0.5, "effectsVolume": "loud"})", quiet},
+      {R"({"musicVolume": 0.5, "quality": "ultra"})", quiet},
+      {R"({"steering": "wheel", "colour": "red"})", wheel},
+  };
+  for (const Case& k : cases) {
+    log.clearRecent();
+    std::filesystem::remove(dir + "/settings.damaged");
+    write(k.text);
+    EXPECT_EQ(Settings::load(dir, log), k.want) << k.text;
+    EXPECT_EQ(warnings(), 1) << k.text;
+    // The damaged file is kept for a person to look at.
+    std::ifstream kept(dir + "/settings.damaged", std::ios::binary);
+    std::string copy((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy, k.text);
+  }
+}
+
+TEST_F(SettingsTest, ARunawayFileIsNotRead) {
+  write(std::string(1 << 20, ' '));
+  EXPECT_EQ(Settings::load(dir, log), Settings{});
+  EXPECT_EQ(warnings(), 1);
+}
+
+}  // namespace
+}  // namespace furrow

@@ -1,0 +1,328 @@
+// The renderer, through the pictures it makes of small scenes on the software GL driver: what is
+// drawn where (sky, ground, objects, UI), draw order, the batching that keeps long mark trails and
+// static scenery cheap, and captures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/marks.h"
+#include "engine/render_components.h"
+#include "platform/RenderFixture.h"
+
+namespace furrow::test {
+namespace {
+
+const Color kRed{0.85f, 0.1f, 0.1f, 1};
+const Color kBlue{0.1f, 0.3f, 0.9f, 1};
+
+const char* kScene = R"({
+  "objects": [
+    { "name": "Main Camera", "position": [0, 3, -8], "rotation": [12, 0, 0],
+      "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+    { "name": "Ground", "components": [ { "type": "MeshRenderer", "mesh": "plane", "material": "grass", "isStatic": true } ] },
+    { "name": "Vehicle", "position": [0, 0.75, 0],
+      "components": [ { "type": "MeshRenderer", "mesh": "box", "material": "red", "castShadow": true } ] },
+    { "name": "Marker", "position": [4, 1, 4],
+      "components": [ { "type": "MeshRenderer", "mesh": "cube", "material": "yellow" } ] },
+    { "name": "HUD", "components": [ { "type": "Canvas" }, { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } ],
+      "children": [
+        { "name": "Go", "components": [
+            { "type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
+              "anchoredPosition": [-40, 40], "sizeDelta": [240, 120] },
+            { "type": "Image", "color": [0.1, 0.3, 0.9, 1] },
+            { "type": "Button" } ],
+          "children": [
+            { "name": "Label", "components": [
+                { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
+                { "type": "Text", "text": "GO", "fontSize": 60, "color": [1, 1, 1, 1] } ] } ] },
+        { "name": "Bar", "components": [
+            { "type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+              "anchoredPosition": [40, -40], "sizeDelta": [400, 60] },
+            { "type": "Image", "color": [1, 0.8, 0, 1], "fillMethod": "none" } ] }
+      ] }
+  ]
+})";
+
+// Where a world point appears on a screen of `size`, by the pinhole model of a camera that looks
+// along its forward (z) axis with y up and x to the right.
+Vec2 project(const GameObject& camera, Vec3 p, float fovDeg, Vec2 size) {
+  Vec3 d = glm::inverse(camera.transform().rotation()) * (p - camera.transform().position());
+  float f = size.y / 2 / std::tan(fovDeg * kDegToRad / 2);
+  return Vec2(size.x / 2 + d.x / d.z * f, size.y / 2 + d.y / d.z * f);
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  RendererTest() : render(fx) {
+    Assets& a = fx.engine().assets();
+    a.addMesh("plane", planeMesh(400));
+    a.addMesh("box", boxMesh(Vec3(2, 1.5f, 4)));
+    a.addMesh("cube", boxMesh(Vec3(1, 1, 1)));
+    a.addMaterial("grass", Material{Color{1, 1, 1, 1}, "ground", false, false});
+    a.addMaterial("red", Material{kRed, "", false, false});
+    a.addMaterial("yellow", Material{Color{0.95f, 0.85f, 0.1f, 1}, "", false, false});
+    a.addMaterial("glass", Material{Color{0.1f, 0.3f, 1.0f, 0.5f}, "", true, false});
+    a.addMaterial("tyre", Material{Color{0.1f, 0.08f, 0.05f, 0.9f}, "", true, true});
+  }
+  void SetUp() override {
+    FURROW_REQUIRE_GL(render);
+    fx.load(kScene);
+  }
+  Rect rectOf(const char* name) {
+    return fx.component<RectTransform>(name).screenRect(Vec2(RenderFixture::kWidth, RenderFixture::kHeight));
+  }
+  Vec2 screenOf(Vec3 world) {
+    return project(fx.object("Main Camera"), world, 60, Vec2(RenderFixture::kWidth, RenderFixture::kHeight));
+  }
+  // Adds `count` marks in a strip along z in front of the vehicle, each 0.5 m long.
+  void addMarks(int count, const char* material, float x = 0) {
+    for (int i = 0; i < count; ++i) {
+      auto& q = fx.scene().createObject("Mark").addComponent<MarkQuad>();
+      float z = -3.0f + 0.5f * static_cast<float>(i % 6);  // overlapping patches keep the strip short
+      q.corners = {Vec3(x + 0.6f, 0, z), Vec3(x - 0.6f, 0, z), Vec3(x - 0.6f, 0, z + 0.5f), Vec3(x + 0.6f, 0, z + 0.5f)};
+      q.setMaterial(material);
+    }
+  }
+
+  SceneFixture fx;
+  RenderFixture render;
+};
+
+TEST_F(RendererTest, DrawsSkyGroundObjectsAndUiWhereTheyBelong) {
+  Picture pic = render.shoot("fixture");
+  ASSERT_EQ(pic.width, RenderFixture::kWidth);
+  EXPECT_GT(pic.distinctColors(), 200) << "the picture looks blank";
+
+  EXPECT_TRUE(skyLike(pic.at(RenderFixture::kWidth / 2, RenderFixture::kHeight - 4))) << "no sky at the top";
+  EXPECT_TRUE(grassLike(pic.at(RenderFixture::kWidth / 5, 20))) << "no grass low down";
+
+  Vec2 vehicle = screenOf(Vec3(0, 0.75f, 0));
+  Color c = pic.at(vehicle);
+  EXPECT_TRUE(c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b) << "the vehicle is not at " << vehicle.x << "," << vehicle.y;
+
+  // Left-handed world: +x must come out on the right of the picture, not mirrored.
+  Vec2 marker = screenOf(Vec3(4, 1, 4));
+  ASSERT_GT(marker.x, RenderFixture::kWidth / 2.0f);
+  Color m = pic.at(marker);
+  EXPECT_TRUE(m.r > 0.3f && m.g > 0.3f && m.b < 0.5f * m.g) << "the yellow marker is not at its place on the right";
+
+  Rect go = rectOf("Go");
+  EXPECT_TRUE(near(pic.at(go.min + Vec2(6, 6)), kBlue, 0.05f)) << "the button image is missing";
+  // The label's glyphs (or, without the font, its box) are lighter than the button.
+  int light = 0;
+  for (int y = static_cast<int>(go.min.y); y < static_cast<int>(go.max.y); ++y)
+    for (int x = static_cast<int>(go.min.x); x < static_cast<int>(go.max.x); ++x) light += pic.at(x, y).r > 0.5f;
+  EXPECT_GT(light, 100) << "the button's label is not drawn";
+}
+
+TEST_F(RendererTest, BlobShadowDarkensTheGroundAroundACaster) {
+  GameObject& camera = fx.object("Main Camera");
+  camera.transform().setPosition(Vec3(0, 12, 0));
+  camera.transform().setEulerAngles(Vec3(90, 0, 0));  // straight down
+  Vec2 p = screenOf(Vec3(-1.35f, 0, 0));             // just left of the vehicle
+  Rect beside{p - Vec2(2, 2), p + Vec2(2, 2)};
+  render.renderer().setQuality(GraphicsQuality::Low);  // no shadows
+  Color plain = render.shoot("no-shadow").mean(beside);
+  EXPECT_EQ(render.renderer().stats().shadows, 0);
+  render.renderer().setQuality(GraphicsQuality::Medium);
+  Color shaded = render.shoot("shadow").mean(beside);
+  EXPECT_LT(shaded.g, plain.g * 0.7f);
+  EXPECT_EQ(render.renderer().stats().shadows, 1);
+}
+
+struct ButtonCase {
+  const char* name;
+  bool pressed, interactable;
+};
+
+class ButtonStateTest : public RendererTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(ButtonStateTest, ShowsTheButtonState) {
+  const ButtonCase& k = GetParam();
+  auto& button = fx.component<Button>("Go");
+  button.interactable = k.interactable;
+  if (k.pressed) button.press();
+  Color c = render.shoot(std::string("button-") + k.name).at(rectOf("Go").min + Vec2(6, 6));
+  if (!k.interactable) {
+    // Greyed: the blue mostly drained, and see-through onto what lies under it.
+    EXPECT_LT(c.b - c.r, (kBlue.b - kBlue.r) * 0.5f) << c.r << " " << c.g << " " << c.b;
+  } else if (k.pressed) {
+    EXPECT_LT(c.b, kBlue.b - 0.15f);
+    EXPECT_GT(c.b, c.r + 0.3f) << "pressed should still be the same blue, darker";
+  } else {
+    EXPECT_TRUE(near(c, kBlue, 0.05f));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ButtonStateTest,
+                         ::testing::Values(ButtonCase{"normal", false, true}, ButtonCase{"pressed", true, true},
+                                           ButtonCase{"disabled", false, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct FillCase {
+  const char* name;
+  Image::Fill method;
+  float amount;
+  Vec2 inside, outside;  // places in the bar, 0..1 from its bottom left
+};
+
+class FillTest : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, DrawsOnlyTheFilledPart) {
+  const FillCase& k = GetParam();
+  auto& bar = fx.component<Image>("Bar");
+  bar.fillMethod = k.method;
+  bar.setFillAmount(k.amount);
+  Picture pic = render.shoot(std::string("fill-") + k.name);
+  Rect r = rectOf("Bar");
+  const Color yellow{1, 0.8f, 0, 1};
+  EXPECT_TRUE(near(pic.at(r.min + r.size() * k.inside), yellow, 0.05f));
+  EXPECT_FALSE(near(pic.at(r.min + r.size() * k.outside), yellow, 0.2f));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillTest,
+    ::testing::Values(FillCase{"horizontal", Image::Fill::Horizontal, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}},
+                      FillCase{"vertical", Image::Fill::Vertical, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}},
+                      // Clockwise from the top: a quarter covers the upper right, not the upper left.
+                      FillCase{"radial", Image::Fill::Radial, 0.25f, {0.8f, 0.8f}, {0.2f, 0.8f}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RendererTest, TransparentMeshesBlendOverWhatIsBehindThem) {
+  GameObject& glass = fx.scene().createObject("Glass");
+  glass.transform().setPosition(Vec3(0, 0.75f, -2.5f));  // between the camera and the vehicle
+  auto& r = glass.addComponent<MeshRenderer>();
+  r.mesh = "cube";
+  r.material = "glass";
+  Color c = render.shoot("glass").at(screenOf(Vec3(0, 0.75f, -2.5f)));
+  // Red shows through blue: both are there.
+  EXPECT_GT(c.r, 0.15f);
+  EXPECT_GT(c.b, 0.2f);
+}
+
+TEST_F(RendererTest, StaticSceneryCostsOneDrawCallPerMaterial) {
+  auto addPosts = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      GameObject& o = fx.scene().createObject("Post");
+      o.transform().setPosition(Vec3(-10.0f + static_cast<float>(i % 10) * 2, 0.5f, 10.0f + static_cast<float>(i / 10) * 2));
+      auto& r = o.addComponent<MeshRenderer>();
+      r.mesh = "cube";
+      r.material = "yellow";
+      r.isStatic = true;
+    }
+  };
+  addPosts(4);
+  render.shoot("posts-few");
+  platform::RenderStats few = render.renderer().stats();
+  addPosts(60);
+  render.shoot("posts-many");
+  platform::RenderStats many = render.renderer().stats();
+  EXPECT_EQ(few.staticBatches, 2);  // the ground and the posts
+  EXPECT_EQ(many.staticBatches, 2);
+  EXPECT_EQ(many.drawCalls, few.drawCalls);
+
+  // Moving static scenery is still drawn where it now is.
+  fx.object("Ground").transform().setPosition(Vec3(1000, 0, 0));
+  EXPECT_FALSE(grassLike(render.shoot("ground-moved").at(RenderFixture::kWidth / 5, 20)));
+}
+
+TEST_F(RendererTest, MarksOfOneMaterialAreOneBatchThatOnlyGrows) {
+  render.shoot("marks-none");
+  int before = render.renderer().stats().drawCalls;
+  Color ground = render.shoot("marks-none").at(screenOf(Vec3(0, 0, -2.75f)));
+
+  addMarks(3000, "tyre");
+  Picture pic = render.shoot("marks");
+  const platform::RenderStats& s = render.renderer().stats();
+  EXPECT_EQ(s.marks, 3000u);
+  EXPECT_EQ(s.markBatches, 1);
+  EXPECT_EQ(s.drawCalls, before + 1);
+  EXPECT_LT(pic.at(screenOf(Vec3(0, 0, -2.75f))).g, ground.g * 0.5f) << "the marks are not on the ground";
+
+  addMarks(10, "tyre");
+  render.shoot("marks-more");
+  EXPECT_EQ(render.renderer().stats().marksWritten, 10u) << "old marks were sent again";
+  render.shoot("marks-same");
+  EXPECT_EQ(render.renderer().stats().marksWritten, 0u);
+
+  addMarks(5, "skid", 3);
+  render.shoot("marks-two-materials");
+  EXPECT_EQ(render.renderer().stats().markBatches, 2);
+  EXPECT_EQ(render.renderer().stats().marks, 3015u);
+}
+
+TEST_F(RendererTest, MarksThatGoAwayLeaveTheirTrail) {
+  addMarks(100, "tyre");
+  render.shoot("trail");
+  std::vector<GameObject*> marks;
+  for (auto& root : fx.scene().roots())
+    if (root->name() == "Mark") marks.push_back(root.get());
+  for (size_t i = 50; i < marks.size(); ++i) fx.scene().destroy(*marks[i]);  // the newest half
+  marks[10]->setActive(false);
+  render.shoot("trail-cut");  // destroyed objects are still drawn in the frame that destroys them
+  render.shoot("trail-cut");
+  EXPECT_EQ(render.renderer().stats().marks, 49u);
+  // Marks made after the cut take the freed places and are still drawn from their own corners.
+  addMarks(20, "tyre");
+  render.shoot("trail-regrown");
+  EXPECT_EQ(render.renderer().stats().marks, 69u);
+  marks[10]->setActive(true);
+  render.shoot("trail-back");
+  EXPECT_EQ(render.renderer().stats().marks, 70u);
+}
+
+TEST_F(RendererTest, CaptureAtASizeFactorDrawsTheSamePictureLarger) {
+  Picture small = render.shoot("capture-1");
+  Picture large = render.shoot("capture-2", 2);
+  ASSERT_EQ(large.width, 2 * small.width);
+  ASSERT_EQ(large.height, 2 * small.height);
+  Vec2 vehicle = screenOf(Vec3(0, 0.75f, 0));
+  EXPECT_TRUE(near(large.at(vehicle * 2.0f), small.at(vehicle), 0.08f));
+  Rect go = rectOf("Go");
+  EXPECT_TRUE(near(large.at((go.min + Vec2(6, 6)) * 2.0f), kBlue, 0.05f)) << "the UI did not scale with the picture";
+}
+
+TEST_F(RendererTest, UsesTheMainCameraOverOthers) {
+  GameObject& other = fx.scene().createObject("Sky Camera");
+  other.transform().setPosition(Vec3(0, 2, -20));
+  other.transform().setEulerAngles(Vec3(300, 0, 0));  // looking up
+  other.addComponent<Camera>();
+  EXPECT_TRUE(grassLike(render.shoot("two-cameras").at(RenderFixture::kWidth / 5, 20)));
+  fx.object("Main Camera").setActive(false);
+  EXPECT_TRUE(skyLike(render.shoot("sky-camera").at(RenderFixture::kWidth / 5, 20)));
+}
+
+TEST_F(RendererTest, MissingAssetsAndBadMeshesAreReportedNotFatal) {
+  Mesh broken = boxMesh(Vec3(1, 1, 1));
+  broken.indices.push_back(9999);
+  broken.indices.push_back(0);
+  fx.engine().assets().addMesh("broken", broken);
+  for (auto [mesh, material] : {std::pair{"nope", "red"}, std::pair{"cube", "nope"}, std::pair{"broken", "red"}}) {
+    auto& r = fx.scene().createObject("Bad").addComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.material = material;
+  }
+  fx.engine().assets().addMaterial("odd", Material{Color{1, 1, 1, 1}, "marble", false, false});
+  fx.component<MeshRenderer>("Marker").material = "odd";
+  render.shoot("bad-assets");
+  render.shoot("bad-assets");
+  auto lines = [&](std::string_view part) {
+    int n = 0;
+    for (auto& [level, text] : fx.engine().log().recent()) n += text.find(part) != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(lines("no mesh named 'nope'"), 1);
+  EXPECT_EQ(lines("no material named 'nope'"), 1);
+  EXPECT_EQ(lines("mesh 'broken' has triangles"), 1);
+  EXPECT_EQ(lines("no generated texture named 'marble'"), 1);
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
+  fx.object("Main Camera").setActive(false);
+  Picture pic = render.shoot("ui-only");
+  EXPECT_FALSE(skyLike(pic.at(RenderFixture::kWidth / 2, RenderFixture::kHeight - 4)));
+  EXPECT_TRUE(near(pic.at(rectOf("Go").min + Vec2(6, 6)), kBlue, 0.05f));
+}
+
+}  // namespace
+}  // namespace furrow::test

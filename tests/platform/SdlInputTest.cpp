@@ -1,0 +1,182 @@
+// SDL events reaching the engine's input: key names, the keyboard's and controller's share of the
+// vehicle input, axes and buttons, and pointers in the engine's screen convention.
+#include <gtest/gtest.h>
+
+#include "engine/platform/SdlInput.h"
+#include "support/SceneFixture.h"
+
+namespace furrow::test {
+namespace {
+
+SDL_Event key(SDL_Scancode code, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.scancode = code;
+  return e;
+}
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x, e.motion.y = y;
+  } else {
+    e.button.button = button, e.button.x = x, e.button.y = y;
+  }
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x, e.tfinger.y = y;
+  return e;
+}
+
+SDL_Event padAxis(SDL_GameControllerAxis axis, Sint16 value, SDL_JoystickID which = 1) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERAXISMOTION;
+  e.caxis.which = which, e.caxis.axis = static_cast<Uint8>(axis), e.caxis.value = value;
+  return e;
+}
+
+SDL_Event padButton(SDL_GameControllerButton b, bool down, SDL_JoystickID which = 1) {
+  SDL_Event e{};
+  e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+  e.cbutton.which = which, e.cbutton.button = static_cast<Uint8>(b);
+  return e;
+}
+
+class SdlInputTest : public ::testing::Test {
+ protected:
+  void send(const SDL_Event& e) { input.handle(e, drawable, window); }
+  Input& in() { return fx.engine().input(); }
+
+  SceneFixture fx;
+  platform::SdlInput input{fx.engine()};
+  Vec2 drawable{1280, 720}, window{640, 360};  // a high-density screen: 2 pixels per unit
+};
+
+TEST_F(SdlInputTest, KeysHaveTheEngineNames) {
+  const std::pair<SDL_Scancode, const char*> cases[] = {
+      {SDL_SCANCODE_LEFT, "LeftArrow"}, {SDL_SCANCODE_RIGHT, "RightArrow"}, {SDL_SCANCODE_UP, "UpArrow"},
+      {SDL_SCANCODE_DOWN, "DownArrow"}, {SDL_SCANCODE_W, "W"},             {SDL_SCANCODE_H, "H"},
+      {SDL_SCANCODE_SPACE, "Space"},    {SDL_SCANCODE_ESCAPE, "Escape"},   {SDL_SCANCODE_AC_BACK, "Escape"},
+      {SDL_SCANCODE_0, "0"},            {SDL_SCANCODE_7, "7"},             {SDL_SCANCODE_F11, "F11"},
+      {SDL_SCANCODE_LSHIFT, "LeftShift"}};
+  for (auto [code, name] : cases) {
+    EXPECT_EQ(platform::SdlInput::keyName(code), name);
+    send(key(code, true));
+    EXPECT_TRUE(in().key(name)) << name;
+    EXPECT_TRUE(in().keyDown(name)) << name;
+    send(key(code, false));
+    EXPECT_FALSE(in().key(name)) << name;
+  }
+}
+
+TEST_F(SdlInputTest, ArrowsAndLettersDriveTheVehicleAndTheAxes) {
+  struct Case {
+    std::vector<SDL_Scancode> held;
+    float throttle, brake, steer;
+  };
+  const Case cases[] = {
+      {{SDL_SCANCODE_UP}, 1, 0, 0},
+      {{SDL_SCANCODE_S}, -1, 0, 0},
+      {{SDL_SCANCODE_W, SDL_SCANCODE_D}, 1, 0, 1},
+      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_A}, 0, 0, -1},  // both ways of one direction are one push
+      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0, 0, 0},
+      {{SDL_SCANCODE_SPACE}, 0, 1, 0},
+  };
+  for (const Case& k : cases) {
+    for (auto code : k.held) send(key(code, true));
+    VehicleInput v = in().vehicle();
+    EXPECT_FLOAT_EQ(v.throttle, k.throttle);
+    EXPECT_FLOAT_EQ(v.brake, k.brake);
+    EXPECT_FLOAT_EQ(v.steer, k.steer);
+    EXPECT_FLOAT_EQ(in().axis("Vertical"), k.throttle);
+    EXPECT_FLOAT_EQ(in().axis("Horizontal"), k.steer);
+    for (auto code : k.held) send(key(code, false));
+    EXPECT_FLOAT_EQ(in().vehicle().throttle, 0);
+  }
+  send(key(SDL_SCANCODE_SPACE, true));
+  send(key(SDL_SCANCODE_F, true));
+  EXPECT_TRUE(in().button("Jump"));
+  EXPECT_TRUE(in().button("Punch"));
+  input.releaseAll();
+  EXPECT_FALSE(in().button("Jump"));
+  EXPECT_FALSE(in().key("Space"));
+  EXPECT_FLOAT_EQ(in().vehicle().brake, 0);
+}
+
+TEST_F(SdlInputTest, MouseAndFingersArePointersFromTheBottomLeftInPixels) {
+  send(mouse(SDL_MOUSEBUTTONDOWN, 100, 50));
+  send(mouse(SDL_MOUSEMOTION, 110, 60));
+  send(mouse(SDL_MOUSEBUTTONUP, 110, 60));
+  send(mouse(SDL_MOUSEBUTTONDOWN, 0, 0, SDL_BUTTON_RIGHT));
+  send(finger(SDL_FINGERDOWN, 77, 0.25f, 0.75f));
+  send(finger(SDL_FINGERDOWN, 78, 0.5f, 0.5f));
+  send(finger(SDL_FINGERUP, 77, 0.25f, 0.75f));
+  send(finger(SDL_FINGERDOWN, 79, 1, 1));  // takes the id the first finger gave up
+  auto events = in().takePointers();
+  using K = PointerEvent::Kind;
+  struct Want {
+    K kind;
+    int id;
+    Vec2 at;
+  };
+  const Want want[] = {{K::Down, 0, {200, 620}}, {K::Move, 0, {220, 600}}, {K::Up, 0, {220, 600}},
+                       {K::Down, 2, {0, 720}},   {K::Down, 10, {320, 180}}, {K::Down, 11, {640, 360}},
+                       {K::Up, 10, {320, 180}},  {K::Down, 10, {1280, 0}}};
+  ASSERT_EQ(events.size(), std::size(want));
+  for (size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].kind, want[i].kind) << i;
+    EXPECT_EQ(events[i].id, want[i].id) << i;
+    EXPECT_EQ(events[i].screen, want[i].at) << i;
+  }
+  // Touch also makes SDL send mouse events; those are not a second pointer.
+  SDL_Event synthetic = mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+  synthetic.button.which = SDL_TOUCH_MOUSEID;
+  send(synthetic);
+  EXPECT_TRUE(in().takePointers().empty());
+  // Letting go of everything releases held pointers away from any button.
+  input.releaseAll();
+  auto released = in().takePointers();
+  ASSERT_EQ(released.size(), 3u);  // the right mouse button and two fingers
+  for (auto& e : released) {
+    EXPECT_EQ(e.kind, K::Up);
+    EXPECT_LT(e.screen.x, 0);
+  }
+}
+
+TEST_F(SdlInputTest, ControllerSticksTriggersAndButtons) {
+  send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767));
+  send(padAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767));  // pushed up
+  send(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+  EXPECT_FLOAT_EQ(in().vehicle().steer, 1);
+  EXPECT_FLOAT_EQ(in().vehicle().throttle, 1);
+  EXPECT_FLOAT_EQ(in().axis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(in().axis("Vertical"), 1);
+  send(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+  send(padAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767));
+  EXPECT_FLOAT_EQ(in().vehicle().throttle, -1);
+  // A resting stick that drifts a little reads as centred.
+  send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000));
+  EXPECT_FLOAT_EQ(in().vehicle().steer, 0);
+  send(padButton(SDL_CONTROLLER_BUTTON_A, true));
+  send(padButton(SDL_CONTROLLER_BUTTON_X, true));
+  send(padButton(SDL_CONTROLLER_BUTTON_B, true));
+  EXPECT_TRUE(in().button("Jump"));
+  EXPECT_TRUE(in().button("Punch"));
+  EXPECT_FLOAT_EQ(in().vehicle().brake, 1);
+  // Unplugging the controller lets go of what it held.
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 1;
+  send(removed);
+  EXPECT_FALSE(in().button("Jump"));
+  EXPECT_FLOAT_EQ(in().vehicle().throttle, 0);
+}
+
+}  // namespace
+}  // namespace furrow::test
