@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/assets/Assets.h"
 #include "content/glue/Types.h"
 
 #include "engine/engine.h"
@@ -17,6 +18,6 @@ void registerAllTypes() {
   registerGlueTypes();
 }
 
-void makeAssets(Engine&) {}
+void makeAssets(Engine& engine) { assets::makeAll(engine.assets()); }
 
 }  // namespace furrow::content

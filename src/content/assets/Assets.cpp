@@ -1,0 +1,31 @@
+#include "content/assets/Assets.h"
+
+#include "engine/assets.h"
+
+namespace furrow::content::assets {
+
+void makeMaterials(Assets& out) {
+  // Meshes carry their colours per vertex; a material's colour multiplies them. The surface
+  // materials are therefore white and only name the kind of surface; marks, glass and water, which
+  // have no vertex colours of their own (or want to be see-through), carry theirs here.
+  out.addMaterial("default", Material{Color{1, 1, 1, 1}, "", false, false});
+  out.addMaterial("soil", Material{Color{1, 1, 1, 1}, "", false, false});
+  out.addMaterial("grass", Material{Color{1, 1, 1, 1}, "", false, false});
+  out.addMaterial("road", Material{Color{1, 1, 1, 1}, "", false, false});
+  out.addMaterial("mark", Material{Color{0.16f, 0.11f, 0.07f, 0.55f}, "", true, false});
+  out.addMaterial("glass", Material{Color{0.75f, 0.88f, 0.95f, 0.35f}, "", true, false});
+  out.addMaterial("water", Material{Color{0.35f, 0.6f, 0.9f, 0.6f}, "", true, false});
+  out.addMaterial("overlay", Material{Color{1, 1, 1, 1}, "", true, true});
+}
+
+void makeAll(Assets& out) {
+  makeMaterials(out);
+  makeVehicleMeshes(out);
+  makeWorldMeshes(out);
+  makeCreatureMeshes(out);
+  makeSprites(out);
+  makeSounds(out);
+  makeAnimations(out);
+}
+
+}  // namespace furrow::content::assets

@@ -1,0 +1,385 @@
+// The UI sprites, painted into one atlas. Buttons, panels and icons are white so the UI can tint
+// them; the steering wheel, pedals, stars, padlock, gauge, hand and logo carry their own colours.
+// Outside every shape the alpha is 0, which the alpha-masked button hit filter relies on.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/assets/Assets.h"
+#include "content/assets/Canvas.h"
+#include "content/assets/MeshBuilder.h"
+#include "engine/assets.h"
+
+namespace furrow::content::assets {
+
+namespace {
+
+const Color kWhite{1, 1, 1, 1};
+const Color kButtonShade = rgb(0xD6D6D6);
+const Color kInk = rgb(0x2B2B2B);
+
+Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+// Sound waves: bands round `centre` at the given radii, kept to a wedge opening to the right.
+Shape waves(Vec2 centre, std::initializer_list<float> radii, float half) {
+  Shape wedge = polygon({centre, centre + Vec2(0.5f, -0.45f), centre + Vec2(0.5f, 0.45f)});
+  Shape all = outline(circle(centre, *radii.begin()), half);
+  for (auto r = radii.begin() + 1; r != radii.end(); ++r) all = unite(all, outline(circle(centre, *r), half));
+  return intersect(all, wedge);
+}
+
+Shape speaker() {
+  return unite(roundRect({0.14f, 0.39f}, {0.31f, 0.61f}, 0.02f),
+               polygon({{0.29f, 0.4f}, {0.48f, 0.23f}, {0.48f, 0.77f}, {0.29f, 0.6f}}));
+}
+
+Shape rightArrow() {
+  return grow(unite(roundRect({0.18f, 0.41f}, {0.56f, 0.59f}, 0.01f), polygon({{0.5f, 0.22f}, {0.82f, 0.5f}, {0.5f, 0.78f}})),
+              0.02f);
+}
+
+Shape wheelRing(Vec2 c, float inner, float outer) { return subtract(circle(c, outer), circle(c, inner)); }
+
+Shape spokes(Vec2 c, float reach, float width) {
+  Shape s = capsule(c, c + Vec2(0, reach), width);
+  for (float deg : {200.0f, 340.0f}) {
+    float a = deg * kDegToRad;
+    s = unite(s, capsule(c, c + Vec2(std::cos(a), -std::sin(a)) * reach, width));
+  }
+  return s;
+}
+
+void button(Canvas& c) { c.paintShaded(roundRect({0, 0}, {2, 1}, 0.36f), kWhite, kButtonShade); }
+void buttonRound(Canvas& c) { c.paintShaded(circle({0.5f, 0.5f}, 0.49f), kWhite, kButtonShade); }
+
+void panel(Canvas& c) {
+  Shape body = roundRect({0, 0}, {1, 1}, 0.1f);
+  c.paint(body, withAlpha(kWhite, 0.92f));
+  c.paint(intersect(outline(roundRect({0.008f, 0.008f}, {0.992f, 0.992f}, 0.092f), 0.008f), body), kWhite);
+}
+
+void iconPause(Canvas& c) {
+  c.paint(roundRect({0.28f, 0.24f}, {0.43f, 0.76f}, 0.04f), kWhite);
+  c.paint(roundRect({0.57f, 0.24f}, {0.72f, 0.76f}, 0.04f), kWhite);
+}
+
+// A bulb horn: the rubber bulb, a thin tube and a flared bell, sounding to the right.
+void iconHorn(Canvas& c) {
+  c.paint(circle({0.2f, 0.5f}, 0.1f), kWhite);
+  c.paint(roundRect({0.26f, 0.465f}, {0.5f, 0.535f}, 0.01f), kWhite);
+  c.paint(grow(polygon({{0.48f, 0.47f}, {0.68f, 0.31f}, {0.68f, 0.69f}, {0.48f, 0.53f}}), 0.015f), kWhite);
+  c.paint(waves({0.68f, 0.5f}, {0.1f, 0.19f}, 0.03f), kWhite);
+}
+
+void iconCamera(Canvas& c) {
+  Shape body = unite(roundRect({0.14f, 0.32f}, {0.86f, 0.78f}, 0.08f), roundRect({0.34f, 0.22f}, {0.56f, 0.36f}, 0.03f));
+  c.paint(subtract(body, outline(circle({0.5f, 0.55f}, 0.15f), 0.03f)), kWhite);
+  c.erase(roundRect({0.72f, 0.38f}, {0.79f, 0.43f}, 0.01f));
+}
+
+void iconSoundOn(Canvas& c) {
+  c.paint(speaker(), kWhite);
+  c.paint(waves({0.5f, 0.5f}, {0.14f, 0.26f}, 0.035f), kWhite);
+}
+
+void iconSoundOff(Canvas& c) {
+  c.paint(speaker(), kWhite);
+  c.paint(capsule({0.6f, 0.37f}, {0.84f, 0.63f}, 0.045f), kWhite);
+  c.paint(capsule({0.6f, 0.63f}, {0.84f, 0.37f}, 0.045f), kWhite);
+}
+
+void iconSteeringWheel(Canvas& c) {
+  Vec2 m(0.5f, 0.5f);
+  c.paint(unite(unite(wheelRing(m, 0.28f, 0.39f), circle(m, 0.09f)), spokes(m, 0.33f, 0.045f)), kWhite);
+}
+
+void iconArrows(Canvas& c) {
+  c.paint(polygon({{0.1f, 0.5f}, {0.42f, 0.24f}, {0.42f, 0.76f}}), kWhite);
+  c.paint(polygon({{0.9f, 0.5f}, {0.58f, 0.24f}, {0.58f, 0.76f}}), kWhite);
+}
+
+void steeringWheel(Canvas& c) {
+  Vec2 m(0.5f, 0.5f);
+  c.paint(wheelRing(m, 0.36f, 0.48f), rgb(0x2B2B2B));
+  c.paint(wheelRing(m, 0.42f, 0.455f), rgb(0x4A4A4A));
+  c.paint(spokes(m, 0.39f, 0.05f), rgb(0x5A5A5A));
+  c.paint(circle(m, 0.13f), rgb(0x2B2B2B));
+  c.paint(outline(circle(m, 0.1f), 0.012f), rgb(0x8A8A8A));
+  c.paint(roundRect({0.46f, 0.02f}, {0.54f, 0.14f}, 0.02f), rgb(0xE74C3C));  // top mark shows the turn
+}
+
+void pedal(Canvas& c, float w, float h, Color accent) {
+  Shape plate = roundRect({0.03f, 0.03f}, {w - 0.03f, h - 0.03f}, 0.12f);
+  c.paint(grow(plate, 0.025f), rgb(0x1E1E1E));
+  c.paintShaded(plate, rgb(0x5A5A5A), rgb(0x383838));
+  int ridges = static_cast<int>((h - 0.5f) / 0.16f);
+  for (int k = 0; k < ridges; ++k) {
+    float y = 0.18f + 0.16f * static_cast<float>(k);
+    c.paint(roundRect({0.16f, y}, {w - 0.16f, y + 0.06f}, 0.03f), rgb(0x7A7A7A));
+  }
+  c.paint(roundRect({0.16f, h - 0.2f}, {w - 0.16f, h - 0.12f}, 0.04f), accent);
+}
+
+void pedalGas(Canvas& c) { pedal(c, 1.0f, 1.5f, rgb(0x2ECC71)); }
+void pedalBrake(Canvas& c) { pedal(c, 1.25f, 1.25f, rgb(0xE74C3C)); }
+void arrowRight(Canvas& c) { c.paint(rightArrow(), kWhite); }
+void arrowLeft(Canvas& c) { c.paint(mirrorX(rightArrow(), 0.5f), kWhite); }
+
+void joystickBase(Canvas& c) {
+  Vec2 m(0.5f, 0.5f);
+  c.paint(circle(m, 0.48f), withAlpha(rgb(0x000000), 0.35f));
+  c.paint(outline(circle(m, 0.46f), 0.018f), withAlpha(kWhite, 0.85f));
+  for (int k = 0; k < 4; ++k) {
+    float a = kPi / 2 * static_cast<float>(k);
+    Vec2 d(std::cos(a), std::sin(a)), s(-d.y, d.x);
+    c.paint(polygon({m + d * 0.41f, m + d * 0.34f + s * 0.05f, m + d * 0.34f - s * 0.05f}), withAlpha(kWhite, 0.7f));
+  }
+}
+
+void joystickKnob(Canvas& c) {
+  c.paintShaded(circle({0.5f, 0.5f}, 0.47f), kWhite, rgb(0xC8C8C8));
+  c.paint(outline(circle({0.5f, 0.5f}, 0.45f), 0.02f), rgb(0x9A9A9A));
+}
+
+void starFull(Canvas& c) {
+  Shape s = star({0.5f, 0.53f}, 0.44f, 0.19f, 5);
+  c.paint(grow(s, 0.035f), rgb(0xE08A00));
+  c.paintShaded(s, rgb(0xFFE45C), rgb(0xFFB800));
+}
+
+void starEmpty(Canvas& c) {
+  Shape s = star({0.5f, 0.53f}, 0.44f, 0.19f, 5);
+  c.paint(grow(s, 0.035f), rgb(0x9A9A9A));
+  c.paint(s, withAlpha(rgb(0x4A4A4A), 0.75f));
+}
+
+void lock(Canvas& c) {
+  Shape shackle = unite(intersect(outline(circle({0.5f, 0.38f}, 0.17f), 0.05f), roundRect({0, 0}, {1, 0.42f}, 0)),
+                        unite(roundRect({0.28f, 0.38f}, {0.38f, 0.5f}, 0), roundRect({0.62f, 0.38f}, {0.72f, 0.5f}, 0)));
+  c.paint(grow(shackle, 0.02f), rgb(0x5A5A5A));
+  c.paint(shackle, rgb(0xBDC3C7));
+  Shape body = roundRect({0.2f, 0.44f}, {0.8f, 0.9f}, 0.08f);
+  c.paint(grow(body, 0.025f), rgb(0x8A6D00));
+  c.paintShaded(body, rgb(0xF7D44A), rgb(0xD4A20B));
+  c.paint(unite(circle({0.5f, 0.62f}, 0.06f), roundRect({0.47f, 0.62f}, {0.53f, 0.78f}, 0.015f)), rgb(0x5A4A00));
+}
+
+// Unit = the needle's width; it is 8 units tall and turns about the hub at (0.5, 7).
+void needle(Canvas& c) {
+  c.paint(grow(polygon({{0.5f, 0.25f}, {0.78f, 6.9f}, {0.22f, 6.9f}}), 0.04f), rgb(0xE74C3C));
+  c.paint(circle({0.5f, 7.0f}, 0.45f), rgb(0x333333));
+  c.paint(circle({0.5f, 7.0f}, 0.15f), rgb(0x9A9A9A));
+}
+
+// The dial runs from 120 degrees left of straight up (empty) to 120 degrees right (full).
+void gauge(Canvas& c) {
+  Vec2 m(0.5f, 0.5f);
+  auto at = [m](float degFromUp, float r) {
+    float a = degFromUp * kDegToRad;
+    return m + Vec2(std::sin(a), -std::cos(a)) * r;
+  };
+  c.paint(circle(m, 0.49f), rgb(0x333333));
+  c.paintShaded(circle(m, 0.45f), rgb(0xFAFAFA), rgb(0xE2E2E2));
+  std::vector<Vec2> red;
+  for (int k = 0; k <= 8; ++k) red.push_back(at(75.0f + 45.0f * static_cast<float>(k) / 8, 0.42f));
+  for (int k = 8; k >= 0; --k) red.push_back(at(75.0f + 45.0f * static_cast<float>(k) / 8, 0.35f));
+  c.paint(polygon(red), rgb(0xE74C3C));
+  for (int k = 0; k <= 10; ++k) {
+    float deg = -120.0f + 24.0f * static_cast<float>(k);
+    bool major = k % 5 == 0;
+    c.paint(capsule(at(deg, major ? 0.3f : 0.34f), at(deg, 0.41f), major ? 0.018f : 0.011f), kInk);
+  }
+  c.paint(circle(m, 0.05f), kInk);
+}
+
+// Unit = the bar's height; the bar is 8 units long.
+void barFrame(Canvas& c) {
+  Shape body = roundRect({0, 0}, {8, 1}, 0.5f);
+  c.paint(body, withAlpha(rgb(0x000000), 0.4f));
+  c.paint(intersect(outline(roundRect({0.04f, 0.04f}, {7.96f, 0.96f}, 0.46f), 0.04f), body), kWhite);
+}
+
+void barFill(Canvas& c) { c.paint(roundRect({0.1f, 0.1f}, {7.9f, 0.9f}, 0.4f), kWhite); }
+
+void hand(Canvas& c) {
+  Shape h = unite(roundRect({0.3f, 0.46f}, {0.72f, 0.84f}, 0.1f), capsule({0.42f, 0.14f}, {0.42f, 0.55f}, 0.075f));
+  h = unite(h, capsule({0.3f, 0.62f}, {0.21f, 0.5f}, 0.06f));
+  Shape cuff = roundRect({0.28f, 0.82f}, {0.74f, 0.96f}, 0.03f);
+  c.paint(grow(unite(h, cuff), 0.03f), rgb(0x5A3A2A));
+  c.paint(h, rgb(0xF5CBA7));
+  for (float y : {0.52f, 0.62f, 0.72f}) c.paint(capsule({0.52f, y}, {0.68f, y}, 0.012f), rgb(0xC98E6A));
+  c.paint(cuff, rgb(0x3B6FD6));
+}
+
+void dig(Canvas& c) {
+  c.paint(outline(roundRect({0.38f, 0.06f}, {0.62f, 0.2f}, 0.05f), 0.03f), kWhite);
+  c.paint(capsule({0.5f, 0.2f}, {0.5f, 0.58f}, 0.045f), kWhite);
+  c.paint(grow(polygon({{0.34f, 0.55f}, {0.66f, 0.55f}, {0.66f, 0.76f}, {0.5f, 0.92f}, {0.34f, 0.76f}}), 0.02f), kWhite);
+}
+
+void shower(Canvas& c) {
+  c.paint(capsule({0.5f, 0.08f}, {0.5f, 0.24f}, 0.04f), kWhite);
+  c.paint(grow(polygon({{0.4f, 0.22f}, {0.6f, 0.22f}, {0.74f, 0.38f}, {0.26f, 0.38f}}), 0.02f), kWhite);
+  for (int row = 0; row < 3; ++row)
+    for (int k = 0; k < 4 - row % 2; ++k) {
+      float x = 0.32f + 0.12f * static_cast<float>(k) + (row % 2 ? 0.06f : 0.0f), y = 0.5f + 0.15f * static_cast<float>(row);
+      c.paint(capsule({x, y}, {x - 0.02f, y + 0.06f}, 0.028f), kWhite);
+    }
+}
+
+void sawButton(Canvas& c) {
+  c.paint(subtract(star({0.5f, 0.5f}, 0.44f, 0.33f, 16), circle({0.5f, 0.5f}, 0.08f)), kWhite);
+  c.erase(outline(circle({0.5f, 0.5f}, 0.22f), 0.02f));
+}
+
+void jump(Canvas& c) {
+  c.paint(grow(polygon({{0.5f, 0.14f}, {0.78f, 0.44f}, {0.22f, 0.44f}}), 0.02f), kWhite);
+  c.paint(roundRect({0.4f, 0.4f}, {0.6f, 0.68f}, 0.02f), kWhite);
+  c.paint(roundRect({0.18f, 0.78f}, {0.82f, 0.87f}, 0.04f), kWhite);
+}
+
+void punch(Canvas& c) {
+  Shape fist = unite(roundRect({0.34f, 0.3f}, {0.8f, 0.7f}, 0.12f), capsule({0.36f, 0.58f}, {0.6f, 0.58f}, 0.07f));
+  c.paint(fist, kWhite);
+  for (float x : {0.47f, 0.58f, 0.69f}) c.erase(capsule({x, 0.27f}, {x, 0.44f}, 0.012f));
+  for (float y : {0.38f, 0.5f, 0.62f}) c.paint(capsule({0.08f, y}, {0.22f, y}, 0.025f), kWhite);
+}
+
+void plain(Canvas& c) { c.paint(roundRect({-1, -1}, {2, 2}, 0), kWhite); }
+
+// The game's name in simple strokes, each letter one unit tall.
+Shape letter(char ch, Vec2 at, float size, float weight) {
+  using Strokes = std::vector<std::pair<Vec2, Vec2>>;
+  auto path = [](std::initializer_list<Vec2> pts) {
+    Strokes s;
+    for (auto p = pts.begin(); p + 1 != pts.end(); ++p) s.push_back({*p, *(p + 1)});
+    return s;
+  };
+  Strokes s;
+  switch (ch) {
+    case 'F': s = {{{0, 0}, {0, 1}}, {{0, 0}, {0.7f, 0}}, {{0, 0.48f}, {0.55f, 0.48f}}}; break;
+    case 'U': s = path({{0, 0}, {0, 0.72f}, {0.25f, 1}, {0.55f, 1}, {0.8f, 0.72f}, {0.8f, 0}}); break;
+    case 'R':
+      s = path({{0, 1}, {0, 0}, {0.55f, 0}, {0.75f, 0.15f}, {0.75f, 0.35f}, {0.55f, 0.5f}, {0, 0.5f}});
+      s.push_back({{0.35f, 0.5f}, {0.8f, 1}});
+      break;
+    case 'O': s = path({{0.25f, 0}, {0.55f, 0}, {0.8f, 0.25f}, {0.8f, 0.75f}, {0.55f, 1}, {0.25f, 1}, {0, 0.75f}, {0, 0.25f}, {0.25f, 0}}); break;
+    case 'W': s = path({{0, 0}, {0.2f, 1}, {0.45f, 0.35f}, {0.7f, 1}, {0.9f, 0}}); break;
+    default: break;
+  }
+  std::vector<Shape> strokes;
+  for (auto& [a, b] : s) strokes.push_back(capsule(at + a * size, at + b * size, weight));
+  return uniteAll(std::move(strokes));
+}
+
+// Unit = the logo's height; it is 2 units wide.
+void logo(Canvas& c) {
+  Shape card = roundRect({0, 0}, {2, 1}, 0.12f);
+  c.paintShaded(card, rgb(0x6EC6F0), rgb(0xCFEFFF));
+  c.paint(intersect(circle({1.8f, 0.17f}, 0.1f), card), rgb(0xFFD23F));
+  c.paint(intersect(circle({0.45f, 1.55f}, 0.9f), card), rgb(0x5DAE3A));
+  c.paint(intersect(circle({1.55f, 1.7f}, 1.0f), card), rgb(0x4C9A30));
+  // Furrows across the bottom strip.
+  Shape strip = intersect(card, roundRect({0, 0.78f}, {2, 1}, 0));
+  c.paint(strip, rgb(0x7A5230));
+  for (int k = 0; k < 9; ++k) {
+    float x = 0.1f + 0.22f * static_cast<float>(k);
+    c.paint(intersect(polygon({{x, 1.0f}, {x + 0.08f, 1.0f}, {1.0f + (x - 1.0f) * 0.55f + 0.03f, 0.78f}, {1.0f + (x - 1.0f) * 0.55f, 0.78f}}), strip),
+            rgb(0x5A3A1E));
+  }
+  const char* name = "FURROW";
+  const float size = 0.26f, weight = 0.04f, gap = 0.06f;
+  auto advance = [&](char ch) { return (ch == 'W' ? 0.9f : 0.8f) * size + gap; };
+  float x = 1.0f + gap / 2;
+  for (const char* p = name; *p; ++p) x -= advance(*p) / 2;
+  std::vector<Shape> letters;
+  for (const char* p = name; *p; ++p) {
+    letters.push_back(letter(*p, {x, 0.3f}, size, weight));
+    x += advance(*p);
+  }
+  Shape text = uniteAll(std::move(letters));
+  c.paint(grow(text, 0.035f), rgb(0x2B2B2B));
+  c.paint(text, kWhite);
+}
+
+struct SpriteSpec {
+  const char* name;
+  int width, height;
+  float unit;  // pixels per drawing unit
+  void (*draw)(Canvas&);
+};
+
+const SpriteSpec kSprites[] = {
+    {"button", 256, 128, 128, button},
+    {"button_round", 128, 128, 128, buttonRound},
+    {"panel", 256, 256, 256, panel},
+    {"icon_pause", 128, 128, 128, iconPause},
+    {"icon_horn", 128, 128, 128, iconHorn},
+    {"icon_camera", 128, 128, 128, iconCamera},
+    {"icon_sound_on", 128, 128, 128, iconSoundOn},
+    {"icon_sound_off", 128, 128, 128, iconSoundOff},
+    {"icon_steering_wheel", 128, 128, 128, iconSteeringWheel},
+    {"icon_arrows", 128, 128, 128, iconArrows},
+    {"steering_wheel", 256, 256, 256, steeringWheel},
+    {"pedal_gas", 128, 192, 128, pedalGas},
+    {"pedal_brake", 160, 160, 128, pedalBrake},
+    {"arrow_left", 128, 128, 128, arrowLeft},
+    {"arrow_right", 128, 128, 128, arrowRight},
+    {"joystick_base", 256, 256, 256, joystickBase},
+    {"joystick_knob", 128, 128, 128, joystickKnob},
+    {"star", 128, 128, 128, starFull},
+    {"star_empty", 128, 128, 128, starEmpty},
+    {"lock", 128, 128, 128, lock},
+    {"needle", 32, 256, 32, needle},
+    {"gauge", 256, 256, 256, gauge},
+    {"bar_frame", 512, 64, 64, barFrame},
+    {"bar_fill", 512, 64, 64, barFill},
+    {"hand", 128, 128, 128, hand},
+    {"dig", 128, 128, 128, dig},
+    {"shower", 128, 128, 128, shower},
+    {"saw_button", 128, 128, 128, sawButton},
+    {"jump", 128, 128, 128, jump},
+    {"punch", 128, 128, 128, punch},
+    {"white", 8, 8, 8, plain},
+    {"fade", 8, 8, 8, plain},
+    {"logo", 512, 256, 256, logo},
+};
+
+}  // namespace
+
+void makeSprites(Assets& out) {
+  // Shelf packing: tallest first, rows across a fixed width, a gap between sprites so filtering
+  // never reads a neighbour.
+  constexpr int kWidth = 1024, kGap = 2;
+  std::vector<const SpriteSpec*> order;
+  for (const SpriteSpec& s : kSprites) order.push_back(&s);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->height > b->height; });
+  struct Place { int x, y; };
+  std::vector<Place> at(order.size());
+  int x = 0, y = 0, row = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    if (x + order[i]->width > kWidth) {
+      x = 0;
+      y += row + kGap;
+      row = 0;
+    }
+    at[i] = {x, y};
+    x += order[i]->width + kGap;
+    row = std::max(row, order[i]->height);
+  }
+  const int height = y + row;  // GLES 3 takes any size, so the atlas ends with its last row
+
+  auto atlas = std::make_shared<Image8>();
+  atlas->width = kWidth;
+  atlas->height = height;
+  atlas->rgba.assign(static_cast<size_t>(kWidth) * height * 4, 0);
+  for (size_t i = 0; i < order.size(); ++i) {
+    const SpriteSpec& s = *order[i];
+    Canvas canvas(s.width, s.height, s.unit);
+    s.draw(canvas);
+    canvas.copyTo(*atlas, at[i].x, at[i].y);
+    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true});
+  }
+}
+
+}  // namespace furrow::content::assets

@@ -1,0 +1,454 @@
+// The vehicles and implements. Each stands with its origin on the ground at its centre and faces +z;
+// wheels that turn are meshes of their own with the origin at the hub and the axle along x.
+// docs/assets.md lists the wheel places and hitch points.
+#include <cmath>
+
+#include "content/assets/Assets.h"
+#include "content/assets/MeshBuilder.h"
+#include "engine/assets.h"
+
+namespace furrow::content::assets {
+
+namespace {
+
+const Color kTractorRed = rgb(0xC62E1F);
+const Color kDark = rgb(0x2A2A2A);
+const Color kSteel = rgb(0x6A6A6A);
+const Color kChrome = rgb(0xC8C8C8);
+const Color kTyre = rgb(0x1C1C1C);
+const Color kYellow = rgb(0xF2C500);
+const Color kGlass = rgb(0x8FC3DA);
+const Color kLamp = rgb(0xFFF3B0);
+const Color kTailLamp = rgb(0xD41C1C);
+const Color kAmber = rgb(0xFF9A1A);
+const Color kWhite = rgb(0xF0F0EC);
+
+struct WheelStyle {
+  Color tyre = kTyre, rim = kYellow, hub = kSteel;
+  int lugs = 0;          // tread bars round the tyre; 0 for a smooth road tyre
+  float rimRatio = 0.6f;  // rim radius over tyre radius
+};
+
+// A wheel of `radius` (to the tread's outside) and `width`, its axle along x through the origin.
+void wheel(MeshBuilder& b, float radius, float width, const WheelStyle& s, const Mat4& xf) {
+  float depth = s.lugs > 0 ? radius * 0.07f : 0.0f;
+  float r0 = radius - depth, ri = radius * s.rimRatio, w = width / 2;
+  float ch = std::min(width, r0 - ri) * 0.25f;
+  const Mat4 axle = xf * place(Vec3(0), Vec3(0, 0, 90));
+  Vec2 tyre[6] = {{ri, -w}, {r0 - ch, -w}, {r0, -w + ch}, {r0, w - ch}, {r0 - ch, w}, {ri, w}};
+  b.lathe(tyre, 18, s.tyre, axle, true);
+  b.cylinder(ri, width * 0.8f, 18, s.rim, axle);
+  b.cylinder(radius * 0.24f, width * 0.96f, 10, s.hub, axle);
+  for (int k = 0; k < 5; ++k) {
+    Mat4 turn = xf * place(Vec3(0), Vec3(72.0f * static_cast<float>(k), 0, 0));
+    for (float side : {-1.0f, 1.0f})
+      b.box(Vec3(0.03f, radius * 0.05f, radius * 0.05f), kChrome,
+            turn * place(Vec3(side * (width * 0.48f + 0.015f), radius * 0.15f, 0)));
+  }
+  for (int k = 0; k < s.lugs; ++k) {
+    float side = k % 2 ? 1.0f : -1.0f;
+    Mat4 at = xf * place(Vec3(0), Vec3(360.0f * static_cast<float>(k) / static_cast<float>(s.lugs), 0, 0)) *
+              place(Vec3(side * width / 4, r0 + depth / 2 - 0.005f, 0), Vec3(0, side * 25, 0));
+    b.box(Vec3(width * 0.5f, depth + 0.01f, radius * 0.12f), s.tyre, at);
+  }
+}
+
+// A curved strip (a mudguard) round an axle along x: a circle of `radius` about `centre`, from angle
+// a0 to a1 in degrees (0 points forward, +z; 90 up). `section` is (width along x, thickness).
+void arc(MeshBuilder& b, Vec3 centre, float radius, float a0, float a1, int segments, Vec2 section, Color c) {
+  auto at = [&](float deg) {
+    float a = deg * kDegToRad;
+    return centre + Vec3(0, std::sin(a), std::cos(a)) * radius;
+  };
+  for (int k = 0; k < segments; ++k) {
+    float s0 = a0 + (a1 - a0) * static_cast<float>(k) / static_cast<float>(segments);
+    float s1 = a0 + (a1 - a0) * static_cast<float>(k + 1) / static_cast<float>(segments);
+    Vec3 p = at(s0), q = at(s1), d = glm::normalize(q - p) * (section.y / 2);
+    b.beam(p - d, q + d, section, c);
+  }
+}
+
+// The A-frame at an implement's front that a tractor's three-point linkage takes: two lower plates
+// `spread` either side of the centre at height `y`, and a top mast; the coupling is at (0, y, frontZ).
+void headstock(MeshBuilder& b, float frontZ, float y, float spread, Color c) {
+  Vec3 top(0, y + 0.55f, frontZ - 0.1f);
+  for (float side : {-1.0f, 1.0f}) {
+    b.box(Vec3(0.05f, 0.25f, 0.2f), c, place(Vec3(side * spread, y, frontZ - 0.1f)));
+    b.tube(Vec3(side * spread, y + 0.05f, frontZ - 0.15f), top, 0.035f, 6, c);
+    b.tube(top, Vec3(side * spread * 0.5f, y, frontZ - 0.55f), 0.03f, 6, c);
+    b.tube(Vec3(side * (spread + 0.08f), y, frontZ - 0.05f), Vec3(side * (spread - 0.08f), y, frontZ - 0.05f), 0.025f,
+           6, kChrome);
+  }
+  b.box(Vec3(0.12f, 0.15f, 0.08f), c, place(top + Vec3(0, 0.03f, 0)));
+}
+
+struct CultivatorPlan {
+  float width;
+  int rows, tines;
+  Color frame;
+  bool roller;  // a crumbler roller behind and gauge wheels in front
+};
+
+// A tined cultivator: transverse beams, spring tines staggered over the rows, a headstock in front.
+void cultivator(MeshBuilder& b, const CultivatorPlan& p) {
+  const float beamY = 0.7f, frontZ = 0.55f, half = p.width / 2;
+  const Color tine = rgb(0x9A9A9A), point = rgb(0x4A4A4A);
+  auto rowZ = [](int r) { return 0.3f - 0.5f * static_cast<float>(r); };
+  const float backZ = rowZ(p.rows - 1);
+  for (int r = 0; r < p.rows; ++r) b.box(Vec3(p.width, 0.1f, 0.1f), p.frame, place(Vec3(0, beamY, rowZ(r))));
+  for (float x : {-half + 0.1f, -0.45f, 0.45f, half - 0.1f})
+    b.boxBetween(Vec3(x - 0.04f, beamY - 0.05f, backZ - 0.05f), Vec3(x + 0.04f, beamY + 0.05f, frontZ), p.frame);
+  headstock(b, frontZ, beamY, 0.45f, p.frame);
+  for (int i = 0; i < p.tines; ++i) {
+    float x = -half + 0.15f + static_cast<float>(i) * (p.width - 0.3f) / static_cast<float>(p.tines - 1);
+    float z = rowZ(i % p.rows);
+    b.ring(0.045f, 0.08f, 0.05f, 6, tine, place(Vec3(x, beamY - 0.1f, z), Vec3(0, 0, 90)));
+    Vec3 a(x, beamY - 0.05f, z), m(x, 0.28f, z + 0.06f), e(x, 0.07f, z + 0.2f);
+    b.beam(a, m, Vec2(0.04f, 0.04f), tine);
+    b.beam(m, e, Vec2(0.04f, 0.04f), tine);
+    b.wedge(Vec3(0.08f, 0.06f, 0.18f), point, place(Vec3(x, 0.035f, z + 0.26f)));
+  }
+  if (!p.roller) return;
+  const float rz = backZ - 0.6f, ry = 0.22f, rx = half - 0.1f;
+  for (float side : {-1.0f, 1.0f}) {
+    b.cylinder(0.21f, 0.04f, 10, p.frame, place(Vec3(side * rx, ry, rz), Vec3(0, 0, 90)));
+    b.beam(Vec3(side * rx, beamY, backZ), Vec3(side * rx, ry, rz), Vec2(0.06f, 0.08f), p.frame);
+    // Gauge wheels ahead of the front beam keep the working depth.
+    float gx = side * (half - 0.25f);
+    b.beam(Vec3(gx, beamY, rowZ(0)), Vec3(gx, 0.22f, 0.62f), Vec2(0.05f, 0.07f), p.frame);
+    wheel(b, 0.22f, 0.12f, WheelStyle{kTyre, kChrome, kSteel, 0, 0.55f}, place(Vec3(gx + side * 0.09f, 0.22f, 0.62f)));
+  }
+  b.tube(Vec3(-rx, ry, rz), Vec3(rx, ry, rz), 0.03f, 6, kSteel);
+  for (int k = 0; k < 8; ++k) {
+    float a = 2 * kPi * static_cast<float>(k) / 8;
+    Vec3 off(0, std::sin(a) * 0.19f, std::cos(a) * 0.19f);
+    b.beam(Vec3(-rx, ry, rz) + off, Vec3(rx, ry, rz) + off, Vec2(0.03f, 0.03f), tine);
+  }
+}
+
+Mesh tractor() {
+  MeshBuilder b;
+  Vec2 hood[5] = {{-0.05f, 0.75f}, {1.8f, 0.75f}, {1.9f, 1.05f}, {1.8f, 1.32f}, {-0.05f, 1.42f}};
+  b.extrude(hood, 0.86f, kTractorRed);
+  b.boxBetween(Vec3(-0.35f, 0.45f, 0.0f), Vec3(0.35f, 0.75f, 1.8f), kDark);           // engine block
+  b.box(Vec3(0.6f, 0.3f, 0.04f), kDark, place(Vec3(0, 1.0f, 1.88f)));                 // grille
+  for (float side : {-1.0f, 1.0f}) b.box(Vec3(0.14f, 0.1f, 0.06f), kLamp, place(Vec3(side * 0.3f, 1.15f, 1.86f)));
+  b.box(Vec3(0.8f, 0.35f, 0.18f), kDark, place(Vec3(0, 0.62f, 1.98f)));               // front weights
+  b.box(Vec3(1.14f, 0.14f, 0.16f), kDark, place(Vec3(0, 0.5f, 1.3f)));                // front axle
+  b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), kTractorRed);    // gearbox
+  b.cylinder(0.13f, 1.2f, 10, kDark, place(Vec3(0, 0.8f, -0.75f), Vec3(0, 0, 90)));    // rear axle
+  b.box(Vec3(1.1f, 0.08f, 1.4f), kDark, place(Vec3(0, 1.17f, -0.7f)));                // cab floor
+  for (float x : {-0.52f, 0.52f})
+    for (float z : {-1.32f, -0.08f}) b.box(Vec3(0.06f, 1.36f, 0.06f), kDark, place(Vec3(x, 1.89f, z)));
+  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));        // roof
+  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.3f, 2.76f, -0.2f)));                // beacon
+  b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -0.08f)));
+  b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -1.32f)));
+  for (float side : {-1.0f, 1.0f}) {
+    b.box(Vec3(0.02f, 0.95f, 1.18f), kGlass, place(Vec3(side * 0.52f, 2.05f, -0.7f)));
+    b.box(Vec3(0.2f, 0.03f, 0.03f), kDark, place(Vec3(side * 0.62f, 2.3f, -0.08f)));  // mirror arm
+    b.box(Vec3(0.03f, 0.18f, 0.12f), kDark, place(Vec3(side * 0.73f, 2.3f, -0.08f)));  // mirror
+    b.box(Vec3(0.08f, 0.08f, 0.03f), kTailLamp, place(Vec3(side * 0.45f, 2.45f, -1.36f)));
+    arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 12, 168, 7, Vec2(0.52f, 0.04f), kTractorRed);  // mudguard
+    b.box(Vec3(0.25f, 0.04f, 1.3f), kTractorRed, place(Vec3(side * 0.6f, 1.15f, -0.75f)));       // guard to cab
+    b.tube(Vec3(side * 0.3f, 0.6f, -1.3f), Vec3(side * 0.35f, 0.45f, -1.9f), 0.035f, 6, kDark);  // lower links
+  }
+  b.box(Vec3(0.4f, 0.1f, 0.4f), kDark, place(Vec3(0, 1.5f, -0.95f)));                 // seat
+  b.box(Vec3(0.4f, 0.45f, 0.08f), kDark, place(Vec3(0, 1.75f, -1.15f)));
+  b.tube(Vec3(0, 1.25f, -0.22f), Vec3(0, 1.74f, -0.44f), 0.03f, 6, kDark);          // steering column
+  b.ring(0.14f, 0.18f, 0.03f, 10, kDark, place(Vec3(0, 1.76f, -0.45f), Vec3(-30, 0, 0)));
+  b.tube(Vec3(0.3f, 1.35f, 1.45f), Vec3(0.3f, 2.35f, 1.45f), 0.045f, 8, kDark);      // exhaust
+  b.tube(Vec3(0, 1.05f, -1.35f), Vec3(0, 0.95f, -1.9f), 0.04f, 6, kDark);            // top link
+  b.box(Vec3(0.12f, 0.08f, 0.5f), kDark, place(Vec3(0, 0.5f, -1.6f)));               // drawbar
+  return b.take();
+}
+
+Mesh tractorWheel(float radius, float width, int lugs) {
+  MeshBuilder b;
+  wheel(b, radius, width, WheelStyle{kTyre, kYellow, kSteel, lugs, 0.6f}, Mat4(1));
+  return b.take();
+}
+
+Mesh sprayer(bool sprayOnly) {
+  MeshBuilder b;
+  const float boomY = 0.6f, boomZ = -0.8f, half = 3.0f;
+  if (sprayOnly) {
+    // A fan of spray under each nozzle, down to the ground.
+    for (int k = 0; k < 12; ++k)
+      b.cone(0.25f, 0.48f, 8, rgb(0xBFE6FF), place(Vec3(-2.75f + 0.5f * static_cast<float>(k), 0.26f, boomZ), Vec3(180, 0, 0)));
+    return b.take();
+  }
+  const Color frame = rgb(0xF4C20D);
+  b.box(Vec3(1.3f, 0.1f, 1.1f), frame, place(Vec3(0, 0.4f, -0.05f)));
+  for (float x : {-0.55f, 0.55f})
+    for (float z : {0.35f, -0.45f}) b.tube(Vec3(x, 0.4f, z), Vec3(x, 0.0f, z), 0.03f, 6, frame);
+  headstock(b, 0.6f, 0.55f, 0.4f, frame);
+  Vec2 tank[8] = {{0, 0.45f}, {0.3f, 0.46f}, {0.45f, 0.55f}, {0.5f, 0.75f},
+                  {0.5f, 1.25f}, {0.44f, 1.42f}, {0.28f, 1.5f}, {0, 1.51f}};
+  b.lathe(tank, 12, kWhite, place(Vec3(0, 0, -0.05f)));
+  b.cylinder(0.15f, 0.06f, 10, frame, place(Vec3(0, 1.53f, -0.05f)));
+  for (float side : {-1.0f, 1.0f}) {
+    b.beam(Vec3(side * 0.45f, 0.4f, -0.55f), Vec3(side * 0.45f, boomY + 0.4f, boomZ), Vec2(0.06f, 0.06f), frame);
+    b.box(Vec3(0.08f, 0.45f, 0.06f), kAmber, place(Vec3(side * half, boomY + 0.17f, boomZ)));
+  }
+  b.tube(Vec3(-half, boomY + 0.35f, boomZ), Vec3(half, boomY + 0.35f, boomZ), 0.035f, 6, frame);
+  b.tube(Vec3(-half, boomY, boomZ), Vec3(half, boomY, boomZ), 0.035f, 6, frame);
+  for (int k = 0; k < 12; ++k) {
+    float x0 = -half + 0.5f * static_cast<float>(k), x1 = x0 + 0.5f;
+    bool up = k % 2 == 0;
+    b.tube(Vec3(x0, up ? boomY : boomY + 0.35f, boomZ), Vec3(x1, up ? boomY + 0.35f : boomY, boomZ), 0.02f, 4, frame);
+    b.cone(0.03f, 0.08f, 6, kDark, place(Vec3(x0 + 0.25f, boomY - 0.06f, boomZ), Vec3(180, 0, 0)));
+  }
+  return b.take();
+}
+
+Mesh seedDrill() {
+  MeshBuilder b;
+  const Color blue = rgb(0x2A56A8), lid = rgb(0x4A7FD0);
+  Vec2 hopper[4] = {{-0.22f, 0.72f}, {0.22f, 0.72f}, {0.45f, 1.3f}, {-0.45f, 1.3f}};
+  b.extrude(hopper, 2.5f, blue);
+  b.box(Vec3(2.56f, 0.06f, 0.96f), lid, place(Vec3(0, 1.33f, 0)));
+  b.box(Vec3(2.6f, 0.1f, 0.12f), kDark, place(Vec3(0, 0.62f, 0)));
+  for (float x : {-1.2f, -0.4f, 0.4f, 1.2f}) b.box(Vec3(0.06f, 0.12f, 0.3f), kDark, place(Vec3(x, 0.7f, 0)));
+  for (float x : {-0.45f, 0.45f}) b.boxBetween(Vec3(x - 0.04f, 0.58f, 0.06f), Vec3(x + 0.04f, 0.66f, 0.55f), kDark);
+  headstock(b, 0.65f, 0.62f, 0.45f, blue);
+  b.box(Vec3(2.4f, 0.04f, 0.04f), kDark, place(Vec3(0, 0.35f, -0.5f)));
+  for (int i = 0; i < 12; ++i) {
+    float x = -1.1f + 0.2f * static_cast<float>(i);
+    b.cylinder(0.17f, 0.02f, 10, kSteel, place(Vec3(x, 0.18f, -0.22f), Vec3(0, 0, 90)));   // coulter disc
+    b.beam(Vec3(x, 0.6f, 0.05f), Vec3(x, 0.2f, -0.2f), Vec2(0.03f, 0.04f), kDark);
+    b.tube(Vec3(x + 0.035f, 0.72f, -0.05f), Vec3(x + 0.035f, 0.3f, -0.18f), 0.015f, 4, kTyre);  // seed tube
+    b.beam(Vec3(x + 0.1f, 0.35f, -0.5f), Vec3(x + 0.1f, 0.05f, -0.62f), Vec2(0.02f, 0.02f), kSteel);  // harrow
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    b.beam(Vec3(side * 1.0f, 0.62f, -0.05f), Vec3(side * 1.0f, 0.35f, -0.5f), Vec2(0.04f, 0.05f), kDark);
+    b.beam(Vec3(side * 1.25f, 0.62f, 0), Vec3(side * 1.28f, 0.35f, -0.1f), Vec2(0.06f, 0.08f), kDark);  // wheel arm
+  }
+  b.box(Vec3(1.2f, 0.04f, 0.22f), kSteel, place(Vec3(0, 0.52f, -0.42f)));  // footboard
+  return b.take();
+}
+
+Mesh seedDrillWheel() {
+  MeshBuilder b;
+  wheel(b, 0.35f, 0.14f, WheelStyle{kTyre, kYellow, kSteel, 12, 0.55f}, Mat4(1));
+  return b.take();
+}
+
+Mesh trolley() {
+  MeshBuilder b;
+  const Color green = rgb(0x3C8D2F), stake = rgb(0x2A6320), floor = rgb(0x9C6B3A);
+  b.box(Vec3(2.1f, 0.08f, 4.0f), floor, place(Vec3(0, 0.94f, 0)));
+  for (float side : {-1.0f, 1.0f}) {
+    b.box(Vec3(0.06f, 0.45f, 4.0f), green, place(Vec3(side * 1.02f, 1.205f, 0)));
+    b.box(Vec3(2.1f, 0.45f, 0.06f), green, place(Vec3(0, 1.205f, side * 1.97f)));
+    for (float z : {-1.95f, -0.65f, 0.65f, 1.95f})
+      b.box(Vec3(0.08f, 0.47f, 0.08f), stake, place(Vec3(side * 1.04f, 1.205f, z)));
+    b.box(Vec3(0.12f, 0.16f, 3.9f), kDark, place(Vec3(side * 0.5f, 0.82f, 0)));             // chassis rail
+    b.tube(Vec3(side * 0.5f, 0.8f, 1.95f), Vec3(0, 0.62f, 2.85f), 0.05f, 6, kDark);       // drawbar
+    b.box(Vec3(0.12f, 0.08f, 0.03f), kTailLamp, place(Vec3(side * 0.85f, 1.0f, -2.0f)));
+    for (float z : {-0.5f, 0.5f}) {
+      b.box(Vec3(0.08f, 0.32f, 0.12f), kDark, place(Vec3(side * 0.5f, 0.58f, z)));         // spring
+      wheel(b, 0.42f, 0.26f, WheelStyle{kTyre, kSteel, kDark, 0, 0.55f}, place(Vec3(side * 0.82f, 0.42f, z)));
+    }
+  }
+  for (float z : {-0.5f, 0.5f}) b.box(Vec3(1.9f, 0.08f, 0.08f), kDark, place(Vec3(0, 0.42f, z)));  // axles
+  b.ring(0.04f, 0.08f, 0.05f, 8, kChrome, place(Vec3(0, 0.62f, 2.92f)));                         // towing eye
+  b.tube(Vec3(0, 0.62f, 2.55f), Vec3(0, 0.06f, 2.55f), 0.04f, 6, kDark);                         // jack stand
+  b.box(Vec3(0.15f, 0.04f, 0.15f), kDark, place(Vec3(0, 0.02f, 2.55f)));
+  return b.take();
+}
+
+const Color kHarvesterGreen = rgb(0x2E8B3A);
+
+Mesh harvester() {
+  MeshBuilder b;
+  const Color green = kHarvesterGreen, darkGreen = rgb(0x24702E);
+  Vec2 body[5] = {{-3.0f, 1.0f}, {2.1f, 0.9f}, {2.1f, 2.9f}, {-2.6f, 2.9f}, {-3.0f, 2.5f}};
+  b.extrude(body, 2.2f, green);
+  Vec2 tank[4] = {{-2.2f, 2.9f}, {0.8f, 2.9f}, {0.9f, 3.75f}, {-2.4f, 3.75f}};
+  b.extrude(tank, 2.3f, green);
+  Vec2 headerSide[3] = {{3.2f, 0.3f}, {4.5f, 0.3f}, {3.2f, 1.28f}};
+  b.box(Vec3(1.7f, 1.05f, 1.4f), kGlass, place(Vec3(0, 3.43f, 1.6f)));                    // cab
+  b.box(Vec3(1.85f, 0.12f, 1.6f), kWhite, place(Vec3(0, 4.01f, 1.6f)));
+  for (float side : {-1.0f, 1.0f}) {
+    for (float z : {0.9f, 2.3f}) b.box(Vec3(0.08f, 1.05f, 0.08f), kDark, place(Vec3(side * 0.86f, 3.43f, z)));
+    b.box(Vec3(0.12f, 0.08f, 0.06f), kAmber, place(Vec3(side * 0.7f, 4.1f, 2.3f)));
+    b.box(Vec3(0.02f, 0.1f, 4.6f), kYellow, place(Vec3(side * 1.105f, 2.0f, -0.4f)));          // stripe
+    b.box(Vec3(0.02f, 0.4f, 1.0f), kDark, place(Vec3(side * 1.105f, 2.45f, -2.1f)));           // engine grille
+    arc(b, Vec3(side * 1.45f, 0.8f, 1.1f), 0.9f, 15, 165, 7, Vec2(0.6f, 0.05f), green);        // mudguard
+    b.extrude(headerSide, 0.06f, green, place(Vec3(side * 2.27f, 0, 0)));
+    b.cone(0.14f, 0.5f, 4, kYellow, place(Vec3(side * 2.27f, 0.32f, 4.75f), Vec3(90, 0, 0)));  // divider
+    b.beam(Vec3(side * 2.15f, 1.28f, 3.25f), Vec3(side * 2.15f, 1.55f, 3.95f), Vec2(0.08f, 0.1f), kYellow);
+  }
+  b.box(Vec3(2.4f, 0.2f, 0.25f), kDark, place(Vec3(0, 0.8f, 1.1f)));                       // front axle
+  b.box(Vec3(2.3f, 0.14f, 0.2f), kDark, place(Vec3(0, 0.55f, -2.3f)));                      // rear axle
+  Vec2 feeder[4] = {{2.1f, 0.9f}, {3.25f, 0.35f}, {3.25f, 1.25f}, {2.1f, 2.0f}};
+  b.extrude(feeder, 1.3f, darkGreen);
+  b.box(Vec3(4.6f, 0.1f, 1.3f), green, place(Vec3(0, 0.3f, 3.85f)));                       // header floor
+  b.box(Vec3(4.6f, 0.95f, 0.1f), green, place(Vec3(0, 0.8f, 3.25f)));                      // header back
+  b.cylinder(0.2f, 4.4f, 10, kSteel, place(Vec3(0, 0.55f, 3.55f), Vec3(0, 0, 90)));        // header auger
+  b.box(Vec3(4.6f, 0.04f, 0.08f), kDark, place(Vec3(0, 0.3f, 4.52f)));                     // cutter bar
+  for (int k = 0; k < 20; ++k)
+    b.wedge(Vec3(0.04f, 0.03f, 0.1f), kChrome, place(Vec3(-2.25f + 0.237f * static_cast<float>(k), 0.3f, 4.6f)));
+  // Unloading auger, folded along the left side.
+  b.tube(Vec3(-1.28f, 2.4f, -2.35f), Vec3(-1.28f, 3.6f, -2.35f), 0.11f, 8, darkGreen);
+  b.tube(Vec3(-1.28f, 3.6f, -2.35f), Vec3(-1.28f, 3.6f, 0.7f), 0.11f, 8, darkGreen);
+  b.tube(Vec3(-1.28f, 3.6f, 0.7f), Vec3(-1.28f, 3.35f, 0.85f), 0.11f, 8, darkGreen);
+  b.tube(Vec3(0.7f, 2.9f, -2.3f), Vec3(0.7f, 3.5f, -2.3f), 0.06f, 8, kDark);               // exhaust
+  for (float z : {2.05f, 2.35f}) b.box(Vec3(0.04f, 2.4f, 0.04f), kDark, place(Vec3(-1.14f, 1.7f, z)));  // ladder
+  for (int k = 0; k < 7; ++k)
+    b.box(Vec3(0.04f, 0.03f, 0.3f), kDark, place(Vec3(-1.14f, 0.65f + 0.33f * static_cast<float>(k), 2.2f)));
+  return b.take();
+}
+
+Mesh harvesterReel() {
+  MeshBuilder b;
+  const float half = 2.2f, r = 0.52f;
+  b.tube(Vec3(-half, 0, 0), Vec3(half, 0, 0), 0.05f, 8, kSteel);
+  for (int k = 0; k < 6; ++k) {
+    float a = 2 * kPi * static_cast<float>(k) / 6;
+    Vec3 dir(0, std::sin(a), std::cos(a));
+    for (float x : {-2.0f, 0.0f, 2.0f}) b.tube(Vec3(x, 0, 0), Vec3(x, 0, 0) + dir * r, 0.025f, 4, kSteel);
+    b.beam(Vec3(-half, 0, 0) + dir * r, Vec3(half, 0, 0) + dir * r, Vec2(0.06f, 0.06f), kYellow);  // bat
+    for (int t = 0; t < 11; ++t) {
+      Vec3 base = Vec3(-2.0f + 0.4f * static_cast<float>(t), 0, 0) + dir * r;
+      b.tube(base, base + dir * 0.12f, 0.01f, 3, kDark);
+    }
+  }
+  return b.take();
+}
+
+Mesh harvesterWheel() {
+  MeshBuilder b;
+  wheel(b, 0.8f, 0.55f, WheelStyle{kTyre, kYellow, kSteel, 18, 0.6f}, Mat4(1));
+  return b.take();
+}
+
+const Color kExcavatorYellow = rgb(0xF2B705);
+const Color kExcavatorDeep = rgb(0xD99A00);
+
+Mesh excavator() {
+  MeshBuilder b;
+  b.box(Vec3(1.4f, 0.35f, 2.0f), kDark, place(Vec3(0, 0.55f, 0)));                          // undercarriage
+  b.box(Vec3(2.0f, 0.2f, 0.6f), kDark, place(Vec3(0, 0.5f, 0)));
+  b.cylinder(0.75f, 0.15f, 12, kSteel, place(Vec3(0, 0.8f, 0)));                            // slewing ring
+  b.box(Vec3(2.3f, 0.25f, 2.6f), kExcavatorYellow, place(Vec3(0, 1.0f, -0.2f)));             // deck
+  b.box(Vec3(2.3f, 0.6f, 1.2f), kExcavatorYellow, place(Vec3(0, 1.43f, -0.7f)));             // engine hood
+  Vec2 weight[5] = {{-1.25f, 0.9f}, {-1.25f, 1.8f}, {-1.5f, 1.75f}, {-1.62f, 1.45f}, {-1.55f, 1.05f}};
+  b.extrude(weight, 2.3f, kExcavatorDeep);
+  b.box(Vec3(0.85f, 1.6f, 1.0f), kExcavatorYellow, place(Vec3(-0.675f, 1.93f, 0.6f)));       // cab
+  b.box(Vec3(0.75f, 0.9f, 0.02f), kGlass, place(Vec3(-0.675f, 2.2f, 1.105f)));
+  for (float x : {-1.105f, -0.245f}) b.box(Vec3(0.02f, 0.9f, 0.8f), kGlass, place(Vec3(x, 2.2f, 0.6f)));
+  b.box(Vec3(0.9f, 0.08f, 1.05f), kDark, place(Vec3(-0.675f, 2.77f, 0.6f)));
+  b.tube(Vec3(0.7f, 1.73f, -0.9f), Vec3(0.7f, 2.2f, -0.9f), 0.05f, 8, kDark);                // exhaust
+  for (float x : {-0.02f, 0.42f}) b.box(Vec3(0.08f, 0.6f, 0.5f), kExcavatorYellow, place(Vec3(x, 1.3f, 0.95f)));
+  b.tube(Vec3(1.1f, 1.73f, -1.2f), Vec3(1.1f, 1.73f, 0.2f), 0.025f, 6, kDark);                // handrail
+  return b.take();
+}
+
+Mesh excavatorTrack() {
+  MeshBuilder b;
+  const float r = 0.37f, cy = 0.4f, cz = 1.4f;
+  std::vector<Vec2> loop;
+  for (int k = 0; k <= 8; ++k) {  // front end, bottom to top, then the back end, top to bottom
+    float a = kPi * (static_cast<float>(k) / 8 - 0.5f);
+    loop.push_back({cz + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  for (int k = 0; k <= 8; ++k) {
+    float a = kPi * (static_cast<float>(k) / 8 + 0.5f);
+    loop.push_back({-cz + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  b.extrude(loop, 0.55f, rgb(0x222222));
+  for (float z : {-cz, cz}) b.cylinder(0.3f, 0.6f, 12, kSteel, place(Vec3(0, cy, z), Vec3(0, 0, 90)));
+  for (float z : {-0.8f, -0.25f, 0.3f, 0.85f}) b.cylinder(0.12f, 0.57f, 8, kSteel, place(Vec3(0, 0.16f, z), Vec3(0, 0, 90)));
+  b.box(Vec3(0.58f, 0.25f, 2.4f), kExcavatorYellow, place(Vec3(0, 0.42f, 0)));
+  // Grouser bars round the loop (which runs counter-clockwise in the side view, so out is to the right).
+  for (size_t k = 0; k < loop.size(); ++k) {
+    Vec2 p = loop[k], q = loop[(k + 1) % loop.size()];
+    Vec2 d = glm::normalize(q - p), out(d.y, -d.x);
+    int pieces = std::max(1, static_cast<int>(glm::length(q - p) / 0.25f));
+    for (int i = 0; i < pieces; ++i) {
+      Vec2 m = p + (q - p) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces)) + out * 0.012f;
+      Vec2 a = m - d * 0.04f, e = m + d * 0.04f;
+      b.beam(Vec3(0, a.y, a.x), Vec3(0, e.y, e.x), Vec2(0.56f, 0.03f), rgb(0x333333));
+    }
+  }
+  return b.take();
+}
+
+Mesh excavatorArm() {
+  MeshBuilder b;
+  const Color bucket = rgb(0x555555);
+  b.cylinder(0.2f, 0.44f, 10, kSteel, place(Vec3(0), Vec3(0, 0, 90)));                       // pivot boss
+  b.beam(Vec3(0, 0, 0), Vec3(0, 1.5f, 1.8f), Vec2(0.36f, 0.4f), kExcavatorYellow);           // boom
+  b.beam(Vec3(0, 1.5f, 1.8f), Vec3(0, 1.0f, 3.0f), Vec2(0.34f, 0.36f), kExcavatorYellow);
+  b.box(Vec3(0.38f, 0.45f, 0.45f), kExcavatorYellow, place(Vec3(0, 1.5f, 1.8f), Vec3(-20, 0, 0)));
+  b.beam(Vec3(0, 1.35f, 2.85f), Vec3(0, -0.85f, 3.55f), Vec2(0.3f, 0.3f), kExcavatorDeep);    // stick
+  Vec2 scoop[5] = {{3.4f, -0.75f}, {3.95f, -0.7f}, {4.05f, -1.25f}, {3.75f, -1.5f}, {3.45f, -1.25f}};
+  b.extrude(scoop, 0.75f, bucket);
+  for (float x : {-0.27f, -0.09f, 0.09f, 0.27f})
+    b.wedge(Vec3(0.08f, 0.06f, 0.14f), kDark, place(Vec3(x, -1.3f, 4.08f), Vec3(40, 0, 0)));
+  for (float side : {-1.0f, 1.0f}) {  // boom cylinders, one each side
+    b.tube(Vec3(side * 0.22f, -0.35f, 0.35f), Vec3(side * 0.22f, 0.85f, 1.35f), 0.08f, 8, kSteel);
+    b.tube(Vec3(side * 0.22f, 0.85f, 1.35f), Vec3(side * 0.22f, 1.2f, 1.62f), 0.04f, 6, kChrome);
+  }
+  b.tube(Vec3(0, 1.85f, 1.5f), Vec3(0, 1.7f, 2.5f), 0.08f, 8, kSteel);                       // stick cylinder
+  b.tube(Vec3(0, 1.7f, 2.5f), Vec3(0, 1.6f, 2.9f), 0.04f, 6, kChrome);
+  b.tube(Vec3(0, 0.9f, 3.2f), Vec3(0, -0.2f, 3.55f), 0.07f, 8, kSteel);                      // bucket cylinder
+  b.tube(Vec3(0, -0.2f, 3.55f), Vec3(0, -0.6f, 3.7f), 0.035f, 6, kChrome);
+  return b.take();
+}
+
+Mesh trafficCar() {
+  MeshBuilder b;
+  const Color paint = rgb(0x2B6CC4);
+  Vec2 body[8] = {{-2.1f, 0.3f}, {2.05f, 0.3f}, {2.15f, 0.5f}, {2.1f, 0.78f},
+                  {1.2f, 0.9f},  {-1.9f, 0.92f}, {-2.12f, 0.82f}, {-2.15f, 0.45f}};
+  b.extrude(body, 1.75f, paint);
+  Vec2 cabin[4] = {{-1.6f, 0.9f}, {1.15f, 0.9f}, {0.35f, 1.42f}, {-1.3f, 1.42f}};
+  b.extrude(cabin, 1.5f, rgb(0x6F9FB8));
+  b.box(Vec3(1.55f, 0.06f, 1.7f), paint, place(Vec3(0, 1.45f, -0.47f)));
+  for (float side : {-1.0f, 1.0f}) {
+    b.beam(Vec3(side * 0.74f, 0.9f, 1.13f), Vec3(side * 0.74f, 1.42f, 0.36f), Vec2(0.06f, 0.06f), paint);
+    b.beam(Vec3(side * 0.74f, 0.9f, -1.58f), Vec3(side * 0.74f, 1.42f, -1.29f), Vec2(0.06f, 0.06f), paint);
+    b.box(Vec3(0.06f, 0.52f, 0.08f), paint, place(Vec3(side * 0.75f, 1.16f, -0.45f)));
+    b.box(Vec3(0.3f, 0.1f, 0.04f), kLamp, place(Vec3(side * 0.6f, 0.68f, 2.12f)));
+    b.box(Vec3(0.25f, 0.1f, 0.04f), kTailLamp, place(Vec3(side * 0.65f, 0.72f, -2.14f)));
+    for (float z : {-1.3f, 1.3f})
+      wheel(b, 0.33f, 0.22f, WheelStyle{kTyre, kChrome, kSteel, 0, 0.6f}, place(Vec3(side * 0.78f, 0.33f, z)));
+  }
+  for (float z : {-2.16f, 2.14f}) b.box(Vec3(1.8f, 0.14f, 0.12f), kSteel, place(Vec3(0, 0.42f, z)));
+  return b.take();
+}
+
+}  // namespace
+
+void makeVehicleMeshes(Assets& out) {
+  out.addMesh("tractor", tractor());
+  out.addMesh("tractor_wheel_front", tractorWheel(0.5f, 0.3f, 14));
+  out.addMesh("tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 20));
+  out.addMesh("cultivator_simple", [] {
+    MeshBuilder b;
+    cultivator(b, CultivatorPlan{2.4f, 2, 9, rgb(0x2F6DB5), false});
+    return b.take();
+  }());
+  out.addMesh("cultivator_red", [] {
+    MeshBuilder b;
+    cultivator(b, CultivatorPlan{3.0f, 3, 13, rgb(0xE4572E), true});
+    return b.take();
+  }());
+  out.addMesh("sprayer", sprayer(false));
+  out.addMesh("spray", sprayer(true));
+  out.addMesh("seed_drill", seedDrill());
+  out.addMesh("seed_drill_wheel", seedDrillWheel());
+  out.addMesh("trolley", trolley());
+  out.addMesh("harvester", harvester());
+  out.addMesh("harvester_reel", harvesterReel());
+  out.addMesh("harvester_wheel", harvesterWheel());
+  out.addMesh("excavator", excavator());
+  out.addMesh("excavator_arm", excavatorArm());
+  out.addMesh("excavator_track", excavatorTrack());
+  out.addMesh("traffic_car", trafficCar());
+}
+
+}  // namespace furrow::content::assets
