@@ -422,9 +422,13 @@ void Engine::startRoutine(Component& c, Routine r) {
 void Engine::resumeRoutine(size_t index) {
   Routine::Handle h = routines_[index].handle;
   h.promise().wakeFrame = time_.frameCount + 1;
+  running_ = h;
   h.resume();
-  // The vector may have grown while the routine ran; find it again by handle.
-  if (h.done()) {
+  running_ = nullptr;
+  // The vector may have grown while the routine ran; find it again by handle. A routine that
+  // cancelled itself (stopping its component's routines) is freed only now that it has suspended.
+  bool cancelled = std::exchange(runningCancelled_, false);
+  if (h.done() || cancelled) {
     for (auto& r : routines_)
       if (r.handle == h) r.handle = nullptr;
     h.destroy();
@@ -434,7 +438,10 @@ void Engine::resumeRoutine(size_t index) {
 void Engine::stopRoutines(Component& c) {
   for (auto& r : routines_)
     if (r.component == &c && r.handle) {
-      r.handle.destroy();
+      if (r.handle == running_)
+        runningCancelled_ = true;  // it is running now: resumeRoutine frees it when it suspends
+      else
+        r.handle.destroy();
       r.handle = nullptr;
     }
 }

@@ -218,6 +218,8 @@ class Engine {
   std::vector<Call> calls_;
   uint64_t callOrder_ = 0;
   std::vector<PendingRoutine> routines_;
+  Routine::Handle running_ = nullptr;  // the routine being resumed, if any
+  bool runningCancelled_ = false;
   std::vector<Weak<Component>> pendingStart_;
 };
 

@@ -49,6 +49,13 @@ class Waiter : public Component {
  public:
   static void describe(Type<Waiter>&) {}
   int resumed = 0;
+  Routine stopsItself() {
+    co_await seconds(0.1);
+    stopAllRoutines();
+    ++resumed;
+    co_await seconds(0.1);
+    ++resumed;  // never reached
+  }
   Routine waitTwice(double s) {
     co_await seconds(s);
     ++resumed;
@@ -162,6 +169,16 @@ TEST_F(Core, RoutinesAreCancelledByStopAllAndByDeactivation) {
   world.seconds(2);
   EXPECT_EQ(w.resumed, 1);
   EXPECT_EQ(v.resumed, 1);
+  EXPECT_EQ(world.engine().pendingRoutines(), 0u);
+}
+
+TEST_F(Core, ARoutineThatStopsItsComponentsRoutinesEndsSafely) {
+  world.load(R"({"objects": [{"name": "W", "components": [{"type": "Waiter"}]}]})");
+  auto& w = world.component<Waiter>("W");
+  w.startRoutine(w.stopsItself());
+  w.startRoutine(w.waitTwice(1));
+  world.seconds(2);
+  EXPECT_EQ(w.resumed, 1);
   EXPECT_EQ(world.engine().pendingRoutines(), 0u);
 }
 
