@@ -18,4 +18,5 @@ check startup_play - "Startup MainMenu LevelSelection"
 check garage MainMenu "MainMenu VehicleSelection Gameplay"
 check quick_play MainMenu "MainMenu Loading Gameplay"
 check escape Gameplay "Gameplay LevelSelection"
+check paused_to_levels Gameplay "Gameplay LevelSelection Gameplay"
 exit $status
