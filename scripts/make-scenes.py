@@ -709,9 +709,11 @@ def hud():
                                           onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
                                           onRelease=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Up")]),
                                      comp("ScreenJoystick")])]),
-        button("RopePull", "Pull!", "bottom", (0, 140), (220, 110), enabled=False, color=(0.85, 0.45, 0.1, 1),
+        # No label: a label would show while the button's image is still hidden.
+        button("RopePull", None, "bottom", (0, 140), (150, 150), sprite="button_round", enabled=False,
+               color=(0.85, 0.45, 0.1, 1),
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
-               release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")], font=40),
+               release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
         image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
             text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
             text("ObjText", "", "center", (0, 10), (680, 150), 30),
