@@ -3,7 +3,9 @@
 #include "game/ads/AdManager.h"
 #include "game/level/MainScript.h"
 #include "game/menus/GameOverScript.h"
+#include "game/objectives/Cutter.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "engine/physics/physics.h"
 #include "game/state/RunStateJson.h"
 
 namespace furrow::game {
@@ -48,6 +50,8 @@ nlohmann::json runState() {
   j["MainScript.count"] = MainScript::count;
   j["GameOverScript.count"] = GameOverScript::count;
   j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
+  j["Cutter.treecount"] = Cutter::treecount;
+  j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
   return j;
 }
 
