@@ -76,15 +76,15 @@ float boxDistance(Vec2 p, Vec2 lo, Vec2 hi) { return glm::length(glm::max(glm::m
 
 Shape unite(Shape a, Shape b) {
   Vec2 lo = glm::min(a.lo, b.lo), hi = glm::max(a.hi, b.hi);
-  // The nearer part first; the other only when its box is nearer than the distance found.
+  // The nearer part first. Outside a box the distance to what it holds is at least the distance to
+  // the box, so the other part is skipped when the point lies outside its box, farther than the
+  // distance already found.
   return {[a = std::move(a), b = std::move(b)](Vec2 p) {
             float da = boxDistance(p, a.lo, a.hi), db = boxDistance(p, b.lo, b.hi);
-            if (da <= db) {
-              float d = a.distance(p);
-              return db < d ? std::min(d, b.distance(p)) : d;
-            }
-            float d = b.distance(p);
-            return da < d ? std::min(d, a.distance(p)) : d;
+            const Shape& near = da <= db ? a : b;
+            const Shape& far = da <= db ? b : a;
+            float d = near.distance(p), farBox = std::max(da, db);
+            return farBox > 0 && farBox >= d ? d : std::min(d, far.distance(p));
           },
           lo, hi};
 }
@@ -134,36 +134,51 @@ template <class ColourAt> void Canvas::cover(const Shape& s, ColourAt colourAt, 
   auto clampTo = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit))); };
   int x0 = clampTo(std::floor(s.lo.x * unit_) - 1, width_), x1 = clampTo(std::ceil(s.hi.x * unit_) + 1, width_);
   int y0 = clampTo(std::floor(s.lo.y * unit_) - 1, height_), y1 = clampTo(std::ceil(s.hi.y * unit_) + 1, height_);
-  // Distances change no faster than the distance moved, so one sample at a tile's centre tells
-  // whether the whole tile lies clear inside or outside the shape; only tiles on an edge are
-  // visited pixel by pixel.
-  constexpr int kTile = 8;
-  const float reach = (kTile * 0.7072f + 0.5f) / unit_;
-  auto blend = [&](int x, int y, Vec2 p, float cov) {
+  auto blend = [&](int x, int y, float cov) {
+    Vec2 p((static_cast<float>(x) + 0.5f) / unit_, (static_cast<float>(y) + 0.5f) / unit_);
     Vec4& d = px_[static_cast<size_t>(y) * width_ + x];
     if (eraseMode) {
       d.w *= 1 - cov;
       return;
     }
     Color c = colourAt(p);
-    float a = c.a * cov, outA = a + d.w * (1 - a);
-    if (outA <= 0) return;
+    float a = c.a * cov;
+    if (a >= 1 || d.w <= 0) {  // covers what was there, or there was nothing
+      d = Vec4(c.r, c.g, c.b, a);
+      return;
+    }
+    float outA = a + d.w * (1 - a);
     Vec3 rgb = (Vec3(c.r, c.g, c.b) * a + Vec3(d) * d.w * (1 - a)) / outA;
     d = Vec4(rgb, outA);
   };
-  for (int ty = y0; ty < y1; ty += kTile)
-    for (int tx = x0; tx < x1; tx += kTile) {
-      int ex = std::min(tx + kTile, x1), ey = std::min(ty + kTile, y1);
-      float centre = s.distance(Vec2(static_cast<float>(tx + ex) * 0.5f, static_cast<float>(ty + ey) * 0.5f) / unit_);
-      if (centre > reach) continue;
-      bool solid = centre < -reach;
-      for (int y = ty; y < ey; ++y)
-        for (int x = tx; x < ex; ++x) {
-          Vec2 p((static_cast<float>(x) + 0.5f) / unit_, (static_cast<float>(y) + 0.5f) / unit_);
-          float cov = solid ? 1.0f : std::clamp(0.5f - s.distance(p) * unit_, 0.0f, 1.0f);
-          if (cov > 0) blend(x, y, p, cov);
-        }
+  // Distances change no faster than the distance moved, so one sample at a block's centre tells
+  // whether the whole block lies clear inside or outside the shape; blocks on an edge are split
+  // until single pixels, so only the pixels along the outline cost a distance each.
+  auto visit = [&](auto& self, int x, int y, int size) -> void {
+    int ex = std::min(x + size, x1), ey = std::min(y + size, y1);
+    if (x >= ex || y >= ey) return;
+    float d = s.distance(Vec2(static_cast<float>(x) + size * 0.5f, static_cast<float>(y) + size * 0.5f) / unit_);
+    if (size == 1) {
+      float cov = std::clamp(0.5f - d * unit_, 0.0f, 1.0f);
+      if (cov > 0) blend(x, y, cov);
+      return;
     }
+    float reach = (static_cast<float>(size - 1) * 0.7072f + 0.5f) / unit_;
+    if (d > reach) return;
+    if (d < -reach) {
+      for (int j = y; j < ey; ++j)
+        for (int i = x; i < ex; ++i) blend(i, j, 1);
+      return;
+    }
+    int h = size / 2;
+    self(self, x, y, h);
+    self(self, x + h, y, h);
+    self(self, x, y + h, h);
+    self(self, x + h, y + h, h);
+  };
+  constexpr int kTile = 16;
+  for (int ty = y0; ty < y1; ty += kTile)
+    for (int tx = x0; tx < x1; tx += kTile) visit(visit, tx, ty, kTile);
 }
 
 void Canvas::paint(const Shape& s, Color c) {
@@ -184,17 +199,19 @@ void Canvas::erase(const Shape& s) {
 }
 
 void Canvas::copyTo(Image8& atlas, int x, int y) const {
-  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  for (int j = 0; j < height_; ++j)
-    for (int i = 0; i < width_; ++i) {
-      const Vec4& p = px_[static_cast<size_t>(j) * width_ + i];
-      uint8_t* o = &atlas.rgba[(static_cast<size_t>(y + j) * atlas.width + (x + i)) * 4];
-      // Transparent pixels keep their colour so filtering at an edge does not darken it.
-      o[0] = byte(p.x);
-      o[1] = byte(p.y);
-      o[2] = byte(p.z);
-      o[3] = byte(p.w);
+  auto byte = [](float v) { return static_cast<uint8_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); };
+  const size_t stride = static_cast<size_t>(atlas.width) * 4;
+  for (int j = 0; j < height_; ++j) {
+    const Vec4* in = &px_[static_cast<size_t>(j) * width_];
+    uint8_t* out = &atlas.rgba[static_cast<size_t>(y + j) * stride + static_cast<size_t>(x) * 4];
+    // Transparent pixels keep their colour so filtering at an edge does not darken it.
+    for (int i = 0; i < width_; ++i, out += 4) {
+      out[0] = byte(in[i].x);
+      out[1] = byte(in[i].y);
+      out[2] = byte(in[i].z);
+      out[3] = byte(in[i].w);
     }
+  }
 }
 
 }  // namespace furrow::content::assets

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "content/assets/Assets.h"
@@ -14,6 +16,35 @@ namespace furrow::content::assets {
 namespace {
 
 constexpr int kRate = 22050;
+
+// One cycle of a tone colour, the sum of amps[h] sin(2 pi (h + 1) x), kept in a table and read
+// with linear steps between entries: within about 1e-4 of computing it, and one table read a sample
+// whatever the number of harmonics, which keeps the whole set of clips to a few milliseconds.
+class Timbre {
+ public:
+  explicit Timbre(std::vector<float> harmonics) : v_(kSize + 1, 0.0f) {
+    for (int i = 0; i <= kSize; ++i)
+      for (size_t h = 0; h < harmonics.size(); ++h)
+        v_[i] += harmonics[h] * static_cast<float>(std::sin(2 * 3.14159265358979 * static_cast<double>(h + 1) * i / kSize));
+  }
+  float operator()(double cycles) const {
+    double frac = cycles - static_cast<double>(static_cast<int64_t>(cycles));  // no call to floor()
+    if (frac < 0) frac += 1;
+    double f = frac * kSize;
+    int i = static_cast<int>(f);
+    float t = static_cast<float>(f - i);
+    return v_[i] + (v_[i + 1] - v_[i]) * t;
+  }
+
+ private:
+  static constexpr int kSize = 4096;
+  std::vector<float> v_;
+};
+
+const Timbre& sine() {
+  static const Timbre pure({1});
+  return pure;
+}
 
 // A deterministic noise source, so the clips are the same on every run.
 class Noise {
@@ -29,27 +60,22 @@ class Noise {
   uint32_t state_ = 0x9e3779b9u;
 };
 
-// A tone colour: the amplitudes of the first harmonics.
-struct Timbre {
-  std::vector<float> harmonics;
-};
-
-const Timbre kPure{{1}};
-const Timbre kMallet{{1, 0.35f, 0.15f}};
-const Timbre kSoftSquare{{1, 0, 0.3f, 0, 0.12f}};
-const Timbre kBuzz{{1, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f}};
+// The tone colours, made when first used.
+const Timbre& mallet() {
+  static const Timbre t({1, 0.35f, 0.15f});
+  return t;
+}
+const Timbre& softSquare() {
+  static const Timbre t({1, 0, 0.3f, 0, 0.12f});
+  return t;
+}
+const Timbre& buzz() {
+  static const Timbre t({1, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f});
+  return t;
+}
 
 struct Envelope {
   float attack = 0.005f, decay = 0.2f, sustain = 0.0f, release = 0.05f;
-  // Level `t` seconds into a note held for `held` seconds; 0 once released.
-  float at(float t, float held) const {
-    auto level = [this](float u) {
-      if (u < attack) return u / attack;
-      return sustain + (1 - sustain) * std::exp(-(u - attack) / decay);
-    };
-    if (t < held) return level(t);
-    return std::max(0.0f, level(held) * (1 - (t - held) / release));
-  }
   float length(float held) const { return held + release; }
 };
 
@@ -57,38 +83,37 @@ class Track {
  public:
   explicit Track(float seconds) : s_(static_cast<size_t>(seconds * kRate), 0.0f) {}
 
-  // Adds a note of `freq` Hz starting at `start` s, held for `held` s (then released).
+  // Adds a note of `freq` Hz starting at `start` s, held for `held` s (then released). A note
+  // played again the same way is copied from the first time it was made.
   void note(float start, float held, float freq, float amp, const Timbre& timbre, const Envelope& env, float vibrato = 0) {
-    size_t i0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(env.length(held) * kRate);
-    for (size_t i = 0; i < n && i0 + i < s_.size(); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      float phase = 2 * kPi * freq * t + vibrato * std::sin(2 * kPi * 5.5f * t);
-      float v = 0;
-      for (size_t h = 0; h < timbre.harmonics.size(); ++h)
-        if (timbre.harmonics[h] != 0) v += timbre.harmonics[h] * std::sin(phase * static_cast<float>(h + 1));
-      s_[i0 + i] += amp * env.at(t, held) * v;
-    }
+    const std::vector<float>& v = rendered(held, freq, timbre, env, vibrato);
+    size_t i0 = static_cast<size_t>(start * kRate);
+    for (size_t i = 0; i < v.size() && i0 + i < s_.size(); ++i) s_[i0 + i] += amp * v[i];
   }
 
   // A drum hit: a falling sine (kick) or a noise burst (clap, hat).
   void kick(float start, float amp) {
     size_t i0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(0.16f * kRate);
-    float phase = 0;
+    const float bodyFall = std::exp(-1.0f / (0.05f * kRate)), pitchFall = std::exp(-1.0f / (0.03f * kRate));
+    float body = 1, sweep = 1;
+    double cycles = 0;
     for (size_t i = 0; i < n && i0 + i < s_.size(); ++i) {
-      float t = static_cast<float>(i) / kRate;
-      phase += 2 * kPi * (50 + 90 * std::exp(-t / 0.03f)) / kRate;
-      s_[i0 + i] += amp * std::exp(-t / 0.05f) * std::sin(phase);
+      cycles += (50 + 90 * sweep) / kRate;  // the pitch drops from 140 Hz to 50 Hz
+      s_[i0 + i] += amp * body * sine()(cycles);
+      body *= bodyFall;
+      sweep *= pitchFall;
     }
   }
   void hiss(float start, float seconds, float amp, float brightness) {
     size_t i0 = static_cast<size_t>(start * kRate), n = static_cast<size_t>(seconds * kRate);
-    float last = 0;
+    const float fall = std::exp(-4.0f / (seconds * kRate)), rise = 1.0f / (0.002f * kRate);
+    float last = 0, decay = 1;
     for (size_t i = 0; i < n && i0 + i < s_.size(); ++i) {
-      float t = static_cast<float>(i) / kRate, x = noise_.next();
+      float x = noise_.next();
       float v = x - brightness * last;  // a crude high-pass: brighter with `brightness` near 1
       last = x;
-      float env = std::min(1.0f, t / 0.002f) * std::exp(-t / (seconds / 4));
-      s_[i0 + i] += amp * env * v;
+      s_[i0 + i] += amp * std::min(1.0f, static_cast<float>(i) * rise) * decay * v;
+      decay *= fall;
     }
   }
 
@@ -114,8 +139,37 @@ class Track {
   AudioClip clip() { return AudioClip{kRate, std::move(s_)}; }
 
  private:
+  const std::vector<float>& rendered(float held, float freq, const Timbre& timbre, const Envelope& env, float vibrato) {
+    auto key = std::make_tuple(held, freq, &timbre, env.attack, env.decay, env.sustain, env.release, vibrato);
+    auto it = notes_.find(key);
+    if (it != notes_.end()) return it->second;
+    std::vector<float> v(static_cast<size_t>(env.length(held) * kRate));
+    const Timbre& sin1 = sine();
+    // The decay is a falling exponential: one multiplication a sample instead of exp().
+    const float fall = std::exp(-1.0f / (env.decay * kRate));
+    float decay = 1, releaseFrom = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      float t = static_cast<float>(i) / kRate, level;
+      if (t < env.attack) {
+        level = t / env.attack;
+      } else {
+        level = env.sustain + (1 - env.sustain) * decay;
+        decay *= fall;
+      }
+      if (t < held) {
+        releaseFrom = level;
+      } else {
+        level = std::max(0.0f, releaseFrom * (1 - (t - held) / env.release));
+      }
+      double cycles = static_cast<double>(freq) * t + (vibrato != 0 ? vibrato * sin1(5.5 * t) / (2 * kPi) : 0.0);
+      v[i] = level * timbre(cycles);
+    }
+    return notes_.emplace(key, std::move(v)).first->second;
+  }
+
   std::vector<float> s_;
   Noise noise_;
+  std::map<std::tuple<float, float, const Timbre*, float, float, float, float, float>, std::vector<float>> notes_;
 };
 
 float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
@@ -136,7 +190,7 @@ AudioClip music() {
       {28, 1, 72},    {29, 1, 67},       {30, 1.5f, 72},
   };
   const Envelope lead{0.01f, 0.25f, 0.35f, 0.08f};
-  for (const Note& n : melody) t.note(n.start * beat, n.length * beat * 0.9f, midi(n.key), 0.32f, kMallet, lead);
+  for (const Note& n : melody) t.note(n.start * beat, n.length * beat * 0.9f, midi(n.key), 0.32f, mallet(), lead);
 
   struct Chord { int root, a, b, c; };
   const Chord bars[8] = {{48, 60, 64, 67}, {43, 59, 62, 67}, {45, 57, 60, 64}, {41, 57, 60, 65},
@@ -146,8 +200,8 @@ AudioClip music() {
     float b0 = static_cast<float>(bar) * 4 * beat;
     const Chord& c = bars[bar];
     for (float off : {1.0f, 3.0f})
-      for (int key : {c.a, c.b, c.c}) t.note(b0 + off * beat, 0.4f * beat, midi(key), 0.09f, kSoftSquare, stab);
-    for (float off : {0.0f, 2.0f}) t.note(b0 + off * beat, 0.85f * beat, midi(c.root), 0.3f, kMallet, pluck);
+      for (int key : {c.a, c.b, c.c}) t.note(b0 + off * beat, 0.4f * beat, midi(key), 0.09f, softSquare(), stab);
+    for (float off : {0.0f, 2.0f}) t.note(b0 + off * beat, 0.85f * beat, midi(c.root), 0.3f, mallet(), pluck);
     for (float off : {0.0f, 2.0f}) t.kick(b0 + off * beat, 0.45f);
     for (float off : {1.0f, 3.0f}) t.hiss(b0 + off * beat, 0.12f, 0.12f, 0.3f);
     for (int h = 0; h < 8; ++h) t.hiss(b0 + static_cast<float>(h) * 0.5f * beat, 0.03f, 0.05f, 0.95f);
@@ -159,7 +213,7 @@ AudioClip music() {
 
 AudioClip click() {
   Track t(0.06f);
-  t.note(0, 0.001f, 1800, 0.5f, kPure, Envelope{0.001f, 0.008f, 0, 0.04f});
+  t.note(0, 0.001f, 1800, 0.5f, sine(), Envelope{0.001f, 0.008f, 0, 0.04f});
   t.hiss(0, 0.012f, 0.2f, 0.9f);
   t.normalise(0.7f);
   t.fadeEnds(0.001f);
@@ -169,8 +223,8 @@ AudioClip click() {
 AudioClip horn() {
   Track t(0.75f);
   const Envelope env{0.02f, 1.0f, 1.0f, 0.08f};
-  t.note(0, 0.62f, 392, 0.4f, kBuzz, env);
-  t.note(0, 0.62f, 494, 0.35f, kBuzz, env);
+  t.note(0, 0.62f, 392, 0.4f, buzz(), env);
+  t.note(0, 0.62f, 494, 0.35f, buzz(), env);
   t.normalise(0.75f);
   t.fadeEnds(0.002f);
   return t.clip();
@@ -182,7 +236,7 @@ AudioClip fail() {
   const int keys[4] = {67, 66, 65, 64};
   for (int k = 0; k < 4; ++k) {
     bool last = k == 3;
-    t.note(0.3f * static_cast<float>(k), last ? 0.8f : 0.24f, midi(keys[k] - 12), 0.4f, kBuzz,
+    t.note(0.3f * static_cast<float>(k), last ? 0.8f : 0.24f, midi(keys[k] - 12), 0.4f, buzz(),
            Envelope{0.02f, 0.4f, 0.6f, 0.06f}, last ? 2.0f : 0.0f);
   }
   t.normalise(0.75f);
@@ -195,24 +249,25 @@ AudioClip complete() {
   Track t(1.5f);
   const Envelope brass{0.015f, 0.3f, 0.6f, 0.15f};
   const int run[3] = {72, 76, 79};
-  for (int k = 0; k < 3; ++k) t.note(0.12f * static_cast<float>(k), 0.1f, midi(run[k]), 0.35f, kSoftSquare, brass);
-  for (int key : {72, 76, 79, 84}) t.note(0.36f, 0.85f, midi(key), 0.22f, kSoftSquare, brass);
+  for (int k = 0; k < 3; ++k) t.note(0.12f * static_cast<float>(k), 0.1f, midi(run[k]), 0.35f, softSquare(), brass);
+  for (int key : {72, 76, 79, 84}) t.note(0.36f, 0.85f, midi(key), 0.22f, softSquare(), brass);
   t.normalise(0.8f);
   t.fadeEnds(0.002f);
   return t.clip();
 }
 
 // Tones whose frequencies are whole numbers of hertz repeat exactly over a 1 s clip.
-AudioClip loopTone(float amp120, float whine, float noiseAmp, int fundamental, int harmonics, float wobbleHz) {
+AudioClip loopTone(float amp, float whine, float noiseAmp, double fundamental, int count, float wobbleHz) {
   Track t(1.0f);
   std::vector<float>& s = t.samples();
+  std::vector<float> amps(count);
+  for (int h = 0; h < count; ++h) amps[h] = amp / std::pow(static_cast<float>(h + 1), 0.8f);
+  const Timbre tone(amps);
+  const Timbre& sin1 = sine();
   for (size_t i = 0; i < s.size(); ++i) {
-    float time = static_cast<float>(i) / kRate, v = 0;
-    for (int h = 1; h <= harmonics; ++h)
-      v += amp120 / std::pow(static_cast<float>(h), 0.8f) *
-           std::sin(2 * kPi * static_cast<float>(fundamental * h) * time + static_cast<float>(h * h) * 0.7f);
-    v += whine * std::sin(2 * kPi * 2400.0f * time);
-    float wobble = 0.75f + 0.25f * std::sin(2 * kPi * wobbleHz * time);
+    double time = static_cast<double>(i) / kRate;
+    float v = tone(fundamental * time) + whine * sin1(2400.0 * time);
+    float wobble = 0.75f + 0.25f * sin1(wobbleHz * time);
     s[i] = v * wobble + noiseAmp * t.noise().next();
   }
   t.normalise(0.7f);
