@@ -323,14 +323,22 @@ def at(level, x, z, y=0):
     return (ox + x, y, oz + z)
 
 
-def wheel(name, pos, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400):
-    # Springs scale with the vehicle's weight so that each sits about a third into its travel.
+REST_TRAVEL = 0.16  # how far below its mount a wheel hangs with the vehicle at rest
+
+
+def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400):
+    """A wheel whose hub rests at `hub` (vehicle space); its suspension is mounted above it.
+    Springs scale with the vehicle's weight so that each sits about a third into its travel."""
     spring = 28.5 * mass
     comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(spring),
                   damper=round(spring / 9))]
     if skid:
         comps.append(comp("SkidSound", skidMaterial="mark"))
-    return obj(name, pos, comps=comps, children=[obj(name + " Model", (0, 0, 0), comps=[mesh(mesh_name)])])
+    mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
+    mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
+    model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
+                 comps=[mesh(mesh_name)])] if mesh_name else []
+    return obj(name, mount, comps=comps, children=model)
 
 
 def pivots(height=2.5):
@@ -376,7 +384,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
-    attached = lambda label, mesh_name, z=-3.0, kids=(): obj(label, (0, 0, z), active=False,
+    attached = lambda label, mesh_name, z=-2.6, kids=(): obj(label, (0, 0, z), active=False,
                                                              comps=[mesh(mesh_name, "default", True)], children=kids)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
         comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
@@ -392,43 +400,45 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         attached("RedCultivator Attached", "cultivator_red"),     # 9
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
-        attached("Trolley Attached", "trolley", -3.6),             # 15
+        attached("Trolley Attached", "trolley", -4.9),             # 15
         spare(16), spare(17), spare(18),
-        attached("Tank On Trolley", trolley_goods, -3.6),          # 19
+        obj("Tank On Trolley", (0, 1.0, -4.9), active=False,      # 19
+            comps=[mesh(trolley_goods, "default", True)]),
     ]
-    wheels = [("Wheel RL", (-0.95, 0.75, -1.2), 0.75, "tractor_wheel_rear"),
-              ("Wheel RR", (0.95, 0.75, -1.2), 0.75, "tractor_wheel_rear"),
-              ("Wheel FL", (-0.85, 0.5, 1.35), 0.5, "tractor_wheel_front"),
-              ("Wheel FR", (0.85, 0.5, 1.35), 0.5, "tractor_wheel_front")]
+    wheels = [("Wheel RL", (-0.8, 0.8, -0.75), 0.8, "tractor_wheel_rear"),
+              ("Wheel RR", (0.8, 0.8, -0.75), 0.8, "tractor_wheel_rear"),
+              ("Wheel FL", (-0.72, 0.5, 1.3), 0.5, "tractor_wheel_front"),
+              ("Wheel FR", (0.72, 0.5, 1.3), 0.5, "tractor_wheel_front")]
     return vehicle(name, index, 1400, (0, 0.8, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30), children,
                    extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")])
 
 
 def harvester(name, index):
-    wheels = [("Wheel RL", (-1.2, 0.6, -1.8), 0.6, "harvester_wheel"),
-              ("Wheel RR", (1.2, 0.6, -1.8), 0.6, "harvester_wheel"),
-              ("Wheel FL", (-1.3, 0.8, 1.4), 0.8, "harvester_wheel"),
-              ("Wheel FR", (1.3, 0.8, 1.4), 0.8, "harvester_wheel")]
+    wheels = [("Wheel RL", (-1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
+              ("Wheel RR", (1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
+              ("Wheel FL", (-1.45, 0.8, 1.1), 0.8, "harvester_wheel"),
+              ("Wheel FR", (1.45, 0.8, 1.1), 0.8, "harvester_wheel")]
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20), [
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
-        obj("Reel", (0, 1.3, 3.3), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
+        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
     ])
 
 
 def excavator(name, index):
-    wheels = [("Wheel RL", (-1.1, 0.5, -1.3), 0.5, "excavator_track"),
-              ("Wheel RR", (1.1, 0.5, -1.3), 0.5, "excavator_track"),
-              ("Wheel FL", (-1.1, 0.5, 1.3), 0.5, "excavator_track"),
-              ("Wheel FR", (1.1, 0.5, 1.3), 0.5, "excavator_track")]
+    # The tracks roll on four hidden wheels.
+    wheels = [("Wheel RL", (-0.98, 0.4, -1.3), 0.4, None), ("Wheel RR", (0.98, 0.4, -1.3), 0.4, None),
+              ("Wheel FL", (-0.98, 0.4, 1.3), 0.4, None), ("Wheel FR", (0.98, 0.4, 1.3), 0.4, None)]
     return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
                    dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12), [
         obj("Body", comps=[mesh("excavator", "default", True)]),
-        obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)]),
-        obj("Arm", (0, 2.2, 1.2), comps=[mesh("excavator_arm")], children=[
+        obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
+            obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
+            obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
+        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm")], children=[
             obj("bODY", (0, -1.2, 3.0), comps=[box((1.2, 1.0, 1.2), trigger=True)]),
             obj("polySurface34", (0, -1.2, 3.0), children=[obj("Dirt", active=False)]),
         ]),
@@ -442,6 +452,23 @@ def implement(name, mesh_name, pos, rot=(0, 0, 0)):
                                                        comp("RigidBody", mass=1, isKinematic=True)])])
 
 
+def character_rig():
+    """The farmer as parts, so that the clips can move them."""
+    part = lambda n, p, m, kids=(): obj(n, p, comps=[mesh(m, "default", True)], children=kids)
+    return part("torso", (0, 0.92, 0), "character_torso", [
+        part("head", (0, 0.58, 0), "character_head"),
+        part("arm_l", (-0.25, 0.5, 0), "character_arm"), part("arm_r", (0.25, 0.5, 0), "character_arm"),
+        part("leg_l", (-0.09, 0, 0), "character_leg"), part("leg_r", (0.09, 0, 0), "character_leg")])
+
+
+def camel_rig():
+    part = lambda n, p, m, kids=(): obj(n, p, comps=[mesh(m, "default", True)], children=kids)
+    return part("torso", (0, 1.25, 0), "camel_body", [
+        part("head", (0, 0.3, 0.72), "camel_head"),
+        part("arm_l", (-0.22, 0, 0.55), "camel_leg"), part("arm_r", (0.22, 0, 0.55), "camel_leg"),
+        part("leg_l", (-0.22, 0, -0.55), "camel_leg"), part("leg_r", (0.22, 0, -0.55), "camel_leg")])
+
+
 def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, enabled=True, camel=False, pivot=None):
     comps = [
         comp("CharacterController", radius=0.9 if camel else 0.35, height=2.2 if camel else 1.8,
@@ -452,7 +479,7 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
     ]
     if script:
         comps.append(script)
-    kids = [obj("Model", comps=[mesh("camel" if camel else "character", "default", True)])]
+    kids = [camel_rig() if camel else character_rig()]
     if pivot:
         kids.append(obj(pivot, (0, 2.2, 0), tag=pivot))
     return obj(name, pos, rot, tag=tag, active=active, comps=comps, children=kids)
