@@ -1,7 +1,10 @@
 #include "content/glue/HudControls.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "game/audio/AudioScript.h"
+#include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
 
 namespace furrow::content {
@@ -66,6 +69,26 @@ void EnableImages::describe(Type<EnableImages>& t) { t.field("images", &EnableIm
 void EnableImages::start() {
   for (Image* image : images)
     if (image) image->setEnabled(true);
+}
+
+void ShowInLevels::describe(Type<ShowInLevels>& t) { t.field("levels", &ShowInLevels::levels); }
+
+void ShowInLevels::start() {
+  int level = game::StaticVariables::LevelCounter;
+  if (std::find(levels.begin(), levels.end(), level) == levels.end()) gameObject().setActive(false);
+}
+
+void LevelClock::describe(Type<LevelClock>&) {}
+
+void LevelClock::update() {
+  GameObject* camera = scene().find("Main Camera");
+  auto* main = camera ? camera->getComponent<game::MainScript>() : nullptr;
+  auto* text = getComponent<Text>();
+  if (!main || !text) return;
+  int second = static_cast<int>(main->TotalTime);
+  if (second == shownSecond_) return;  // the text changes once a second
+  shownSecond_ = second;
+  text->text = game::MainScript::ToHourseMinutesSeconds(main->TotalTime);
 }
 
 void SceneLink::describe(Type<SceneLink>& t) { t.method("Open", &SceneLink::Open); }

@@ -59,6 +59,24 @@ class EnableImages : public Component {
   void start() override;
 };
 
+// Keeps its object only in the levels listed (the saw button belongs to the saw's level).
+class ShowInLevels : public Component {
+ public:
+  std::vector<int> levels;
+  static void describe(Type<ShowInLevels>& t);
+  void start() override;
+};
+
+// Shows the level time that the gameplay controller keeps, as minutes and seconds.
+class LevelClock : public Component {
+ public:
+  static void describe(Type<LevelClock>& t);
+  void update() override;
+
+ private:
+  int shownSecond_ = -1;
+};
+
 // A button that opens another scene by name.
 class SceneLink : public Component {
  public:

@@ -12,6 +12,8 @@ void registerGlueTypes() {
   r.add<ScreenJoystick>("ScreenJoystick");
   r.add<SceneLink>("SceneLink");
   r.add<EnableImages>("EnableImages");
+  r.add<ShowInLevels>("ShowInLevels");
+  r.add<LevelClock>("LevelClock");
 }
 
 }  // namespace furrow::content
