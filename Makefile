@@ -10,6 +10,8 @@ FUZZ_BUILD := build-fuzz
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Extra options for the game, e.g. `make play ARGS="--level 3"`.
 ARGS ?=
+# Options for every benchmark program, e.g. `make bench BENCH_ARGS=--benchmark_filter=Level`.
+BENCH_ARGS ?= --benchmark_counters_tabular=true
 # Seconds each fuzz target runs.
 FUZZ_SECONDS ?= 60
 
@@ -46,16 +48,22 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j$(NPROC)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(NPROC)
 
-bench: build
+# Benchmarks need an optimised build: the folder is (re)configured as Release first, whatever it was
+# configured as before. docs/performance.md keeps the figures and says how each was made.
+bench: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(NPROC)
 	@found=0; for program in $(BUILD)/bench/*; do \
 	  if [ -f "$$program" ] && [ -x "$$program" ]; then \
-	    found=1; echo "== $$program"; "$$program" || exit 1; \
+	    found=1; echo "== $$program"; "$$program" $(BENCH_ARGS) || exit 1; \
 	  fi; \
 	done; \
 	if [ $$found = 0 ]; then echo "No benchmark programs in $(BUILD)/bench yet."; fi
 
 # Each target runs FUZZ_SECONDS; new inputs go to $(FUZZ_BUILD)/corpus/NAME, seeds are read from
-# fuzz/corpus/NAME when it exists.
+# fuzz/corpus/NAME and the kept findings of fuzz/regressions/NAME. An input that breaks a reader is
+# written to $(FUZZ_BUILD)/findings/NAME/ and stops the run: fix it, then copy the input into
+# fuzz/regressions/NAME, which the normal test suite replays.
 fuzz: deps
 	@if [ ! -f fuzz/CMakeLists.txt ]; then echo "No fuzz targets yet (fuzz/CMakeLists.txt is missing)."; exit 0; fi; \
 	if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
@@ -65,10 +73,13 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j$(NPROC) || exit 1; \
 	found=0; for target in $(FUZZ_BUILD)/fuzz/*; do \
 	  if [ -f "$$target" ] && [ -x "$$target" ]; then \
-	    found=1; name=$$(basename "$$target"); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
-	    seeds=; if [ -d fuzz/corpus/$$name ]; then seeds=fuzz/corpus/$$name; fi; \
+	    found=1; name=$$(basename "$$target"); \
+	    mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/findings/$$name; \
+	    seeds=; for d in fuzz/corpus/$$name fuzz/regressions/$$name; do [ -d $$d ] && seeds="$$seeds $$d"; done; \
 	    echo "== $$name for $(FUZZ_SECONDS) s"; \
-	    "$$target" -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name $$seeds || exit 1; \
+	    "$$target" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	      -artifact_prefix=$(FUZZ_BUILD)/findings/$$name/ $(FUZZ_BUILD)/corpus/$$name $$seeds || { \
+	      echo "$$name found an input that breaks its reader (in $(FUZZ_BUILD)/findings/$$name/)"; exit 1; }; \
 	  fi; \
 	done; \
 	if [ $$found = 0 ]; then echo "No fuzz programs in $(FUZZ_BUILD)/fuzz yet."; fi

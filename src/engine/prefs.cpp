@@ -205,6 +205,7 @@ void Prefs::open(const std::string& dir) {
   values_.clear();
   path_.clear();
   writeFailureReported_ = false;
+  fileCurrent_ = false;
 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -244,6 +245,7 @@ void Prefs::open(const std::string& dir) {
   damage.truncatedRead = more;
   if (!damage.any()) {
     ::close(fd);
+    fileCurrent_ = true;
     return;
   }
 
@@ -274,8 +276,10 @@ void Prefs::setInt(std::string_view key, int value) {
                "': a key is 1 to 200 characters without '=', line breaks or control characters; nothing stored");
     return;
   }
-  values_.insert_or_assign(std::string(key), value);
-  save();
+  auto it = values_.find(key);
+  bool unchanged = it != values_.end() && it->second == value;
+  if (!unchanged) values_.insert_or_assign(std::string(key), value);
+  if (!unchanged || !fileCurrent_) save();
   if (listener_) listener_(std::string(key), value);
 }
 
@@ -306,7 +310,8 @@ void Prefs::save() {
     text.append(name).append("=").append(digits, end).append("\n");
   }
   std::string error;
-  if (writeFileDurably(path_, text, error)) {
+  fileCurrent_ = writeFileDurably(path_, text, error);
+  if (fileCurrent_) {
     writeFailureReported_ = false;  // a later failure is a new problem worth reporting
     return;
   }

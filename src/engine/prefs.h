@@ -25,7 +25,8 @@ class Prefs {
   int getInt(std::string_view key, int fallback = 0) const;
   bool hasKey(std::string_view key) const;
   // Stores and writes the file; if the file cannot be written the value is kept in memory and the
-  // problem reported once.
+  // problem reported once. Storing the value a key already has writes nothing when the file is
+  // known to hold every value already (the listener still hears of it).
   void setInt(std::string_view key, int value);
   void deleteKey(std::string_view key);
   void deleteAll();
@@ -41,6 +42,10 @@ class Prefs {
   std::map<std::string, int, std::less<>> values_;
   std::function<void(const std::string&, int)> listener_;
   bool writeFailureReported_ = false;
+  // The file holds exactly `values_`: it was read intact or last saved without error. The game
+  // stores many values that are already stored (every level start clears keys that are mostly
+  // clear), and each save costs two flushes to disk.
+  bool fileCurrent_ = false;
 };
 
 // Writes `contents` to `path` so that a crash at any moment leaves either the old file or the new

@@ -16,6 +16,9 @@ void Canvas::describe(Type<Canvas>& t) {
       .passive();
 }
 
+void Canvas::onEnable() { engine().ui().canvasEnabled(this); }
+void Canvas::onDisable() { engine().ui().canvasDisabled(this); }
+
 float Canvas::scaleFor(Vec2 screen) const {
   // Screen pixels per canvas unit, blending the width and height ratios logarithmically.
   float w = std::log2(screen.x / referenceResolution.x);
@@ -119,25 +122,51 @@ void collect(GameObject& o, std::vector<Image*>& out) {
 }
 }  // namespace
 
+void UiSystem::canvasEnabled(Canvas* c) {
+  if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+}
+
+void UiSystem::canvasDisabled(Canvas* c) { std::erase(canvases_, c); }
+
 std::vector<Image*> UiSystem::drawOrder(Scene& scene) const {
-  std::vector<std::pair<int, GameObject*>> canvases;
-  for (auto& r : scene.roots()) {
-    std::vector<Canvas*> found;
-    std::vector<GameObject*> stack{r.get()};
-    while (!stack.empty()) {
-      GameObject* o = stack.back();
-      stack.pop_back();
-      if (!o->activeInHierarchy()) continue;
-      if (auto* c = o->getComponent<Canvas>(); c && c->enabled()) {
-        canvases.emplace_back(c->sortOrder, o);
-        continue;  // a canvas draws its own subtree
-      }
-      for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
+  // The canvases that draw: enabled, on active objects, each its object's first canvas, and not
+  // inside another such canvas (which draws it as part of its own subtree). They come from the
+  // canvases' own reports rather than from a walk over every object of the scene.
+  struct Top {
+    Canvas* canvas;
+    const GameObject* root;
+    std::vector<size_t> place;  // scene order: the root's index, then the child index at each level
+  };
+  std::vector<Top> tops;
+  for (Canvas* c : canvases_) {
+    if (&c->scene() != &scene || !c->isActiveAndEnabled() || c->gameObject().getComponent<Canvas>() != c) continue;
+    bool nested = false;
+    for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+      if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
+    if (nested) continue;
+    Top t{c, &c->gameObject(), {}};
+    for (; t.root->parent(); t.root = t.root->parent()) {
+      auto& siblings = t.root->parent()->children();
+      auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& o) { return o.get() == t.root; });
+      t.place.insert(t.place.begin(), static_cast<size_t>(it - siblings.begin()));
     }
+    tops.push_back(std::move(t));
   }
-  std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  // The roots' indices, looked up from the front of the scene until every one is found: canvases
+  // come with the scene file, and what is made while playing (the marks) is added behind them.
+  size_t unplaced = tops.size();
+  for (size_t i = 0; i < scene.roots().size() && unplaced > 0; ++i)
+    for (Top& t : tops)
+      if (t.root == scene.roots()[i].get()) {
+        t.place.insert(t.place.begin(), i);
+        --unplaced;
+      }
+  // In sort order, then scene order.
+  std::sort(tops.begin(), tops.end(), [](const Top& a, const Top& b) {
+    return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder : a.place < b.place;
+  });
   std::vector<Image*> out;
-  for (auto& [_, o] : canvases) collect(*o, out);
+  for (const Top& t : tops) collect(t.canvas->gameObject(), out);
   return out;
 }
 

@@ -20,6 +20,10 @@ class Canvas : public Component {
   static void describe(Type<Canvas>& t);
   // Canvas units per screen pixel, for a screen of this size.
   float scaleFor(Vec2 screen) const;
+  // An enabled canvas is known to the UI system, so that finding the canvases needs no walk over
+  // every object of the scene (a long wheel-mark trail makes that walk slow).
+  void onEnable() override;
+  void onDisable() override;
 };
 
 struct Rect {
@@ -104,9 +108,13 @@ class UiSystem {
   // Images of the scene in drawing order (later ones on top), for the renderer and the hit test.
   std::vector<Image*> drawOrder(Scene& scene) const;
   void forgetPresses() { pressed_.clear(); }
+  // Canvases report their enabling and disabling here.
+  void canvasEnabled(Canvas* c);
+  void canvasDisabled(Canvas* c);
 
  private:
   Vec2 screen_{1280, 720};
+  std::vector<Canvas*> canvases_;  // enabled on active objects, of any scene
   std::vector<std::pair<int, Weak<Button>>> pressed_;
 };
 
