@@ -13,6 +13,9 @@
 #include "engine/physics/physics.h"
 #include "game/Game.h"
 #include "game/state/StaticVariables.h"
+#ifdef FURROW_HAS_WINDOW
+#include "engine/platform/Windowed.h"
+#endif
 
 #ifndef FURROW_SCENES_DIR
 #define FURROW_SCENES_DIR "scenes"
@@ -145,5 +148,24 @@ int main(int argc, char** argv) {
         },
         [&autopilot] { return autopilot.busy(); });
   }
+#ifdef FURROW_HAS_WINDOW
+  if (!o.headless) {
+    // The same automation as a headless run, on real time, in a window.
+    int status = kDone;
+    platform::WindowedOptions window;
+    window.maxSeconds = o.maxSeconds;
+    int shown = platform::runWindowed(engine, window, [&] {
+      autopilot.beforeFrame();
+      std::string scriptError;
+      auto s = runner ? runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
+      if (s == content::ScriptRunner::Status::Error) {
+        std::fprintf(stderr, "furrow: script error: %s\n", scriptError.c_str());
+        status = kScriptError;
+      }
+      return s == content::ScriptRunner::Status::Running && !(o.autoplay && !runner && autopilot.finished());
+    });
+    return shown != 0 ? kFailure : status;
+  }
+#endif
   return runHeadless(engine, o, runner.get(), autopilot);
 }

@@ -1,5 +1,6 @@
 // The settings file: kept across runs, and a damaged one never stops the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
     dir = (std::filesystem::temp_directory_path() /
-           ("furrow-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
+           ("furrow-settings-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

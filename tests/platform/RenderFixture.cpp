@@ -65,7 +65,9 @@ platform::Window* sharedWindow(std::string& whyNot) {
 }
 
 RenderFixture::RenderFixture(SceneFixture& fixture) : fixture_(fixture) {
-  if (!sharedWindow(whyNot_)) return;
+  platform::Window* window = sharedWindow(whyNot_);
+  if (!window) return;
+  window->makeCurrent();
   renderer_ = std::make_unique<platform::GlRenderer>(fixture.engine());
   if (!renderer_->init(whyNot_)) {
     renderer_.reset();
@@ -81,8 +83,12 @@ RenderFixture::~RenderFixture() {
 }
 
 Picture RenderFixture::shoot(const std::string& name, int superSize) {
-  Picture pic;
   fixture_.frames(1);
+  return capture(name, superSize);
+}
+
+Picture RenderFixture::capture(const std::string& name, int superSize) {
+  Picture pic;
   std::string path = pictureDir() + "/" + name + ".png";
   std::filesystem::remove(path);
   if (!renderer_->capture(path, superSize)) {

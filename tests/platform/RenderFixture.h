@@ -45,6 +45,8 @@ class RenderFixture {
 
   // Runs a frame (which renders) and captures it to `name` under the test picture folder.
   Picture shoot(const std::string& name, int superSize = 1);
+  // Captures the scene as it is now, without running a frame.
+  Picture capture(const std::string& name, int superSize = 1);
 
  private:
   SceneFixture& fixture_;

@@ -190,11 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RendererTest, TransparentMeshesBlendOverWhatIsBehindThem) {
   GameObject& glass = fx.scene().createObject("Glass");
-  glass.transform().setPosition(Vec3(0, 0.75f, -2.5f));  // between the camera and the vehicle
+  glass.transform().setPosition(Vec3(0, 0.75f, -2.7f));  // between the camera and the vehicle
   auto& r = glass.addComponent<MeshRenderer>();
   r.mesh = "cube";
   r.material = "glass";
-  Color c = render.shoot("glass").at(screenOf(Vec3(0, 0.75f, -2.5f)));
+  Color c = render.shoot("glass").at(screenOf(Vec3(0, 0.75f, -2.7f)));
   // Red shows through blue: both are there.
   EXPECT_GT(c.r, 0.15f);
   EXPECT_GT(c.b, 0.2f);
@@ -280,6 +280,23 @@ TEST_F(RendererTest, CaptureAtASizeFactorDrawsTheSamePictureLarger) {
   EXPECT_TRUE(near(large.at(vehicle * 2.0f), small.at(vehicle), 0.08f));
   Rect go = rectOf("Go");
   EXPECT_TRUE(near(large.at((go.min + Vec2(6, 6)) * 2.0f), kBlue, 0.05f)) << "the UI did not scale with the picture";
+}
+
+TEST_F(RendererTest, OtherAspectRatiosKeepTheLayout) {
+  for (Vec2 size : {Vec2(480, 360), Vec2(840, 360)}) {  // 4:3 and 21:9
+    render.renderer().setViewport(size);
+    fx.engine().ui().setScreen(size);
+    Picture pic = render.shoot("aspect-" + std::to_string(static_cast<int>(size.x)));
+    ASSERT_EQ(pic.width, static_cast<int>(size.x));
+    Rect go = fx.component<RectTransform>("Go").screenRect(size);
+    EXPECT_NEAR(go.max.x, size.x - 40 * fx.component<Canvas>("HUD").scaleFor(size), 1) << "the button left its corner";
+    EXPECT_TRUE(near(pic.at(go.min + Vec2(6, 6)), kBlue, 0.05f));
+    EXPECT_TRUE(skyLike(pic.at(static_cast<int>(size.x) / 2, RenderFixture::kHeight - 4)));
+    // The vertical field of view is kept: the vehicle stays at the same height on screen.
+    Vec2 v = project(fx.object("Main Camera"), Vec3(0, 0.75f, 0), 60, size);
+    Color c = pic.at(v);
+    EXPECT_TRUE(c.r > 0.3f && c.r > 2 * c.g) << size.x;
+  }
 }
 
 TEST_F(RendererTest, UsesTheMainCameraOverOthers) {

@@ -1,0 +1,110 @@
+#include "engine/platform/AdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace furrow::platform {
+
+namespace {
+// Layout units: a 720-pixel-high screen is the reference, as for the game's canvases.
+float unit(Vec2 screen) { return std::max(screen.y, 1.0f) / 720.0f; }
+
+const char* title(const std::string& kind) {
+  if (kind == "interstitial") return "Advertisement";
+  if (kind == "rewardedVideo") return "Rewarded video";
+  return "Video advertisement";
+}
+}  // namespace
+
+void AdOverlay::update(double now) {
+  const auto& ad = engine_.ads().fullScreen();
+  Time& time = engine_.time();
+  if (ad && !up_) {
+    up_ = true;
+    keptTimeScale_ = time.timeScale;
+  }
+  if (ad && (ad->kind != shownKind_ || ad->network != shownNetwork_)) {
+    since_ = now;  // a new ad, or another in its place, starts its own wait
+    shownKind_ = ad->kind;
+    shownNetwork_ = ad->network;
+  }
+  if (ad) {
+    time.timeScale = 0;
+  } else if (up_) {
+    up_ = false;
+    shownKind_.clear();
+    shownNetwork_.clear();
+    time.timeScale = keptTimeScale_;
+  }
+}
+
+void AdOverlay::close(double now) {
+  engine_.ads().closeFullScreen();
+  update(now);
+}
+
+bool AdOverlay::handlePointer(const PointerEvent& e, Vec2 screen, double now) {
+  if (up_) {
+    if (e.kind == PointerEvent::Kind::Down && closable(now) && closeButton(screen).contains(e.screen)) close(now);
+    return true;
+  }
+  auto banner = bannerRect(screen);
+  return e.kind == PointerEvent::Kind::Down && banner && banner->contains(e.screen);
+}
+
+bool AdOverlay::handleKey(const std::string& name, bool down, double now) {
+  if (!up_) return false;
+  if (down && name == "Escape" && closable(now)) close(now);
+  return true;
+}
+
+Rect AdOverlay::closeButton(Vec2 screen) const {
+  float k = unit(screen), size = 64 * k, margin = 24 * k;
+  return Rect{{screen.x - margin - size, screen.y - margin - size}, {screen.x - margin, screen.y - margin}};
+}
+
+std::optional<Rect> AdOverlay::bannerRect(Vec2 screen) const {
+  auto* network = dynamic_cast<OfflineBannerInterstitialNetwork*>(&engine_.ads().bannerInterstitial());
+  if (!network || !network->banner()) return std::nullopt;
+  const BannerRequest& b = *network->banner();
+  // A standard banner is 320 by 50 device units; a phone's landscape screen is about 360 units high.
+  float dp = std::max(screen.y, 1.0f) / 360.0f;
+  Vec2 size{std::min(320 * dp, screen.x), 50 * dp};
+  float margin = std::max(b.verticalMargin, 0.0f) * dp;
+  float x = (screen.x - size.x) / 2;
+  float y = b.place == ScreenPlace::TopCenter ? screen.y - margin - size.y : margin;
+  return Rect{{x, y}, {x + size.x, y + size.y}};
+}
+
+void AdOverlay::paint(UiPainter& p, Vec2 screen, double now) const {
+  float k = unit(screen);
+  if (auto banner = bannerRect(screen)) {
+    p.rect(*banner, Color{0.93f, 0.93f, 0.90f, 1});
+    Rect inner{banner->min + Vec2(2 * k, 2 * k), banner->max - Vec2(2 * k, 2 * k)};
+    p.rect(inner, Color{0.20f, 0.45f, 0.75f, 1});
+    p.text("Test ad banner", 26 * k, inner, Text::Align::Center, Color{1, 1, 1, 1});
+  }
+  if (!up_) return;
+  p.rect(Rect{{0, 0}, screen}, Color{0.06f, 0.07f, 0.10f, 0.97f});
+  Rect panel{{screen.x * 0.2f, screen.y * 0.3f}, {screen.x * 0.8f, screen.y * 0.7f}};
+  p.rect(panel, Color{0.18f, 0.22f, 0.30f, 1});
+  Rect top{{panel.min.x, panel.center().y}, panel.max};
+  Rect bottom{panel.min, {panel.max.x, panel.center().y}};
+  p.text(title(shownKind_), 52 * k, top, Text::Align::Center, Color{1, 1, 1, 1});
+  p.text("A test placeholder (" + shownNetwork_ + ")", 26 * k, bottom, Text::Align::Center,
+         Color{0.8f, 0.85f, 0.95f, 1});
+  if (!closable(now)) {
+    int left = static_cast<int>(std::ceil(kCloseAfter - (now - since_)));
+    Rect note{{0, screen.y * 0.12f}, {screen.x, screen.y * 0.22f}};
+    p.text("You can close this ad in " + std::to_string(std::max(left, 1)) + " s", 28 * k, note,
+           Text::Align::Center, Color{0.8f, 0.8f, 0.8f, 1});
+    return;
+  }
+  Rect close = closeButton(screen);
+  p.rect(close, Color{0.95f, 0.95f, 0.95f, 1});
+  p.text("X", 44 * k, close, Text::Align::Center, Color{0.1f, 0.1f, 0.1f, 1});
+}
+
+}  // namespace furrow::platform

@@ -1,0 +1,79 @@
+#include "engine/platform/Gl.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace furrow::platform {
+
+namespace {
+std::string infoLog(GLuint object, bool program) {
+  GLint length = 0;
+  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length) : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
+  program ? glGetProgramInfoLog(object, length, nullptr, text.data())
+          : glGetShaderInfoLog(object, length, nullptr, text.data());
+  return text.data();
+}
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + infoLog(s, false);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+GLuint buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
+                    std::string& error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  GLuint location = 0;
+  for (const char* a : attributes) glBindAttribLocation(p, location++, a);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    error = "link: " + infoLog(p, true);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+GrowingBuffer::~GrowingBuffer() {
+  if (id_) glDeleteBuffers(1, &id_);
+}
+
+bool GrowingBuffer::reserve(size_t bytes) {
+  if (id_ && bytes <= capacity_) return false;
+  if (!id_) glGenBuffers(1, &id_);
+  capacity_ = std::max<size_t>({bytes, capacity_ * 2, 64 * 1024});
+  glBindBuffer(target_, id_);
+  glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
+  return true;
+}
+
+void GrowingBuffer::write(size_t offset, const void* data, size_t bytes) {
+  if (bytes == 0) return;
+  glBindBuffer(target_, id_);
+  glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace furrow::platform

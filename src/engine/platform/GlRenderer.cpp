@@ -1,0 +1,887 @@
+#include "engine/platform/GlRenderer.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/engine.h"
+#include "engine/platform/Textures.h"
+#include "engine/registry.h"
+
+namespace furrow::platform {
+
+namespace {
+
+// Attribute locations shared by the mesh and mark layouts.
+enum : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3 };
+
+const char* kMeshVertex = R"(#version 300 es
+in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vColor = aColor;
+  vUv = aUv;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+uniform vec4 uTint;
+uniform int uUnlit;
+uniform int uTexMode;  // 0 none, 1 laid on in world space, 2 the vertices' own coordinates
+uniform float uTexScale;
+uniform sampler2D uTex;
+uniform vec3 uTowardSun;
+uniform vec3 uSun;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+void main() {
+  vec3 n = dot(vNormal, vNormal) > 1e-10 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+  vec4 base = vColor * uTint;
+  if (uTexMode == 1) {
+    vec3 a = abs(n);
+    vec2 uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+    base *= texture(uTex, uv * uTexScale);
+  } else if (uTexMode == 2) {
+    base *= texture(uTex, vUv);
+  }
+  vec3 rgb = base.rgb;
+  if (uUnlit == 0) {
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    rgb *= ambient + uSun * max(dot(n, uTowardSun), 0.0);
+  }
+  float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uEye;
+uniform vec3 uHorizon;
+uniform vec3 uZenith;
+uniform vec3 uTowardSun;
+uniform vec3 uSun;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uEye);
+  float up = dir.y;
+  vec3 c = up > 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.82, min(-up * 5.0, 1.0));
+  float s = max(dot(dir, uTowardSun), 0.0);
+  c += uSun * (pow(s, 600.0) * 0.9 + pow(s, 12.0) * 0.12);
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+const char* kUiVertex = R"(#version 300 es
+in vec2 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+constexpr float kWorldTextureScale = 0.25f;  // one tile every 4 m
+constexpr float kShadowLift = 0.015f;        // above the lowest point of the caster
+constexpr Color kShadowTint{0, 0, 0, 0.55f};
+constexpr int kMaxSuperSize = 8;
+
+
+GLuint uploadTexture(const Image8& img, bool repeat) {
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (repeat) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return t;
+}
+
+// The vertex layout of Mesh vertices (position, normal, colour) in the bound buffer.
+void meshLayout() {
+  auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+}
+
+// The layout of mark vertices (position, normal, texture coordinates); their colour is white.
+void markLayout() {
+  auto stride = static_cast<GLsizei>(sizeof(MarkVertex));
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(MarkVertex, position)));
+  glEnableVertexAttribArray(kNormal);
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MarkVertex, normal)));
+  glEnableVertexAttribArray(kUv);
+  glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MarkVertex, uv)));
+}
+
+template <class T> T* asType(Component* c, const TypeInfo* type) {
+  if (c->type()) return c->type() == type ? static_cast<T*>(c) : nullptr;
+  return dynamic_cast<T*>(c);  // made in code without a registered type
+}
+
+// Corners of a box.
+std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
+  return {Vec3(lo.x, lo.y, lo.z), Vec3(hi.x, lo.y, lo.z), Vec3(lo.x, hi.y, lo.z), Vec3(hi.x, hi.y, lo.z),
+          Vec3(lo.x, lo.y, hi.z), Vec3(hi.x, lo.y, hi.z), Vec3(lo.x, hi.y, hi.z), Vec3(hi.x, hi.y, hi.z)};
+}
+
+}  // namespace
+
+struct GlRenderer::Uniforms {
+  GLint model, viewProj, normalMatrix, tint, unlit, texMode, texScale, tex, towardSun, sun, skyAmbient,
+      groundAmbient, eye, fogColor, fog;
+  GLint skyInverse, skyEye, skyHorizon, skyZenith, skyTowardSun, skySun;
+  GLint uiScreen, uiTex;
+};
+
+struct GlRenderer::View {
+  Mat4 viewProj{1}, inverseViewProj{1};
+  Vec3 eye{0};
+  Color horizon;
+  float fogStart = 0, fogEnd = 1;
+  std::array<Vec4, 6> planes{};
+
+  // False if a sphere lies wholly outside the view.
+  bool sees(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+};
+
+GlRenderer::GlRenderer(Engine& engine) : engine_(engine), loc_(std::make_unique<Uniforms>()) {
+  defaultMaterial_.color = Color{0.8f, 0.8f, 0.8f, 1};
+}
+
+GlRenderer::~GlRenderer() {
+  if (!ready_) return;
+  for (auto& [_, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& b : staticBatches_) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+  }
+  for (auto& t : trailGpu_) glDeleteVertexArrays(1, &t.vao);
+  for (auto& [_, t] : textures_)
+    if (t) glDeleteTextures(1, &t);
+  for (auto& [_, entry] : images_) glDeleteTextures(1, &entry.second);
+  GLuint vaos[] = {shadowVao_, uiVao_, skyVao_};
+  glDeleteVertexArrays(3, vaos);
+  GLuint tex[] = {white_, blob_};
+  glDeleteTextures(2, tex);
+  for (GLuint p : {meshProgram_, skyProgram_, uiProgram_}) glDeleteProgram(p);
+}
+
+bool GlRenderer::init(std::string& error) {
+  meshProgram_ = buildProgram(kMeshVertex, kMeshFragment, {"aPosition", "aNormal", "aColor", "aUv"}, error);
+  if (meshProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, {}, error);
+  if (skyProgram_) uiProgram_ = buildProgram(kUiVertex, kUiFragment, {"aPosition", "aUv", "aColor"}, error);
+  if (!uiProgram_) {
+    error = "RENDER: cannot build the shaders: " + error;
+    return false;
+  }
+  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  loc_->model = at(meshProgram_, "uModel");
+  loc_->viewProj = at(meshProgram_, "uViewProj");
+  loc_->normalMatrix = at(meshProgram_, "uNormalMatrix");
+  loc_->tint = at(meshProgram_, "uTint");
+  loc_->unlit = at(meshProgram_, "uUnlit");
+  loc_->texMode = at(meshProgram_, "uTexMode");
+  loc_->texScale = at(meshProgram_, "uTexScale");
+  loc_->tex = at(meshProgram_, "uTex");
+  loc_->towardSun = at(meshProgram_, "uTowardSun");
+  loc_->sun = at(meshProgram_, "uSun");
+  loc_->skyAmbient = at(meshProgram_, "uSkyAmbient");
+  loc_->groundAmbient = at(meshProgram_, "uGroundAmbient");
+  loc_->eye = at(meshProgram_, "uEye");
+  loc_->fogColor = at(meshProgram_, "uFogColor");
+  loc_->fog = at(meshProgram_, "uFog");
+  loc_->skyInverse = at(skyProgram_, "uInverseViewProj");
+  loc_->skyEye = at(skyProgram_, "uEye");
+  loc_->skyHorizon = at(skyProgram_, "uHorizon");
+  loc_->skyZenith = at(skyProgram_, "uZenith");
+  loc_->skyTowardSun = at(skyProgram_, "uTowardSun");
+  loc_->skySun = at(skyProgram_, "uSun");
+  loc_->uiScreen = at(uiProgram_, "uScreen");
+  loc_->uiTex = at(uiProgram_, "uTex");
+
+  Image8 white;
+  white.width = white.height = 1;
+  white.rgba = {255, 255, 255, 255};
+  white_ = uploadTexture(white, false);
+  blob_ = uploadTexture(makeBlobTexture(), false);
+
+  glGenVertexArrays(1, &skyVao_);
+  glGenVertexArrays(1, &shadowVao_);
+  glGenVertexArrays(1, &uiVao_);
+  ensureQuadIndices(4096);
+  shadowBuffer_.reserve(64 * sizeof(MarkVertex) * 4);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_.id());
+  markLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
+  uiBuffer_.reserve(4096 * sizeof(UiVertex));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.id());
+  auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+  // Layouts without colour or texture coordinates read these.
+  glVertexAttrib4f(kColor, 1, 1, 1, 1);
+  glVertexAttrib2f(kUv, 0, 0);
+
+  std::string fontError;
+  if (font_.load(FURROW_FONT_PATH, fontError))
+    fontAtlas_ = std::make_shared<Image8>(font_.atlas());
+  else
+    engine_.log().warning("RENDER: " + fontError + "; texts are drawn as boxes");
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::warnOnce(const std::string& text) {
+  if (warned_.insert(text).second) engine_.log().warning(text);
+}
+
+// ---- The walk over the scene --------------------------------------------------------------------
+
+void GlRenderer::collect(Scene& scene) {
+  const TypeInfo* meshType = registry().find(std::type_index(typeid(MeshRenderer)));
+  const TypeInfo* markType = registry().find(std::type_index(typeid(MarkQuad)));
+  const TypeInfo* cameraType = registry().find(std::type_index(typeid(Camera)));
+  const TypeInfo* canvasType = registry().find(std::type_index(typeid(Canvas)));
+  moving_.clear();
+  static_.clear();
+  cameras_.clear();
+  canvases_.clear();
+  trails_.begin();
+  for (Component* c : scene.components()) {
+    if (!c) continue;
+    if (auto* q = asType<MarkQuad>(c, markType)) {
+      if (q->isActiveAndEnabled()) trails_.add(*q);
+    } else if (auto* r = asType<MeshRenderer>(c, meshType)) {
+      if (r->isActiveAndEnabled() && !r->mesh.empty()) (r->isStatic ? static_ : moving_).push_back(r);
+    } else if (auto* cam = asType<Camera>(c, cameraType)) {
+      if (cam->isActiveAndEnabled()) cameras_.push_back(cam);
+    } else if (auto* canvas = asType<Canvas>(c, canvasType)) {
+      if (!canvas->isActiveAndEnabled()) continue;
+      bool nested = false;
+      for (GameObject* p = canvas->gameObject().parent(); p && !nested; p = p->parent())
+        if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
+      if (!nested) canvases_.push_back(canvas);
+    }
+  }
+  trails_.end();
+  std::stable_sort(canvases_.begin(), canvases_.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  if (staticChanged()) rebuildStatic();
+
+  // Send what changed in the trails since the GPU got them.
+  glBindVertexArray(0);
+  size_t longest = 0;
+  for (auto& t : trails_.trails()) longest = std::max(longest, t.quads());
+  ensureQuadIndices(longest);
+  auto& trails = trails_.trails();
+  for (size_t i = 0; i < trails.size(); ++i) {
+    auto& t = trails[i];
+    if (i >= trailGpu_.size()) trailGpu_.push_back(TrailGpu{0, std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER)});
+    TrailGpu& g = trailGpu_[i];
+    if (g.vbo->reserve(std::max<size_t>(t.vertices.size(), 4) * sizeof(MarkVertex))) t.dirty = 0;
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glBindVertexArray(g.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, g.vbo->id());
+      markLayout();
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
+      glBindVertexArray(0);
+    }
+    if (t.dirty < t.quads())
+      g.vbo->write(t.dirty * 4 * sizeof(MarkVertex), t.vertices.data() + t.dirty * 4,
+                   (t.quads() - t.dirty) * 4 * sizeof(MarkVertex));
+    t.dirty = t.quads();
+  }
+}
+
+void GlRenderer::ensureQuadIndices(size_t quads) {
+  if (quads <= quadIndexCount_) return;
+  size_t n = std::max(quads, quadIndexCount_ * 2);
+  std::vector<uint32_t> indices;
+  indices.reserve(n * 6);
+  for (size_t q = 0; q < n; ++q)
+    for (uint32_t i : MarkQuad::kIndices) indices.push_back(static_cast<uint32_t>(q * 4) + i);
+  glBindVertexArray(0);
+  quadIndices_.reserve(indices.size() * sizeof(uint32_t));
+  quadIndices_.write(0, indices.data(), indices.size() * sizeof(uint32_t));
+  quadIndexCount_ = n;
+}
+
+bool GlRenderer::staticChanged() const {
+  if (static_.size() != staticEntries_.size()) return true;
+  const Assets& assets = engine_.assets();
+  for (size_t i = 0; i < static_.size(); ++i) {
+    const StaticEntry& e = staticEntries_[i];
+    const MeshRenderer* r = static_[i];
+    if (e.renderer != r || e.alive.expired() || e.version != r->transform().version() ||
+        e.mesh != assets.mesh(r->mesh) || e.material != assets.material(r->material))
+      return true;
+  }
+  return false;
+}
+
+void GlRenderer::rebuildStatic() {
+  for (auto& b : staticBatches_) {
+    glDeleteVertexArrays(1, &b.vao);
+    glDeleteBuffers(1, &b.vbo);
+    glDeleteBuffers(1, &b.ibo);
+  }
+  staticBatches_.clear();
+  staticEntries_.clear();
+  const Assets& assets = engine_.assets();
+  std::map<std::string, std::pair<std::vector<Vertex>, std::vector<uint32_t>>> merged;
+  std::vector<std::string> order;
+  for (MeshRenderer* r : static_) {
+    const Mesh* mesh = assets.mesh(r->mesh);
+    staticEntries_.push_back(
+        StaticEntry{r, r->aliveToken(), r->transform().version(), mesh, assets.material(r->material)});
+    if (!mesh) {
+      warnOnce("RENDER: " + r->gameObject().path() + ": no mesh named '" + r->mesh + "'; not drawn");
+      continue;
+    }
+    auto [it, added] = merged.try_emplace(r->material);
+    if (added) order.push_back(r->material);
+    auto& [vertices, indices] = it->second;
+    const Mat4& m = r->transform().localToWorld();
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (const Vertex& v : mesh->vertices)
+      vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
+      indices.insert(indices.end(), {base + a, base + b, base + c});
+    }
+  }
+  glBindVertexArray(0);
+  for (const std::string& name : order) {
+    auto& [vertices, indices] = merged[name];
+    if (indices.empty()) continue;
+    StaticBatch b;
+    b.material = name;
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vbo);
+    glGenBuffers(1, &b.ibo);
+    glBindVertexArray(b.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    meshLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.indices = static_cast<GLsizei>(indices.size());
+    staticBatches_.push_back(b);
+  }
+}
+
+const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
+  const Mesh* mesh = engine_.assets().mesh(name);
+  auto it = meshes_.find(name);
+  if (it != meshes_.end() && it->second.source == mesh) return it->second.vao ? &it->second : nullptr;
+  MeshGpu& g = meshes_[name];
+  if (g.vao) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  g = MeshGpu{mesh, 0, 0, 0, 0};
+  if (!mesh) {
+    warnOnce("RENDER: no mesh named '" + name + "'; objects using it are not drawn");
+    return nullptr;
+  }
+  std::vector<uint32_t> indices;
+  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+    uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+    if (a < mesh->vertices.size() && b < mesh->vertices.size() && c < mesh->vertices.size())
+      indices.insert(indices.end(), {a, b, c});
+  }
+  if (indices.size() != mesh->indices.size() - mesh->indices.size() % 3 || mesh->indices.size() % 3)
+    warnOnce("RENDER: mesh '" + name + "' has triangles with vertex numbers out of range or a partial triangle; "
+             "those are left out");
+  if (indices.empty()) return nullptr;
+  glBindVertexArray(0);
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
+               mesh->vertices.data(), GL_STATIC_DRAW);
+  meshLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  g.indices = static_cast<GLsizei>(indices.size());
+  return &g;
+}
+
+const Material& GlRenderer::materialFor(const std::string& name) {
+  if (name.empty()) return defaultMaterial_;
+  if (const Material* m = engine_.assets().material(name)) return *m;
+  warnOnce("RENDER: no material named '" + name + "'; drawn in grey");
+  return defaultMaterial_;
+}
+
+GLuint GlRenderer::textureFor(const std::string& name) {
+  if (name.empty()) return 0;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  Image8 img = makeTexture(name);
+  GLuint t = img.width > 0 ? uploadTexture(img, true) : 0;
+  if (!t)
+    warnOnce("RENDER: no generated texture named '" + name + "' (there are ground, field, road and mark); drawn plain");
+  textures_[name] = t;
+  return t;
+}
+
+GLuint GlRenderer::imageTexture(const UiPainter::Texture& image) {
+  if (!image || image->width <= 0 || image->height <= 0 ||
+      image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
+    return white_;
+  auto it = images_.find(image.get());
+  if (it != images_.end()) {
+    if (!it->second.first.expired() && it->second.first.lock() == image) return it->second.second;
+    glDeleteTextures(1, &it->second.second);  // an image gone, its address taken by another
+    images_.erase(it);
+  }
+  GLuint t = uploadTexture(*image, false);
+  images_[image.get()] = {image, t};
+  return t;
+}
+
+// ---- Drawing --------------------------------------------------------------------------------------
+
+void GlRenderer::render(Scene& scene) {
+  if (!ready_) return;
+  stats_ = RenderStats{};
+  collect(scene);
+  lastScene_ = &scene;
+  draw(viewport_, 0);
+  stats_.marks = trails_.markCount();
+  stats_.marksWritten = trails_.written();
+  stats_.markQuads = trails_.quadCount();
+}
+
+void GlRenderer::useMaterial(const Material& m, bool marks) {
+  glUniform4f(loc_->tint, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(loc_->unlit, m.unlit ? 1 : 0);
+  GLuint tex = textureFor(m.texture);
+  glUniform1i(loc_->texMode, tex ? (marks ? 2 : 1) : 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+}
+
+void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+
+  Camera* camera = nullptr;
+  for (Camera* c : cameras_)
+    if (c->gameObject().name() == "Main Camera") {
+      camera = c;
+      break;
+    }
+  if (!camera && !cameras_.empty()) camera = cameras_.front();
+
+  if (!camera) {
+    glClearColor(0.08f, 0.08f, 0.09f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    View v;
+    const Transform& t = camera->transform();
+    v.eye = t.position();
+    float nearClip = std::max(camera->nearClip, 0.01f);
+    float farClip = std::max(camera->farClip, nearClip * 2);
+    // Camera space has x right, y up and z forward; GL's eye space looks down -z.
+    Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::transpose(glm::mat4_cast(t.rotation())) *
+                glm::translate(Mat4(1), -v.eye);
+    float aspect = size.y > 0 ? size.x / size.y : 1;
+    Mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip,
+                                 farClip);
+    v.viewProj = proj * view;
+    v.inverseViewProj = glm::inverse(v.viewProj);
+    v.horizon = camera->clearColor;
+    v.fogEnd = std::min(lighting_.fogEnd, farClip);
+    v.fogStart = std::min(lighting_.fogStart, v.fogEnd * 0.5f);
+    Mat4 m = glm::transpose(v.viewProj);
+    for (int i = 0; i < 3; ++i) {
+      v.planes[static_cast<size_t>(i * 2)] = m[3] + m[i];
+      v.planes[static_cast<size_t>(i * 2 + 1)] = m[3] - m[i];
+    }
+    for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
+
+    Color c = camera->clearColor;
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(loc_->viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform3fv(loc_->towardSun, 1, &lighting_.towardSun.x);
+    glUniform3f(loc_->sun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
+    glUniform3f(loc_->skyAmbient, lighting_.skyAmbient.r, lighting_.skyAmbient.g, lighting_.skyAmbient.b);
+    glUniform3f(loc_->groundAmbient, lighting_.groundAmbient.r, lighting_.groundAmbient.g, lighting_.groundAmbient.b);
+    glUniform3fv(loc_->eye, 1, &v.eye.x);
+    glUniform3f(loc_->fogColor, v.horizon.r, v.horizon.g, v.horizon.b);
+    glUniform2f(loc_->fog, v.fogStart, v.fogEnd);
+    glUniform1f(loc_->texScale, kWorldTextureScale);
+    glUniform1i(loc_->tex, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    drawMeshes(v, false);
+    // The sky after the opaque world, so that the depth test skips every pixel the world covers.
+    if (camera->sky) {
+      drawSky(v);
+      glUseProgram(meshProgram_);
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    if (quality_ != GraphicsQuality::Low) drawShadows(v);
+    drawMarks();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    drawMeshes(v, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+  }
+  drawUi(size);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::drawSky(const View& v) {
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(loc_->skyInverse, 1, GL_FALSE, &v.inverseViewProj[0][0]);
+  glUniform3fv(loc_->skyEye, 1, &v.eye.x);
+  glUniform3f(loc_->skyHorizon, v.horizon.r, v.horizon.g, v.horizon.b);
+  glUniform3f(loc_->skyZenith, lighting_.zenith.r, lighting_.zenith.g, lighting_.zenith.b);
+  glUniform3fv(loc_->skyTowardSun, 1, &lighting_.towardSun.x);
+  glUniform3f(loc_->skySun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::drawMeshes(const View& v, bool transparent) {
+  const Mat4 identity(1);
+  const glm::mat3 identity3(1);
+  if (!transparent) {
+    glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    for (const StaticBatch& b : staticBatches_) {
+      const Material& m = materialFor(b.material);
+      if (m.transparent) continue;
+      useMaterial(m, false);
+      glBindVertexArray(b.vao);
+      glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      ++stats_.staticBatches;
+    }
+  }
+  std::vector<DrawItem> items;
+  for (MeshRenderer* r : moving_) {
+    const Material& m = materialFor(r->material);
+    if (m.transparent != transparent) continue;
+    const MeshGpu* g = meshFor(r->mesh);
+    if (!g) continue;
+    const Mat4& world = r->transform().localToWorld();
+    Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
+    Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
+    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    if (!v.sees(centre, glm::length(hi - lo) * 0.5f * scale + 0.01f)) {
+      ++stats_.meshesCulled;
+      continue;
+    }
+    items.push_back(DrawItem{r, g, &m, glm::length(centre - v.eye)});
+  }
+  if (transparent) {
+    std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
+    // Transparent static scenery is drawn with the moving transparent meshes, as one item each.
+    for (const StaticBatch& b : staticBatches_) {
+      const Material& m = materialFor(b.material);
+      if (!m.transparent) continue;
+      glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
+      glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+      useMaterial(m, false);
+      glBindVertexArray(b.vao);
+      glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      ++stats_.staticBatches;
+    }
+  }
+  for (const DrawItem& item : items) {
+    const Mat4& world = item.renderer->transform().localToWorld();
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
+    glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &world[0][0]);
+    glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    useMaterial(*item.material, false);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indices, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshesDrawn;
+  }
+}
+
+void GlRenderer::drawMarks() {
+  const Mat4 identity(1);
+  const glm::mat3 identity3(1);
+  glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
+  glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+  glPolygonOffset(-1, -2);
+  auto& trails = trails_.trails();
+  for (size_t i = 0; i < trails.size(); ++i) {
+    if (trails[i].quads() == 0) continue;
+    const std::string& name = MarkQuad::materialName(trails[i].material);
+    useMaterial(materialFor(name), true);
+    glBindVertexArray(trailGpu_[i].vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trails[i].quads() * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.markBatches;
+  }
+}
+
+void GlRenderer::drawShadows(const View& v) {
+  const Assets& assets = engine_.assets();
+  std::vector<MarkVertex> quads;
+  auto addCaster = [&](MeshRenderer* caster) {
+    const Mat4& world = caster->transform().localToWorld();
+    Mat4 toLocal = glm::inverse(world);
+    Vec3 lo(1e30f), hi(-1e30f);
+    float bottom = 1e30f;
+    // The caster and the renderers under it (a vehicle's wheels) make one shadow.
+    std::vector<GameObject*> stack{&caster->gameObject()};
+    while (!stack.empty()) {
+      GameObject* o = stack.back();
+      stack.pop_back();
+      if (!o->activeInHierarchy()) continue;
+      for (auto* r : o->getComponents<MeshRenderer>()) {
+        const Mesh* mesh = r->enabled() ? assets.mesh(r->mesh) : nullptr;
+        if (!mesh) continue;
+        const Mat4& m = r->transform().localToWorld();
+        for (Vec3 p : corners(mesh->boundsMin, mesh->boundsMax)) {
+          Vec3 w = Vec3(m * Vec4(p, 1));
+          bottom = std::min(bottom, w.y);
+          Vec3 l = Vec3(toLocal * Vec4(w, 1));
+          lo = glm::min(lo, l);
+          hi = glm::max(hi, l);
+        }
+      }
+      for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+    if (bottom > 1e29f) return;
+    Vec3 pad = (hi - lo) * 0.3f;
+    lo -= pad, hi += pad;
+    // The spot falls a little away from the sun, the more the taller the caster.
+    float height = std::max(Vec3(world * Vec4(0, hi.y, 0, 1)).y - bottom, 0.0f);
+    Vec3 away = Vec3(-lighting_.towardSun.x, 0, -lighting_.towardSun.z) / std::max(lighting_.towardSun.y, 0.3f) *
+                std::min(height * 0.3f, 1.5f);
+    Vec3 local[4] = {Vec3(hi.x, lo.y, lo.z), Vec3(lo.x, lo.y, lo.z), Vec3(lo.x, lo.y, hi.z), Vec3(hi.x, lo.y, hi.z)};
+    Vec3 centre(0);
+    for (size_t k = 0; k < 4; ++k) {
+      Vec3 w = Vec3(world * Vec4(local[k], 1)) + away;
+      w.y = bottom + kShadowLift;
+      centre += w * 0.25f;
+      quads.push_back(MarkVertex{w, Vec3(0, 1, 0), MarkQuad::kUv[k]});
+    }
+    if (!v.sees(centre, glm::length(hi - lo))) quads.resize(quads.size() - 4);
+  };
+  for (auto* list : {&moving_, &static_})
+    for (MeshRenderer* r : *list)
+      if (r->castShadow) addCaster(r);
+  if (quads.empty()) return;
+  size_t count = quads.size() / 4;
+  ensureQuadIndices(count);
+  glBindVertexArray(0);
+  shadowBuffer_.reserve(quads.size() * sizeof(MarkVertex));
+  shadowBuffer_.write(0, quads.data(), quads.size() * sizeof(MarkVertex));
+  const Mat4 identity(1);
+  glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(loc_->tint, kShadowTint.r, kShadowTint.g, kShadowTint.b, kShadowTint.a);
+  glUniform1i(loc_->unlit, 1);
+  glUniform1i(loc_->texMode, 2);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, blob_);
+  glPolygonOffset(-1, -1);
+  glBindVertexArray(shadowVao_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.shadows = static_cast<int>(count);
+}
+
+void GlRenderer::drawUi(Vec2 size) {
+  painter_.clear();
+  painter_.setFont(font_.loaded() ? &font_ : nullptr, fontAtlas_);
+  paintCanvases(painter_, canvases_, size, engine_.assets());
+  if (overlay_) overlay_(painter_, size);
+  if (painter_.vertices().empty()) return;
+  glBindVertexArray(0);
+  uiBuffer_.reserve(painter_.vertices().size() * sizeof(UiVertex));
+  uiBuffer_.write(0, painter_.vertices().data(), painter_.vertices().size() * sizeof(UiVertex));
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiProgram_);
+  glUniform2f(loc_->uiScreen, size.x, size.y);
+  glUniform1i(loc_->uiTex, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(uiVao_);
+  for (const UiPainter::Run& run : painter_.runs()) {
+    glBindTexture(GL_TEXTURE_2D, imageTexture(run.texture));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+    ++stats_.drawCalls;
+  }
+}
+
+// ---- Captures -------------------------------------------------------------------------------------
+
+bool GlRenderer::capture(const std::string& path, int superSize) {
+  if (!ready_) return false;
+  int scale = std::clamp(superSize, 1, kMaxSuperSize);
+  GLint maxSize = 0, maxViewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport);
+  float limit = static_cast<float>(std::min({maxSize, maxViewport[0], maxViewport[1]}));
+  while (scale > 1 && std::max(viewport_.x, viewport_.y) * static_cast<float>(scale) > limit) --scale;
+  if (scale != superSize)
+    engine_.log().warning("capture: size factor " + std::to_string(superSize) + " is out of reach; using " +
+                          std::to_string(scale));
+  int w = static_cast<int>(viewport_.x) * scale, h = static_cast<int>(viewport_.y) * scale;
+  if (w <= 0 || h <= 0) return false;
+
+  GLuint fbo = 0, rb[2] = {0, 0};
+  glGenFramebuffers(1, &fbo);
+  glGenRenderbuffers(2, rb);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  std::vector<unsigned char> pixels;
+  if (ok) {
+    // The picture is drawn again at the capture's size, from the scene as it is now.
+    RenderStats kept = stats_;
+    collect(engine_.scene());
+    draw(Vec2(static_cast<float>(w), static_cast<float>(h)), fbo);
+    stats_ = kept;
+    pixels.resize(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteRenderbuffers(2, rb);
+  glDeleteFramebuffers(1, &fbo);
+  if (!ok) {
+    engine_.log().error("capture: cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                        " picture; nothing written");
+    return false;
+  }
+  // GL's rows run bottom up; a PNG's top down. The picture is opaque.
+  std::vector<unsigned char> flipped(pixels.size());
+  size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
+                flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+  for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
+    engine_.log().error("capture: cannot write '" + path + "'");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace furrow::platform

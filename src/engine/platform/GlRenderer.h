@@ -1,0 +1,162 @@
+// The OpenGL ES 3.0 renderer. Each frame, in this order: the sky (or the camera's clear colour), the
+// opaque meshes (static scenery merged into one batch per material, then the moving objects), the
+// blob shadows, the wheel marks (one batch per material), the transparent meshes from far to near,
+// then the UI canvases and any overlay on top.
+//
+// World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
+// right-handed eye space once, by flipping z. Faces are drawn from both sides, so a mesh's winding
+// does not matter.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/platform/Font.h"
+#include "engine/platform/Gl.h"
+#include "engine/platform/MarkTrails.h"
+#include "engine/platform/UiPainter.h"
+#include "engine/render_components.h"
+#include "engine/settings.h"
+#include "engine/systems.h"
+
+namespace furrow {
+class Engine;
+}
+
+namespace furrow::platform {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int staticBatches = 0;
+  int meshesDrawn = 0;  // moving objects, opaque and transparent
+  int meshesCulled = 0;
+  int markBatches = 0;
+  size_t marks = 0;
+  size_t marksWritten = 0;  // marks first seen this frame (only those, and a trail's last quad, are sent)
+  size_t markQuads = 0;     // quads the marks are drawn as (a straight row of marks is one)
+  int shadows = 0;
+};
+
+// The light and air of the world.
+struct Lighting {
+  Vec3 towardSun = glm::normalize(Vec3(0.35f, 0.85f, -0.4f));
+  Color sun{1.0f, 0.95f, 0.85f, 1};
+  Color skyAmbient{0.50f, 0.56f, 0.66f, 1};
+  Color groundAmbient{0.30f, 0.27f, 0.22f, 1};
+  Color zenith{0.22f, 0.42f, 0.80f, 1};
+  float fogStart = 90;
+  float fogEnd = 480;  // also never beyond the camera's far plane
+};
+
+class GlRenderer final : public RenderSystem {
+ public:
+  explicit GlRenderer(Engine& engine);
+  ~GlRenderer() override;
+
+  // Needs the GL context current; false with the reason in `error`.
+  bool init(std::string& error);
+
+  void render(Scene& scene) override;
+  bool capture(const std::string& path, int superSize) override;
+
+  // Draws into the default framebuffer of this size in pixels (the window's drawable size).
+  void setViewport(Vec2 pixels) { viewport_ = pixels; }
+  Vec2 viewport() const { return viewport_; }
+  void setQuality(GraphicsQuality q) { quality_ = q; }
+  Lighting& lighting() { return lighting_; }
+  // Painted over the UI every frame (ad placeholders); gets the screen size in pixels.
+  void setOverlay(std::function<void(UiPainter&, Vec2)> overlay) { overlay_ = std::move(overlay); }
+  const RenderStats& stats() const { return stats_; }
+  bool fontLoaded() const { return font_.loaded(); }
+
+ private:
+  struct MeshGpu {
+    const Mesh* source = nullptr;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indices = 0;
+  };
+  struct StaticEntry {
+    const MeshRenderer* renderer;
+    std::weak_ptr<char> alive;
+    unsigned version;
+    const Mesh* mesh;
+    const Material* material;
+  };
+  struct StaticBatch {
+    std::string material;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indices = 0;
+  };
+  struct TrailGpu {
+    GLuint vao = 0;
+    std::unique_ptr<GrowingBuffer> vbo;
+  };
+  struct View;
+  struct Uniforms;
+  struct DrawItem {
+    const MeshRenderer* renderer;
+    const MeshGpu* mesh;
+    const Material* material;
+    float distance;
+  };
+
+  void collect(Scene& scene);
+  void draw(Vec2 size, GLuint framebuffer);
+  void drawSky(const View& v);
+  void drawMeshes(const View& v, bool transparent);
+  void drawMarks();
+  void drawShadows(const View& v);
+  void drawUi(Vec2 size);
+  void rebuildStatic();
+  bool staticChanged() const;
+  const MeshGpu* meshFor(const std::string& name);
+  const Material& materialFor(const std::string& name);
+  GLuint textureFor(const std::string& name);
+  GLuint imageTexture(const UiPainter::Texture& image);
+  void useMaterial(const Material& m, bool marks);
+  void ensureQuadIndices(size_t quads);
+  void warnOnce(const std::string& text);
+
+  Engine& engine_;
+  std::unique_ptr<Uniforms> loc_;  // uniform locations of the three programs
+  Vec2 viewport_{1280, 720};
+  GraphicsQuality quality_ = GraphicsQuality::Medium;
+  Lighting lighting_;
+  std::function<void(UiPainter&, Vec2)> overlay_;
+  RenderStats stats_;
+  Scene* lastScene_ = nullptr;
+  bool ready_ = false;
+
+  // This frame's walk over the scene.
+  std::vector<MeshRenderer*> moving_, static_;
+  std::vector<Camera*> cameras_;
+  std::vector<Canvas*> canvases_;
+  MarkTrails trails_;
+
+  std::vector<StaticEntry> staticEntries_;
+  std::vector<StaticBatch> staticBatches_;
+  std::map<std::string, MeshGpu> meshes_;
+  std::map<std::string, GLuint> textures_;  // generated, by name; 0 for unknown names
+  std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GLuint>> images_;
+  std::vector<TrailGpu> trailGpu_;
+  GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
+  size_t quadIndexCount_ = 0;
+  GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};
+  GLuint shadowVao_ = 0;
+  GrowingBuffer uiBuffer_{GL_ARRAY_BUFFER};
+  GLuint uiVao_ = 0;
+  GLuint skyVao_ = 0;
+  GLuint meshProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
+  GLuint white_ = 0, blob_ = 0;
+  Font font_;
+  UiPainter::Texture fontAtlas_;
+  UiPainter painter_;
+  std::unordered_set<std::string> warned_;
+  Material defaultMaterial_;
+};
+
+}  // namespace furrow::platform

@@ -1,0 +1,44 @@
+#include "engine/platform/SdlAudio.h"
+
+#include "engine/engine.h"
+
+namespace furrow::platform {
+
+SdlAudio::~SdlAudio() {
+  if (device_) SDL_CloseAudioDevice(device_);
+  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::open(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("cannot start SDL audio: ") + SDL_GetError();
+    return false;
+  }
+  started_ = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = 44100;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  want.callback = nullptr;  // queued from the main thread
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    error = std::string("cannot open a sound device: ") + SDL_GetError();
+    return false;
+  }
+  rate_ = have.freq;
+  mixer_.setRate(rate_);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void SdlAudio::mix(const std::vector<AudioSource*>& playing, const Assets& assets) {
+  if (!device_) return;
+  auto queued = static_cast<size_t>(SDL_GetQueuedAudioSize(device_) / sizeof(float));
+  auto lead = static_cast<size_t>(kLeadSeconds * static_cast<float>(rate_));
+  buffer_.resize(queued < lead ? lead - queued : 0);
+  mixer_.mix(playing, assets, engine_.time().unscaledDeltaTime, buffer_);
+  if (!buffer_.empty()) SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+}
+
+}  // namespace furrow::platform

@@ -1,0 +1,42 @@
+// The sound device on SDL audio: each frame the mix is topped up to a short lead over what the
+// device is playing, from the main thread, so the mixer needs no locks.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/platform/Mixer.h"
+
+namespace furrow {
+class Engine;
+}
+
+namespace furrow::platform {
+
+class SdlAudio final : public AudioDevice {
+ public:
+  static constexpr float kLeadSeconds = 0.06f;  // queued ahead: enough for a slow frame, short enough to feel at once
+
+  explicit SdlAudio(Engine& engine) : engine_(engine) {}
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  // Opens the default output; false with the reason in `error` (the game then runs silent).
+  bool open(std::string& error);
+  void setVolumes(float music, float effects) { mixer_.setVolumes(music, effects); }
+  void mix(const std::vector<AudioSource*>& playing, const Assets& assets) override;
+
+ private:
+  Engine& engine_;
+  SDL_AudioDeviceID device_ = 0;
+  int rate_ = 44100;
+  Mixer mixer_{44100};
+  std::vector<float> buffer_;
+  bool started_ = false;
+};
+
+}  // namespace furrow::platform

@@ -1,0 +1,29 @@
+// The platform services on SDL: web pages open in the system browser, and only web pages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/systems.h"
+
+namespace furrow {
+class Log;
+}
+
+namespace furrow::platform {
+
+// True for an http:// or https:// address with a host, without spaces or control characters.
+bool isWebAddress(std::string_view url);
+
+class SdlPlatform final : public Platform {
+ public:
+  explicit SdlPlatform(Log& log) : log_(log) {}
+  // Anything but a web address is refused with a log line; a web address goes to SDL_OpenURL,
+  // which hands it to the system's opener without a shell.
+  bool openUrl(const std::string& url) override;
+
+ private:
+  Log& log_;
+};
+
+}  // namespace furrow::platform

@@ -1,0 +1,110 @@
+#include "engine/platform/Textures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "engine/render_components.h"
+
+namespace furrow::platform {
+
+namespace {
+
+constexpr int kSize = 256;
+
+float hash(int x, int y, int seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
+               static_cast<uint32_t>(seed) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffff) / static_cast<float>(0xffffff);
+}
+
+// Value noise that wraps every `period` cells, so the texture tiles.
+float noise(float x, float y, int period, int seed) {
+  int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+  float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
+  auto at = [&](int i, int j) { return hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  auto smooth = [](float t) { return t * t * (3 - 2 * t); };
+  float sx = smooth(fx), sy = smooth(fy);
+  float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+  float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+  return a + (b - a) * sy;
+}
+
+// A few octaves of noise over the texture, 0..1.
+float fractal(int px, int py, int baseCells, int seed) {
+  float sum = 0, weight = 0, amp = 1;
+  for (int octave = 0, cells = baseCells; octave < 4; ++octave, cells *= 2, amp *= 0.5f) {
+    float scale = static_cast<float>(cells) / kSize;
+    sum += amp * noise(static_cast<float>(px) * scale, static_cast<float>(py) * scale, cells, seed + octave);
+    weight += amp;
+  }
+  return sum / weight;
+}
+
+uint8_t byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Image8 paint(int size, const std::function<Color(int, int)>& texel) {
+  Image8 img;
+  img.width = img.height = size;
+  img.rgba.resize(static_cast<size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Color c = texel(x, y);
+      uint8_t* p = &img.rgba[(static_cast<size_t>(y) * size + x) * 4];
+      p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
+    }
+  return img;
+}
+
+Color mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+Image8 makeTexture(std::string_view name) {
+  if (name == textures::kGround)
+    return paint(kSize, [](int x, int y) {
+      float n = fractal(x, y, 8, 1), blade = hash(x, y, 7);
+      Color c = mix(Color{0.30f, 0.52f, 0.18f, 1}, Color{0.45f, 0.66f, 0.24f, 1}, n);
+      return mix(c, Color{0.55f, 0.72f, 0.30f, 1}, blade > 0.93f ? 0.5f : 0.0f);
+    });
+  if (name == textures::kField)
+    return paint(kSize, [](int x, int y) {
+      // Eight ridges across x, running along the texture's v (world z).
+      float ridge = 0.5f + 0.5f * std::cos(static_cast<float>(x) / kSize * 8 * 2 * kPi);
+      float n = fractal(x, y, 16, 3);
+      Color c = mix(Color{0.36f, 0.24f, 0.14f, 1}, Color{0.55f, 0.39f, 0.24f, 1}, ridge * 0.7f + n * 0.3f);
+      return mix(c, Color{0.30f, 0.20f, 0.12f, 1}, hash(x, y, 5) > 0.96f ? 0.6f : 0.0f);
+    });
+  if (name == textures::kRoad)
+    return paint(kSize, [](int x, int y) {
+      float n = fractal(x, y, 16, 9), grit = hash(x, y, 11);
+      return mix(Color{0.33f, 0.33f, 0.34f, 1}, Color{0.45f, 0.45f, 0.46f, 1}, n * 0.8f + grit * 0.2f);
+    });
+  if (name == textures::kMark)
+    return paint(128, [](int x, int y) {
+      // Tread blocks across the mark (u), repeating along it (v); the edges fade out.
+      float u = static_cast<float>(x) / 128, v = static_cast<float>(y) / 128;
+      bool block = std::fmod(v * 8 + (u < 0.5f ? 0.0f : 0.5f), 1.0f) < 0.55f;
+      float edge = std::clamp(std::min(u, 1 - u) * 8, 0.0f, 1.0f);
+      float shade = block ? 0.20f : 0.32f;
+      return Color{shade, shade * 0.8f, shade * 0.6f, (block ? 0.85f : 0.6f) * edge};
+    });
+  return {};
+}
+
+Image8 makeBlobTexture(int size) {
+  return paint(size, [size](int x, int y) {
+    float half = static_cast<float>(size) / 2;
+    float dx = (static_cast<float>(x) + 0.5f - half) / half, dy = (static_cast<float>(y) + 0.5f - half) / half;
+    float r = std::sqrt(dx * dx + dy * dy);
+    // Full strength over the middle, where the caster stands, fading out over the outer part.
+    float a = std::clamp((1 - r) / 0.35f, 0.0f, 1.0f);
+    return Color{0, 0, 0, a * a * (3 - 2 * a)};
+  });
+}
+
+}  // namespace furrow::platform

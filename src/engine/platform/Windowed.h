@@ -1,0 +1,34 @@
+// The windowed game: a window with the renderer, sound, input, web pages and the ad placeholders
+// around an engine, and the loop that runs it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace furrow {
+class Engine;
+}
+
+namespace furrow::platform {
+
+struct WindowedOptions {
+  std::string title = "Furrow";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  double maxSeconds = -1;  // stop after this much real time; negative runs until the window closes
+};
+
+// Runs the engine's current scene in a window until the window is closed, `beforeFrame` returns
+// false, or `maxSeconds` pass. Each pass of the loop:
+//   1. SDL events: the window's own keys (F11, Alt+Enter), then the ad placeholder if one is up,
+//      else the engine's input; the screen size goes to the UI.
+//   2. `beforeFrame` (automation), then one engine frame of the real time since the last one,
+//      held to at most 0.1 s (a stall does not become a leap).
+//   3. The ad placeholder notices what the frame showed; changed settings are saved; the picture
+//      is shown (at most 60 a second when the display does not pace it).
+// Settings (`<dataDir>/settings.json`) are read at the start and written when the game changes
+// them. Returns 0, or 1 if the window could not be opened (the reason is logged).
+int runWindowed(Engine& engine, const WindowedOptions& options, const std::function<bool()>& beforeFrame = {});
+
+}  // namespace furrow::platform

@@ -1,0 +1,120 @@
+// The shipped scenes as a player first sees them: the main menu, and the first frame of level 4,
+// drawn on the software GL driver and checked for the sky, the ground, the vehicle and the HUD.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/render_components.h"
+#include "game/state/StaticVariables.h"
+#include "platform/RenderFixture.h"
+
+namespace furrow::test {
+namespace {
+
+bool haveScenes() { return std::filesystem::exists(std::string(FURROW_SCENES_DIR) + "/build"); }
+
+const Vec2 kScreen(RenderFixture::kWidth, RenderFixture::kHeight);
+
+// Where a world point appears on the screen, by the pinhole model of the camera.
+std::optional<Vec2> project(const GameObject& camera, Vec3 p) {
+  auto* cam = camera.getComponent<Camera>();
+  Vec3 d = glm::inverse(camera.transform().rotation()) * (p - camera.transform().position());
+  if (!cam || d.z <= cam->nearClip) return std::nullopt;
+  float f = kScreen.y / 2 / std::tan(cam->fieldOfView * kDegToRad / 2);
+  return Vec2(kScreen.x / 2 + d.x / d.z * f, kScreen.y / 2 + d.y / d.z * f);
+}
+
+// The buttons on screen that should be drawn plainly: active, interactable, with a visible image.
+std::vector<Button*> visibleButtons(Scene& scene) {
+  std::vector<Button*> out;
+  for (Button* b : scene.findComponents<Button>()) {
+    auto* img = b->getComponent<Image>();
+    auto* rect = b->getComponent<RectTransform>();
+    if (b->isActiveAndEnabled() && b->interactable && img && img->isActiveAndEnabled() && img->color.a > 0.5f && rect)
+      out.push_back(b);
+  }
+  return out;
+}
+
+// The colour an image should show at a place in its rectangle (0..1 from the bottom left).
+Color expected(const Image& img, const Assets& assets, Vec2 uv) {
+  Color c = img.color;
+  if (const Sprite* s = assets.sprite(img.sprite); s && s->atlas && s->atlas->width > 0) {
+    int x = s->x + std::clamp(static_cast<int>(uv.x * static_cast<float>(s->width)), 0, s->width - 1);
+    int y = s->y + std::clamp(static_cast<int>((1 - uv.y) * static_cast<float>(s->height)), 0, s->height - 1);
+    const uint8_t* p = &s->atlas->rgba[(static_cast<size_t>(y) * s->atlas->width + x) * 4];
+    c = Color{c.r * p[0] / 255.0f, c.g * p[1] / 255.0f, c.b * p[2] / 255.0f, c.a * p[3] / 255.0f};
+  }
+  return c;
+}
+
+// True if most buttons show their image at one of a few places inside them (labels and icons
+// cover some places, never all).
+void expectButtonsDrawn(SceneFixture& fx, const Picture& pic) {
+  auto buttons = visibleButtons(fx.scene());
+  ASSERT_FALSE(buttons.empty()) << "no buttons on screen";
+  int drawn = 0;
+  for (Button* b : buttons) {
+    Rect r = b->getComponent<RectTransform>()->screenRect(kScreen);
+    bool seen = false;
+    for (Vec2 uv : {Vec2(0.5f, 0.5f), Vec2(0.2f, 0.2f), Vec2(0.8f, 0.2f), Vec2(0.2f, 0.8f), Vec2(0.8f, 0.8f)}) {
+      Color want = expected(*b->getComponent<Image>(), fx.engine().assets(), uv);
+      // A see-through button shows some of what lies behind it.
+      if (want.a > 0.8f && near(pic.at(r.min + r.size() * uv), want, 0.04f + (1 - want.a))) seen = true;
+    }
+    drawn += seen;
+  }
+  EXPECT_GE(drawn * 2, static_cast<int>(buttons.size())) << drawn << " of " << buttons.size() << " buttons drawn";
+}
+
+class ShippedScenesTest : public ::testing::Test {
+ protected:
+  ShippedScenesTest() : render(fx) {}
+  void SetUp() override {
+    if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
+    FURROW_REQUIRE_GL(render);
+  }
+  SceneFixture fx;
+  RenderFixture render;
+};
+
+TEST_F(ShippedScenesTest, MainMenu) {
+  fx.loadShipped("MainMenu");
+  Picture pic = render.shoot("main-menu");
+  EXPECT_GT(pic.distinctColors(), 100) << "the picture looks blank";
+  expectButtonsDrawn(fx, pic);
+}
+
+TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
+  game::StaticVariables::LevelCounter = 4;
+  fx.loadShipped("Gameplay");
+  Picture pic = render.shoot("level-4");
+  EXPECT_GT(pic.distinctColors(), 200) << "the picture looks blank";
+  EXPECT_TRUE(skyLike(pic.mean(Rect{{0, kScreen.y - 8}, {kScreen.x, kScreen.y}}))) << "no sky at the top";
+  Color low = pic.mean(Rect{{0, kScreen.y * 0.25f}, {kScreen.x, kScreen.y * 0.4f}});
+  EXPECT_FALSE(skyLike(low)) << "no ground lower down";
+
+  GameObject* player = fx.scene().findWithTag("Player");
+  GameObject* camera = fx.scene().find("Main Camera");
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(camera, nullptr);
+  auto at = project(*camera, player->transform().position());
+  ASSERT_TRUE(at.has_value()) << "the vehicle is behind the camera";
+  ASSERT_TRUE(Rect({0, 0}, kScreen).contains(*at)) << "the vehicle is off screen at " << at->x << "," << at->y;
+  // The vehicle is drawn there: without its meshes that place looks different (the objective
+  // panel of the first frame lies over it, and lets it show through).
+  std::vector<MeshRenderer*> meshes;
+  for (auto* r : fx.scene().findComponents<MeshRenderer>())
+    for (GameObject* o = &r->gameObject(); o; o = o->parent())
+      if (o == player && r->isActiveAndEnabled()) meshes.push_back(r);
+  ASSERT_FALSE(meshes.empty()) << "the player's vehicle has no meshes";
+  for (auto* r : meshes) r->setEnabled(false);
+  Picture without = render.capture("level-4-without-vehicle");
+  for (auto* r : meshes) r->setEnabled(true);
+  Rect spot{*at - Vec2(3, 3), *at + Vec2(3, 3)};
+  EXPECT_FALSE(near(pic.mean(spot), without.mean(spot), 0.03f)) << "no vehicle where the player is";
+  expectButtonsDrawn(fx, pic);
+}
+
+}  // namespace
+}  // namespace furrow::test

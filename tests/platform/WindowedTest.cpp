@@ -1,0 +1,116 @@
+// The windowed loop around an engine: settings read at the start and saved when the game changes
+// them, the ad placeholder holding the game's time, and the window's own keys.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/Windowed.h"
+#include "engine/settings.h"
+#include "engine/types.h"
+#include "platform/RenderFixture.h"
+
+namespace furrow::test {
+namespace {
+
+class WindowedTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!sharedWindow(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
+    if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    dir = (std::filesystem::temp_directory_path() /
+           ("furrow-windowed-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+              .string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    registerEngineTypes();
+    EngineConfig c;
+    c.headless = false;
+    c.dataDir = dir;
+    engine = std::make_unique<Engine>(c);
+    engine->log().setEcho(false);
+    std::string error;
+    ASSERT_TRUE(engine->loadSceneFromText(R"({ "objects": [ { "name": "Main Camera", "components": [ { "type": "Camera" } ] } ] })",
+                                          "Windowed", error))
+        << error;
+    keptSteering = VehicleController::steeringWheel;
+  }
+  void TearDown() override {
+    VehicleController::steeringWheel = keptSteering;
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  // Runs the loop for `frames` frames, calling `each(frame)` before every one.
+  int run(int frames, const std::function<void(int)>& each) {
+    int frame = 0;
+    platform::WindowedOptions o;
+    o.width = 320, o.height = 180;
+    return platform::runWindowed(*engine, o, [&] {
+      if (frame == frames) return false;
+      each(frame++);
+      return true;
+    });
+  }
+
+  std::string dir;
+  std::unique_ptr<Engine> engine;
+  bool keptSteering = false;
+};
+
+TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem) {
+  std::ofstream(dir + "/settings.json") << R"({"steering": "wheel", "musicVolume": 0.3})";
+  VehicleController::steeringWheel = false;
+  bool seenAtStart = false;
+  EXPECT_EQ(run(4, [&](int frame) {
+              if (frame == 0) seenAtStart = VehicleController::steeringWheel;
+              if (frame == 2) VehicleController::steeringWheel = false;  // the game's steering button
+            }),
+            0);
+  EXPECT_TRUE(seenAtStart);
+  Settings saved = Settings::load(dir, engine->log());
+  EXPECT_EQ(saved.steering, SteeringMode::Arrows);
+  EXPECT_FLOAT_EQ(saved.musicVolume, 0.3f) << "the other settings are kept";
+  EXPECT_EQ(engine->renderer(), nullptr) << "the loop leaves no dangling systems behind";
+  EXPECT_EQ(engine->audio().device(), nullptr);
+}
+
+TEST_F(WindowedTest, AFullScreenAdHoldsTheGamesTime) {
+  engine->time().timeScale = 1;
+  float during = -1;
+  run(5, [&](int frame) {
+    if (frame == 1) {
+      engine->ads().video().initialise("game", true);
+      engine->ads().video().show();
+    }
+    if (frame == 4) during = engine->time().timeScale;
+  });
+  EXPECT_EQ(during, 0);
+  ASSERT_TRUE(engine->ads().fullScreen().has_value()) << "nobody closed it";
+}
+
+TEST(WindowTest, F11AndAltEnterToggleFullscreen) {
+  std::string why;
+  platform::Window* w = sharedWindow(why);
+  if (!w) GTEST_SKIP() << why;
+  bool start = w->fullscreen();
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_F11;
+  EXPECT_TRUE(w->handle(e));
+  EXPECT_NE(w->fullscreen(), start);
+  e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  e.key.keysym.mod = KMOD_LALT;
+  EXPECT_TRUE(w->handle(e));
+  EXPECT_EQ(w->fullscreen(), start);
+  e.key.keysym.mod = KMOD_NONE;
+  EXPECT_FALSE(w->handle(e)) << "a plain Enter is the game's";
+}
+
+}  // namespace
+}  // namespace furrow::test
