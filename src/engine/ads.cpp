@@ -49,6 +49,9 @@ AdSettings AdSettings::parse(std::string_view text, const std::string& where, Lo
     log.warning("ADS: " + where + ": not valid JSON (at byte " + std::to_string(e.byte) +
                 "); using the default ad settings");
     return s;
+  } catch (const nlohmann::json::exception&) {  // a number beyond the range of a double
+    log.warning("ADS: " + where + ": not valid JSON (a number is out of range); using the default ad settings");
+    return s;
   }
   if (!root.is_object()) {
     log.warning("ADS: " + where + ": expected an object of settings; using the default ad settings");

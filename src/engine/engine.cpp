@@ -181,6 +181,7 @@ AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
     return nullptr;
   }
   pendingIndex_ = -1;
+  if (async_) spentLoads_.push_back(std::move(async_));
   async_ = std::move(load);
   return async_.get();
 }
@@ -244,6 +245,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   ui_.forgetPresses();
   pendingStart_.clear();
   scene_ = std::move(next);
+  spentLoads_.clear();
   if (trace_.active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
   scene_->activate();
 }
@@ -356,6 +358,7 @@ void Engine::endFrame() {
         auto next = load->build_->finish();
         if (!next) {
           log_.error(load->build_->error() + "; staying in '" + scene_->name() + "'");
+          spentLoads_.push_back(std::move(load));
         } else {
           load->progress_ = 1.0f;
           load->done_ = true;

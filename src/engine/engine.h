@@ -137,7 +137,8 @@ class Engine {
   bool loadSceneNow(std::string_view name);
   // Makes a scene from a scene file's text (tests and fixtures); it becomes active at once.
   bool loadSceneFromText(std::string_view json, std::string_view name, std::string& error);
-  // Starts building a scene over the next frames.
+  // Starts building a scene over the next frames. The load stays readable at least as long as the
+  // scene that asked for it runs.
   AsyncLoad* loadSceneAsync(std::string_view name);
   bool sceneChangePending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
 
@@ -214,6 +215,9 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   int pendingIndex_ = -1;
   std::unique_ptr<AsyncLoad> async_;
+  // Loads that ended without a switch (failed, or replaced by a newer one): whoever asked for them
+  // may still read them while the current scene runs, so they go with it.
+  std::vector<std::unique_ptr<AsyncLoad>> spentLoads_;
   std::vector<std::pair<std::string, int>> captures_;
   std::vector<Call> calls_;
   uint64_t callOrder_ = 0;

@@ -49,7 +49,7 @@ bool SceneBuild::parse(std::string_view text) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // bad syntax, or a number beyond the range of a double
     fail("(file)", std::string("not valid JSON: ") + e.what());
     return false;
   }
@@ -133,9 +133,9 @@ void SceneBuild::buildObject(const Json& specIn, GameObject* parent, const std::
   Json spec = withPrefab(specIn, parentPath + "/?");
   if (failed()) return;
   if (!spec.is_object()) return fail(parentPath + "/?", "expected an object");
-  std::string name = spec.value("name", std::string());
-  if (!spec.contains("name") || !spec["name"].is_string() || name.empty())
+  if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get_ref<const std::string&>().empty())
     return fail(parentPath + "/?", "every object needs a \"name\"");
+  std::string name = spec["name"].get<std::string>();
   std::string path = parentPath + "/" + name;
   for (auto& [k, _] : spec.items())
     if (!kObjectKeys.count(k)) return fail(path, "unknown key '" + k + "'");

@@ -39,7 +39,6 @@ bool readVolume(const nlohmann::json& j, float& out) {
 
 Settings Settings::parse(std::string_view text, const std::string& where, Log& log, bool* damaged) {
   Settings s;
-  const Settings defaults;
   std::vector<std::string> problems;
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {

@@ -275,6 +275,33 @@ TEST_F(Loads, AsyncProgressHoldsAtExactlyNineTenthsUntilAllowed) {
   EXPECT_EQ(world.scene().roots().size(), 40u);
 }
 
+// A loading screen keeps the load it asked for and reads it every frame, also after the load failed
+// or was replaced by a newer one.
+TEST_F(Loads, AnAsyncLoadThatEndsWithoutASwitchStaysReadable) {
+  write("broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+  world.engine().buildList().add(BuildEntry{"broken.json", {"Broken"}});
+  AsyncLoad* failed = world.engine().loadSceneAsync("Broken");
+  ASSERT_NE(failed, nullptr);
+  world.frames(2);
+  EXPECT_EQ(world.scene().name(), "First");
+  EXPECT_FALSE(failed->isDone());
+  EXPECT_EQ(failed->progress(), 0.9f);
+
+  AsyncLoad* replaced = world.engine().loadSceneAsync("Second");
+  ASSERT_NE(replaced, nullptr);
+  replaced->allowSceneActivation = false;
+  AsyncLoad* latest = world.engine().loadSceneAsync("Second");
+  ASSERT_NE(latest, nullptr);
+  latest->allowSceneActivation = false;
+  world.frames(10);
+  EXPECT_FALSE(replaced->isDone());
+  EXPECT_FALSE(failed->isDone());
+  EXPECT_EQ(latest->progress(), 0.9f);
+  latest->allowSceneActivation = true;
+  world.frames(1);
+  EXPECT_EQ(world.scene().name(), "Second");
+}
+
 // Every scene-file error names the place where it is.
 TEST_F(Core, SceneFileErrorsNameTheirPlace) {
   struct Case {

@@ -56,7 +56,6 @@ class Autopilot {
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
-  int sceneSerial_ = -1;
   const Scene* lastScene_ = nullptr;
   long sceneFrames_ = 0;
   bool clickedThisScene_ = false;

@@ -88,7 +88,7 @@ class MainScript : public Component {
   void click();
   void setImageEnabled(const char* objectName, bool on);
 
-  float levelScore = 0;
+  [[maybe_unused]] float levelScore = 0;  // kept with the controller's fields; nothing reads it
   AudioScript* mAudioScript = nullptr;
   bool IsComplete = false;
 };

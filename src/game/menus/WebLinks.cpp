@@ -36,7 +36,7 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number beyond the range of a double
     log.warning("LINKS: " + where + ": not valid JSON (" + e.what() + "); using the built-in web addresses");
     return links;
   }
