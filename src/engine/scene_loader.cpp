@@ -129,43 +129,43 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
   }
 }
 
-void SceneBuild::buildObject(const Json& specIn, GameObject* parent, const std::string& parentPath) {
-  Json spec = withPrefab(specIn, parentPath + "/?");
+void SceneBuild::buildObject(const Json& entryIn, GameObject* parent, const std::string& parentPath) {
+  Json entry = withPrefab(entryIn, parentPath + "/?");
   if (failed()) return;
-  if (!spec.is_object()) return fail(parentPath + "/?", "expected an object");
-  if (!spec.contains("name") || !spec["name"].is_string() || spec["name"].get_ref<const std::string&>().empty())
+  if (!entry.is_object()) return fail(parentPath + "/?", "expected an object");
+  if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get_ref<const std::string&>().empty())
     return fail(parentPath + "/?", "every object needs a \"name\"");
-  std::string name = spec["name"].get<std::string>();
+  std::string name = entry["name"].get<std::string>();
   std::string path = parentPath + "/" + name;
-  for (auto& [k, _] : spec.items())
+  for (auto& [k, _] : entry.items())
     if (!kObjectKeys.count(k)) return fail(path, "unknown key '" + k + "'");
 
   GameObject& o = scene_->createObject(name, parent);
   std::string e;
-  if (spec.contains("tag")) {
-    if (!spec["tag"].is_string()) return fail(path, "tag: expected a text");
-    o.setTag(spec["tag"].get<std::string>());
+  if (entry.contains("tag")) {
+    if (!entry["tag"].is_string()) return fail(path, "tag: expected a text");
+    o.setTag(entry["tag"].get<std::string>());
   }
-  if (spec.contains("active")) {
-    if (!spec["active"].is_boolean()) return fail(path, "active: expected true or false");
-    o.activeSelf_ = spec["active"].get<bool>();
+  if (entry.contains("active")) {
+    if (!entry["active"].is_boolean()) return fail(path, "active: expected true or false");
+    o.activeSelf_ = entry["active"].get<bool>();
   }
   Vec3 v;
-  if (spec.contains("position")) {
-    if (!detail::readFloats(spec["position"], &v.x, 3, e)) return fail(path, "position: " + e);
+  if (entry.contains("position")) {
+    if (!detail::readFloats(entry["position"], &v.x, 3, e)) return fail(path, "position: " + e);
     o.transform().setLocalPosition(v);
   }
-  if (spec.contains("rotation")) {
-    if (!detail::readFloats(spec["rotation"], &v.x, 3, e)) return fail(path, "rotation: " + e);
+  if (entry.contains("rotation")) {
+    if (!detail::readFloats(entry["rotation"], &v.x, 3, e)) return fail(path, "rotation: " + e);
     o.transform().setLocalEulerAngles(v);
   }
-  if (spec.contains("scale")) {
-    if (!detail::readFloats(spec["scale"], &v.x, 3, e)) return fail(path, "scale: " + e);
+  if (entry.contains("scale")) {
+    if (!detail::readFloats(entry["scale"], &v.x, 3, e)) return fail(path, "scale: " + e);
     o.transform().setLocalScale(v);
   }
-  if (spec.contains("components")) {
-    if (!spec["components"].is_array()) return fail(path, "components: expected a list");
-    for (auto& cs : spec["components"]) {
+  if (entry.contains("components")) {
+    if (!entry["components"].is_array()) return fail(path, "components: expected a list");
+    for (auto& cs : entry["components"]) {
       if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
         return fail(path, "each component needs a \"type\"");
       std::string type = cs["type"].get<std::string>();
@@ -187,11 +187,11 @@ void SceneBuild::buildObject(const Json& specIn, GameObject* parent, const std::
       pending_.push_back(PendingFields{raw, path + ": " + type, std::move(fields)});
     }
   }
-  if (spec.contains("children")) {
-    if (!spec["children"].is_array()) return fail(path, "children: expected a list");
+  if (entry.contains("children")) {
+    if (!entry["children"].is_array()) return fail(path, "children: expected a list");
     std::vector<Json> kids;
     size_t i = 0;
-    for (auto& ch : spec["children"]) {
+    for (auto& ch : entry["children"]) {
       expandEntry(ch, kids, path + "/children[" + std::to_string(i++) + "]");
       if (failed()) return;
     }

@@ -39,7 +39,7 @@ class SceneBuild {
     Json fields;
   };
   void fail(const std::string& where, const std::string& what);
-  void buildObject(const Json& spec, GameObject* parent, const std::string& parentPath);
+  void buildObject(const Json& entry, GameObject* parent, const std::string& parentPath);
   void expandEntry(const Json& entry, std::vector<Json>& out, const std::string& where);
   Json withPrefab(const Json& entry, const std::string& where);
 

@@ -171,10 +171,10 @@ void makeAnimations(Assets& out) {
   for (const ClipSpec& c : kClips) {
     AnimationClip clip;
     clip.length = c.length;
-    clip.pose = [spec = c](GameObject& root, float t, float weight) {
-      float share = spec.loops ? std::fmod(std::max(t, 0.0f), spec.length) / spec.length
-                               : std::clamp(t / spec.length, 0.0f, 1.0f);
-      apply(root, spec.at(share), weight);
+    clip.pose = [shape = c](GameObject& root, float t, float weight) {
+      float share = shape.loops ? std::fmod(std::max(t, 0.0f), shape.length) / shape.length
+                               : std::clamp(t / shape.length, 0.0f, 1.0f);
+      apply(root, shape.at(share), weight);
     };
     out.addAnimation(c.name, std::move(clip));
   }
