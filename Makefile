@@ -1,6 +1,6 @@
 # `make play` and `make test` do all the set-up themselves: missing packages, the CMake configure
 # (once, when the build folder has none) and the build. Other targets: build, test-asan, bench,
-# fuzz, clean.
+# fuzz, soak, clean.
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
@@ -14,8 +14,11 @@ ARGS ?=
 BENCH_ARGS ?= --benchmark_counters_tabular=true
 # Seconds each fuzz target runs.
 FUZZ_SECONDS ?= 60
+# Whole runs of the game the soak plays in one process.
+SOAK_RUNS ?= 5
+ASAN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
 
-.PHONY: play test build deps test-asan bench fuzz clean
+.PHONY: play test build deps test-asan asan-build bench fuzz soak clean
 
 deps:
 	@bash scripts/install-deps
@@ -43,10 +46,19 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
 
-test-asan: deps
-	$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF)
+asan-build: deps
+	$(call configure,$(ASAN_BUILD),$(ASAN_FLAGS))
 	cmake --build $(ASAN_BUILD) -j$(NPROC)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(NPROC)
+
+# SOAK_RUNS whole runs in one process, back to the main menu after each: the object count, pending
+# calls and resident memory must come back (release build), and the leak checker must find nothing
+# at exit (sanitizer build). Figures are in docs/reliability.md.
+soak: build asan-build
+	./$(BUILD)/tests/soak/furrow_soak --runs $(SOAK_RUNS)
+	./$(ASAN_BUILD)/tests/soak/furrow_soak --runs $(SOAK_RUNS)
 
 # Benchmarks need an optimised build: the folder is (re)configured as Release first, whatever it was
 # configured as before. docs/performance.md keeps the figures and says how each was made.

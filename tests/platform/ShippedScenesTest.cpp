@@ -100,7 +100,7 @@ TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
   ASSERT_NE(camera, nullptr);
   auto at = project(*camera, player->transform().position());
   ASSERT_TRUE(at.has_value()) << "the vehicle is behind the camera";
-  ASSERT_TRUE(Rect({0, 0}, kScreen).contains(*at)) << "the vehicle is off screen at " << at->x << "," << at->y;
+  ASSERT_TRUE((Rect{{0, 0}, kScreen}).contains(*at)) << "the vehicle is off screen at " << at->x << "," << at->y;
   // The vehicle is drawn there: without its meshes that place looks different (the objective
   // panel of the first frame lies over it, and lets it show through).
   std::vector<MeshRenderer*> meshes;

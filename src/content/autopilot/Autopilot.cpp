@@ -68,10 +68,11 @@ const char* implementOf(int level) {
 
 Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
 
-void Autopilot::playFullRun(int retries) {
+void Autopilot::playFullRun(int retries, bool homeAtEnd) {
   mode_ = Mode::FullRun;
   retries_ = triesLeft_ = retries;
   finished_ = lastResults_ = false;
+  homeAtEnd_ = homeAtEnd;
 }
 
 void Autopilot::playCurrent(double seconds) {
@@ -127,13 +128,19 @@ void Autopilot::beforeFrame() {
 }
 
 void Autopilot::menus() {
+  const std::string& name = engine_.scene().name();
+  if (lastResults_ && name == game::scenes::MainMenu) {  // back home after the last results screen
+    finished_ = true;
+    mode_ = Mode::Idle;
+    return;
+  }
   // Give each screen a moment, as a person would, then press its one button once.
   if (clickedThisScene_ || sceneFrames_ < 30) return;
-  const std::string& name = engine_.scene().name();
+  int level = homeAtEnd_ ? 1 : StaticVariables::LevelCounter;
   if (name == game::scenes::MainMenu)
     clickedThisScene_ = clickOnce("@MainMenu.PlayButton");
   else if (name == game::scenes::LevelSelection)
-    clickedThisScene_ = clickOnce("@LevelSelection.LevelNumber(" + std::to_string(StaticVariables::LevelCounter) + ")");
+    clickedThisScene_ = clickOnce("@LevelSelection.LevelNumber(" + std::to_string(level) + ")");
 }
 
 void Autopilot::results() {
@@ -160,9 +167,12 @@ void Autopilot::results() {
   }
   if (lastResults_) {
     // Let the results screen do its work (the unlock, the stars) before the run ends.
-    if (sceneFrames_ >= 120) {
+    if (sceneFrames_ < 120) return;
+    if (!homeAtEnd_) {
       finished_ = true;
       mode_ = Mode::Idle;
+    } else if (!clickedThisScene_) {
+      clickedThisScene_ = clickOnce("@GameOverScript.HomeButton");
     }
     return;
   }

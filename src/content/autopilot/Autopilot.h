@@ -25,7 +25,9 @@ class Autopilot {
 
   // A whole run: from the main menu through level selection and the results screen's Next, all
   // ten levels in order. A failed level is played again, up to `retries` more times.
-  void playFullRun(int retries = 2);
+  // With `homeAtEnd` the run presses Home on the last results screen and ends back on the main
+  // menu, and level selection starts it at level 1 (so that runs can follow one another).
+  void playFullRun(int retries = 2, bool homeAtEnd = false);
   // Plays the level that is running (or about to run) until its results screen, or for `seconds`
   // when that is not negative.
   void playCurrent(double seconds);
@@ -53,6 +55,7 @@ class Autopilot {
   Mode mode_ = Mode::Idle;
   bool finished_ = false;
   bool lastResults_ = false;  // the results screen now showing ends the run
+  bool homeAtEnd_ = false;
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;

@@ -6,6 +6,7 @@
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/VehicleSelection.h"
+#include "game/menus/WebLinks.h"
 
 namespace furrow::game::menus {
 
@@ -19,6 +20,9 @@ void registerTypes() {
   r.add<FillingBaar>("FillingBaar");
 }
 
-void restoreRunState() { GameOverScript::count = 0; }
+void restoreRunState() {
+  GameOverScript::count = 0;
+  WebLinks::reportedDamage.clear();
+}
 
 }  // namespace furrow::game::menus

@@ -75,7 +75,14 @@ WebLinks WebLinks::load(const std::string& dataDir, Log& log) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  return parse(text.str(), path.string(), log);
+  Log found;
+  found.setEcho(false);
+  WebLinks links = parse(text.str(), path.string(), found);
+  std::string damage = found.recent().empty() ? std::string() : path.string() + '\n' + text.str();
+  if (damage != reportedDamage)
+    for (auto& [level, line] : found.recent()) log.write(level, line);
+  reportedDamage = std::move(damage);
+  return links;
 }
 
 }  // namespace furrow::game
