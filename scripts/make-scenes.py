@@ -204,9 +204,7 @@ def level_selection_scene():
                               font=54, extra=[comp("Animation", clips=[], playAutomatically=False)],
                               children=[image(f"Lock {n}", "center", (0, 0), (90, 90), "lock", (1, 1, 1, 1),
                                               raycast=False)]))
-    # The lock must be child 0 of each level button: put it before the label.
-    for b in buttons:
-        b["children"] = [b["children"][1], b["children"][0]]
+    # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
         camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
         ADS,
@@ -216,7 +214,7 @@ def level_selection_scene():
                                   Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)])]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
-            text("Title", "Choose a level", "top", (0, -70), (700, 90), 56),
+            text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),

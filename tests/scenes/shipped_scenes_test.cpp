@@ -37,3 +37,24 @@ TEST(BuildList, AnswersToEveryNameTheGameAsksFor) {
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// The shipped level selection wires each button's lock as its first child: with a fresh store only
+// level 1 shows without a lock and takes a press.
+TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
+  test::SceneFixture world;
+  world.loadShipped("LevelSelection");
+  world.frames(2);
+  for (int n = 1; n <= 10; ++n) {
+    std::string button = "/Canvas/Grid/Level " + std::to_string(n);
+    bool locked = world.object(button + "/Lock " + std::to_string(n)).activeInHierarchy();
+    EXPECT_EQ(locked, n > 1) << button;
+    EXPECT_EQ(world.component<Button>(button).enabled(), n == 1) << button;
+    EXPECT_TRUE(world.object(button + "/Level " + std::to_string(n) + " Label").activeInHierarchy()) << button;
+  }
+}
+
+}  // namespace
+}  // namespace furrow
