@@ -33,6 +33,12 @@ class SceneFixture {
     return *c;
   }
   bool logged(std::string_view text) const { return engine_->log().contains(text); }
+  // How many log lines so far contain `part`.
+  int linesWith(std::string_view part) const {
+    int n = 0;
+    for (auto& [level, line] : engine_->log().recent()) n += line.find(part) != std::string::npos;
+    return n;
+  }
 
  private:
   std::unique_ptr<Engine> engine_;

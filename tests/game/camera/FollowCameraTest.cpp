@@ -10,13 +10,6 @@
 namespace furrow::test {
 namespace {
 
-// Log lines that contain `part`.
-int linesWith(SceneFixture& fx, std::string_view part) {
-  int n = 0;
-  for (auto& [level, line] : fx.engine().log().recent()) n += line.find(part) != std::string::npos;
-  return n;
-}
-
 using game::FollowCamera;
 using game::StaticVariables;
 
@@ -181,7 +174,7 @@ TEST(FollowCamera, AMissingPivotHoldsTheCameraStillAndIsReportedOnce) {
   auto& camera = fx.component<game::UtilitySmoothFollow>("/Main Camera");
   EXPECT_EQ(camera.transform().position(), Vec3(1, 2, 3));
   EXPECT_FLOAT_EQ(camera.distance, 10);
-  EXPECT_EQ(linesWith(fx, "no active object tagged 'Pivot1'"), 1);
+  EXPECT_EQ(fx.linesWith("no active object tagged 'Pivot1'"), 1);
   StaticVariables::PivotChange = 0;
   fx.frames(1);
   EXPECT_NE(camera.transform().position(), Vec3(1, 2, 3));

@@ -12,13 +12,6 @@
 namespace furrow::test {
 namespace {
 
-// Log lines that contain `part`.
-int linesWith(SceneFixture& fx, std::string_view part) {
-  int n = 0;
-  for (auto& [level, line] : fx.engine().log().recent()) n += line.find(part) != std::string::npos;
-  return n;
-}
-
 using game::SkidSound;
 using game::SkidSoundOwn;
 
@@ -135,7 +128,7 @@ TEST(SkidMarks, WithoutAWheelColliderNothingIsMarkedAndTheFaultIsReportedOnce) {
   fx.component<SkidSound>("/Wheel").skidding = 1;
   fx.frames(5);
   EXPECT_EQ(fx.scene().find("Mark is here"), nullptr);
-  EXPECT_EQ(linesWith(fx, "no WheelCollider"), 1);
+  EXPECT_EQ(fx.linesWith("no WheelCollider"), 1);
 }
 
 TEST(SkidSoundOwn, OnlyMeasuresTheSlip) {

@@ -11,13 +11,6 @@
 namespace furrow::test {
 namespace {
 
-// Log lines that contain `part`.
-int linesWith(SceneFixture& fx, std::string_view part) {
-  int n = 0;
-  for (auto& [level, line] : fx.engine().log().recent()) n += line.find(part) != std::string::npos;
-  return n;
-}
-
 using game::AlphaButtonClickMask;
 
 // An atlas `w` x `h` whose pixel alphas come from `alpha(x, y)` (rows from the top).
@@ -88,7 +81,7 @@ TEST(AlphaMask, AnUnreadableTextureIsReportedAtStartAndTheButtonTakesEveryHit) {
   fx.engine().assets().addSprite("locked", Sprite{atlas(4, 4, [](int, int) { return 0; }), 0, 0, 4, 4, false});
   fx.load(buttonScene("locked"));
   fx.frames(3);
-  EXPECT_EQ(linesWith(fx, "not readable"), 1);
+  EXPECT_EQ(fx.linesWith("not readable"), 1);
   EXPECT_EQ(fx.engine().log().count("This script need an Image with a readbale Texture2D to work."), 1);
   EXPECT_TRUE(fx.component<AlphaButtonClickMask>("/Canvas/Shaped").enabled());
   EXPECT_NE(fx.engine().ui().hitTest(fx.scene(), {640, 360}), nullptr);
