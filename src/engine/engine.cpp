@@ -138,8 +138,7 @@ void Engine::notifyActivation(const std::vector<GameObject*>& changed) {
 
 void Engine::forget(Component& c) {
   cancelCalls(c);
-  stopRoutines(c);
-  if (auto* a = dynamic_cast<AudioSource*>(&c)) audio_.remove(a);
+  stopRoutines(c);  // an audio source leaves the mixer in its own destroy hook
 }
 
 // ---- Scenes -------------------------------------------------------------------------------------
