@@ -1,6 +1,6 @@
 # `make play` and `make test` do all the set-up themselves: missing packages, the CMake configure
-# (once, when the build folder has none) and the build. Other targets: build, test-asan, bench,
-# fuzz, soak, clean.
+# (once, when the build folder has none) and the build. Other targets: build, web, serve-web,
+# test-web, test-asan, bench, fuzz, soak, clean.
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
@@ -17,8 +17,16 @@ FUZZ_SECONDS ?= 60
 # Whole runs of the game the soak plays in one process.
 SOAK_RUNS ?= 5
 ASAN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
+# The web build (docs/web.md): WebAssembly in WEB_BUILD, its libraries built once into WEB_DEPS.
+WEB_BUILD := build-web
+WEB_DEPS := build-web-deps
+WEB_PORT ?= 8080
+WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
+  -DFURROW_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix -DFURROW_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/app/furrow
+# Debian's emscripten finds its JavaScript tools there.
+EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps test-asan asan-build bench fuzz soak clean
+.PHONY: play test build deps test-asan asan-build bench fuzz soak clean web serve-web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -43,8 +51,27 @@ play: build
 	  set -x; ./$(BUILD)/app/furrow --headless --autoplay $(ARGS); \
 	fi
 
+# The native suite, then the web build's (which compares the web game with the native one).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
+	$(MAKE) test-web
+
+# index.html, furrow.js, furrow.wasm and furrow.data in $(WEB_BUILD)/, for any static web server.
+web:
+	@bash scripts/web-deps $(WEB_DEPS)
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ ! -f $(WEB_BUILD)/Makefile ]; then \
+	  $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) $(WEB_FLAGS); \
+	fi
+	$(EMENV) cmake --build $(WEB_BUILD) -j$(NPROC)
+
+# Serves the web build on this machine only; docs/web.md says how to reach it from a phone.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The headless web game under node against the native one, and the page in headless Chromium.
+test-web: build web
+	cd $(WEB_BUILD) && ctest --output-on-failure
 
 asan-build: deps
 	$(call configure,$(ASAN_BUILD),$(ASAN_FLAGS))
@@ -97,4 +124,4 @@ fuzz: deps
 	if [ $$found = 0 ]; then echo "No fuzz programs in $(FUZZ_BUILD)/fuzz yet."; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-debug build-release
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-debug build-release

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "Options.h"
@@ -70,11 +71,22 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
   return kDone;
 }
 
+// Everything a run uses after start-up. It lives on the heap: in a browser the page calls each
+// frame after main has returned, so nothing the frames touch may sit in main's stack frame.
+struct Run {
+  furrow::app::Options options;
+  std::unique_ptr<furrow::Engine> engine;
+  std::unique_ptr<furrow::content::Autopilot> autopilot;
+  std::unique_ptr<furrow::content::ScriptRunner> runner;
+  int status = kDone;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace furrow;
-  app::Options o;
+  auto run = std::make_unique<Run>();
+  app::Options& o = run->options;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
     std::fprintf(stderr, "furrow: %s\n%s", error.c_str(), app::usage());
@@ -114,7 +126,8 @@ int main(int argc, char** argv) {
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   config.fps = o.fps;
   config.headless = o.headless;
-  Engine engine(config);
+  run->engine = std::make_unique<Engine>(config);
+  Engine& engine = *run->engine;
   // A headless run prints its results; the game's own log lines go to the trace.
   if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
   if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
@@ -135,10 +148,11 @@ int main(int argc, char** argv) {
   }
   if (!engine.loadSceneNow(first)) return kFailure;
 
-  content::Autopilot autopilot(engine);
+  run->autopilot = std::make_unique<content::Autopilot>(engine);
+  content::Autopilot& autopilot = *run->autopilot;
   autopilot.onResult = printResult;
   if (o.autoplay) autopilot.playFullRun();
-  std::unique_ptr<content::ScriptRunner> runner;
+  std::unique_ptr<content::ScriptRunner>& runner = run->runner;
   if (haveScript) {
     runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
     runner->setAutopilot(
@@ -151,20 +165,26 @@ int main(int argc, char** argv) {
 #ifdef FURROW_HAS_WINDOW
   if (!o.headless) {
     // The same automation as a headless run, on real time, in a window.
-    int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
-    int shown = platform::runWindowed(engine, window, [&] {
-      autopilot.beforeFrame();
+    Run* r = run.get();
+    int shown = platform::runWindowed(engine, window, [r] {
+      r->autopilot->beforeFrame();
       std::string scriptError;
-      auto s = runner ? runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
+      auto s = r->runner ? r->runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
       if (s == content::ScriptRunner::Status::Error) {
         std::fprintf(stderr, "furrow: script error: %s\n", scriptError.c_str());
-        status = kScriptError;
+        r->status = kScriptError;
       }
-      return s == content::ScriptRunner::Status::Running && !(o.autoplay && !runner && autopilot.finished());
+      return s == content::ScriptRunner::Status::Running &&
+             !(r->options.autoplay && !r->runner && r->autopilot->finished());
     });
-    return shown != 0 ? kFailure : status;
+    // The run goes on in the browser's own loop, which now owns it until the page closes.
+    if (shown == 0 && platform::loopOutlivesCall()) {
+      static_cast<void>(run.release());
+      return kDone;
+    }
+    return shown != 0 ? kFailure : run->status;
   }
 #endif
   return runHeadless(engine, o, runner.get(), autopilot);

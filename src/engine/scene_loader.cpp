@@ -1,5 +1,6 @@
 #include "engine/scene_loader.h"
 
+#include <cstdint>
 #include <set>
 
 #include "engine/engine.h"
@@ -8,8 +9,8 @@
 namespace furrow {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "grid", "positions"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab", "grid",     "positions"};
 
 class Context : public FieldContext {
  public:
@@ -112,7 +113,8 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
     const Json& g = entry["grid"];
     Vec3 origin{0, 0, 0}, step{1, 1, 1};
     if (!g.is_object()) return fail(where, "\"grid\" must be {\"origin\", \"step\", \"count\"}");
-    if (g.contains("origin") && !detail::readFloats(g["origin"], &origin.x, 3, e)) return fail(where, "grid origin: " + e);
+    if (g.contains("origin") && !detail::readFloats(g["origin"], &origin.x, 3, e))
+      return fail(where, "grid origin: " + e);
     if (g.contains("step") && !detail::readFloats(g["step"], &step.x, 3, e)) return fail(where, "grid step: " + e);
     if (!g.contains("count") || !g["count"].is_array() || g["count"].size() < 2 || g["count"].size() > 3)
       return fail(where, "grid count must be [along x, along z] or [x, z, y]");
@@ -122,7 +124,7 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
       n[i] = g["count"][i].get<int>();
       if (n[i] < 0 || n[i] > 100000) return fail(where, "grid count out of range");
     }
-    if (static_cast<long>(n[0]) * n[1] * n[2] > 200000) return fail(where, "grid makes too many objects");
+    if (static_cast<int64_t>(n[0]) * n[1] * n[2] > 200000) return fail(where, "grid makes too many objects");
     for (int y = 0; y < n[2]; ++y)
       for (int z = 0; z < n[1]; ++z)
         for (int x = 0; x < n[0]; ++x) place(basePos + origin + Vec3(x * step.x, y * step.y, z * step.z));

@@ -1,0 +1,18 @@
+// What a web page (and the browser test) can ask the running game, from JavaScript:
+//   Module.ccall('furrow_page_scene', 'string')            the active scene's name
+//   Module.ccall('furrow_page_object', 'string', ['string'], ['Canvas/Play'])
+//   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
+// Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
+// "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle.
+#pragma once
+
+namespace furrow {
+class Engine;
+}
+
+namespace furrow::platform {
+
+// Answers the page's questions about this engine from now on (nullptr: no more answers).
+void exposeToPage(Engine* engine);
+
+}  // namespace furrow::platform
