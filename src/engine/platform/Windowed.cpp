@@ -155,6 +155,7 @@ class WindowedLoop {
 
   // Held controls let go, e.g. when the page is hidden and no more events come.
   void releaseInput() { input_.releaseAll(); }
+  const AdOverlay& overlay() const { return overlay_; }
 
  private:
   Engine& engine_;
@@ -179,7 +180,7 @@ WindowedLoop* browserLoop = nullptr;
 void browserFrame(void*) {
   if (browserLoop && !browserLoop->step()) {
     emscripten_cancel_main_loop();
-    exposeToPage(nullptr);
+    exposeToPage(nullptr, nullptr);
     delete browserLoop;
     browserLoop = nullptr;
   }
@@ -206,7 +207,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame from its own loop after this returns; the loop owns the run.
   browserLoop = loop.release();
-  exposeToPage(&engine);
+  exposeToPage(&engine, &browserLoop->overlay());
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
   emscripten_set_main_loop_arg(browserFrame, nullptr, 0, EM_FALSE);
 #else

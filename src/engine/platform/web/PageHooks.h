@@ -2,6 +2,7 @@
 //   Module.ccall('furrow_page_scene', 'string')            the active scene's name
 //   Module.ccall('furrow_page_object', 'string', ['string'], ['Canvas/Play'])
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
+//   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
 // Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
 // "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle.
 #pragma once
@@ -9,10 +10,13 @@
 namespace furrow {
 class Engine;
 }
+namespace furrow::platform {
+class AdOverlay;
+}
 
 namespace furrow::platform {
 
-// Answers the page's questions about this engine from now on (nullptr: no more answers).
-void exposeToPage(Engine* engine);
+// Answers the page's questions about this engine and ad overlay from now on (nullptr: no more answers).
+void exposeToPage(Engine* engine, const AdOverlay* overlay);
 
 }  // namespace furrow::platform
