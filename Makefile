@@ -1,6 +1,6 @@
 # `make play` and `make test` do all the set-up themselves: missing packages, the CMake configure
 # (once, when the build folder has none) and the build. Other targets: build, web, serve-web,
-# test-web, test-asan, bench, fuzz, soak, clean.
+# test-web, test-asan, bench, bench-web, fuzz, soak, clean.
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
@@ -26,7 +26,7 @@ WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: play test build deps test-asan asan-build bench fuzz soak clean web serve-web test-web
+.PHONY: play test build deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
 
 deps:
 	@bash scripts/install-deps
@@ -98,6 +98,10 @@ bench: deps
 	  fi; \
 	done; \
 	if [ $$found = 0 ]; then echo "No benchmark programs in $(BUILD)/bench yet."; fi
+
+# The web game's frame rate in headless Chromium on SwiftShader, level 1 with the gas held, per screen.
+bench-web: web
+	/usr/bin/python3 bench/web/fps.py $(WEB_BUILD)
 
 # Each target runs FUZZ_SECONDS; new inputs go to $(FUZZ_BUILD)/corpus/NAME, seeds are read from
 # fuzz/corpus/NAME and the kept findings of fuzz/regressions/NAME. An input that breaks a reader is
