@@ -23,9 +23,8 @@ target_link_options(furrow PRIVATE ${WEB_LINK}
     "SHELL:--preload-file ${FURROW_SOURCE_DIR}/scenes@/scenes"
     "SHELL:--preload-file ${FONT}@${FONT}")
 set_property(TARGET furrow APPEND PROPERTY LINK_DEPENDS ${WEB}/pre.js ${WEB}/library-funcs.json)
-# The page itself, next to the program.
-add_custom_command(TARGET furrow POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -E copy ${WEB}/index.html ${CMAKE_BINARY_DIR}/index.html)
+# The page itself, next to the program (copied again whenever it changes).
+configure_file(${WEB}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
 add_executable(furrow_node ${APP_SOURCES})
 target_link_libraries(furrow_node PRIVATE furrow_content)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Frame rate of the web game in headless Chromium on SwiftShader (the CPU's WebGL 2): level 1 reached
-by touch, the gas pedal held, frames counted by the page for SECONDS. One line per screen.
+by touch, three seconds on the gas pedal, then frames counted by the page each second for SECONDS;
+the median and the lowest second. One line per screen, with the canvas it settled on.
 
 Usage: fps.py BUILD_DIR [SECONDS]. `make bench-web` runs it; docs/performance.md keeps the figures.
 """
@@ -31,13 +32,16 @@ def measure(site, width, height, scale, seconds):
             game.tap_to(page, 'Level 1', 'Gameplay')
             game.tap(page, 'OkButton')
             x, y = game.centre(page, 'Gas')
+            # Three seconds of driving up the road, then the level as it stands, with time for the
+            # page to lower the pixel ratio if it must (a step per two slow seconds).
             page.touch('touchStart', x, y)
-            time.sleep(2)
+            time.sleep(3)
+            page.touch('touchEnd', x, y)
+            time.sleep(9)
             samples = []
             for _ in range(int(seconds)):
                 time.sleep(1)
                 samples.append(page.js('window.furrowFps'))
-            page.touch('touchEnd', x, y)
             canvas = page.js('[canvas.width, canvas.height]')
             page.close()
         samples.sort()

@@ -131,12 +131,18 @@ def first_session(site, profile, shots):
         css = page.js('[canvas.clientWidth, canvas.clientHeight]')
         if css != [WIDTH, HEIGHT]:
             raise Failure('the canvas covers %s CSS pixels of the %dx%d screen' % (css, WIDTH, HEIGHT))
-        # Device pixels, capped: more than one pixel per CSS pixel, at most the screen's 3, at most
-        # about two megapixels.
-        page.wait_for('canvas.width > %d && canvas.width <= %d' % (WIDTH, WIDTH * SCALE), 10, 'the canvas at device pixels')
-        w, h = page.js('[canvas.width, canvas.height]')
-        if w * h > 2.3e6 or abs(w / h - WIDTH / HEIGHT) > 0.02:
-            raise Failure('the canvas is %dx%d: over the pixel cap, or not the shape of the screen' % (w, h))
+        # Device pixels, capped at about two megapixels (a ratio of 2.58 here, not the screen's 3),
+        # and lowered from there if SwiftShader cannot keep up; the canvas follows the ratio.
+        pixels = page.js('furrowPixels()')
+        if pixels['device'] != SCALE or abs(pixels['cap'] - (2.2e6 / (WIDTH * HEIGHT)) ** 0.5) > 0.01:
+            raise Failure('the pixel ratio is %s: not the screen\'s %d capped to 2.2 megapixels' % (pixels, SCALE))
+        page.wait_for('(function(){var p = furrowPixels(); return Math.abs(p.width - Math.floor(%d * p.ratio)) <= 1 &&'
+                      'Math.abs(p.height - Math.floor(%d * p.ratio)) <= 1;})()' % (WIDTH, HEIGHT), 10,
+                      'the canvas at the capped device pixels')
+        pixels = page.js('furrowPixels()')
+        w, h = pixels['width'], pixels['height']
+        if w * h > 2.3e6 or pixels['ratio'] < 1 or pixels['ratio'] > pixels['cap']:
+            raise Failure('the canvas is %dx%d at a ratio of %.2f: outside 1 to the cap %.2f' % (w, h, pixels['ratio'], pixels['cap']))
 
         tap_to(page, 'Play', 'LevelSelection')
         tap_to(page, 'Level 1', 'Gameplay')
@@ -157,7 +163,8 @@ def first_session(site, profile, shots):
         distance = ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
         if distance < 2:
             raise Failure('three seconds on the gas pedal moved the vehicle %.2f m (from %s to %s)' % (distance, a, b))
-        print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d' % (distance, w, h))
+        print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d at first, %s now'
+              % (distance, w, h, page.js('[canvas.width, canvas.height]')))
 
         scenes = trace_scenes(page)
         want = ['Startup', 'MainMenu', 'LevelSelection']
