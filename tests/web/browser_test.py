@@ -4,7 +4,8 @@
 1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
    "turn your phone" hint covers it; taps on Play, Level 1 and OK start level 1; holding the gas
    pedal moves the vehicle; the screenshot is a real picture; after a reload the progress written
-   in that session is still there, read back from IndexedDB;
+   in that session is still there, read back from IndexedDB; hidden behind another tab, the game
+   stands still and writes its data back;
 2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
    profile: level selection shows level 2 open, and a tap on it starts level 2.
 
@@ -170,6 +171,23 @@ def first_session(site, profile, shots):
         want = ['Startup', 'MainMenu', 'LevelSelection']
         if scenes[:3] != want or 'Gameplay' not in scenes:
             raise Failure('the trace shows the scenes %s, not %s then Gameplay' % (scenes, want))
+
+        # Another tab in front hides the page: the game stands still and its data is written back
+        # to IndexedDB; back in front, it goes on.
+        clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string"))'
+        writes = saved_to_browser(page)
+        tab = page.call('Target.createTarget', url='about:blank')['targetId']
+        page.wait_for('document.visibilityState === "hidden"', 10, 'the page to be hidden')
+        wait_written_back(page, writes, 'the data, on hiding,')
+        hidden_at = page.js(clock)
+        time.sleep(1.5)
+        if page.js(clock) != hidden_at:
+            raise Failure('the game ran on while hidden: %s, then %s' % (hidden_at, page.js(clock)))
+        page.call('Target.closeTarget', targetId=tab)
+        page.wait_for('document.visibilityState === "visible"', 10, 'the page to show again')
+        page.wait_for('%s.frames > %d' % (clock, hidden_at['frames'] + 10), 10, 'the game to go on')
+        print('hidden: the game stood still at frame %d and wrote its data back; shown again, it went on'
+              % hidden_at['frames'])
 
         # What this session stored survives a reload: the file is read back from IndexedDB.
         before = read_file(page, PROGRESS)

@@ -79,4 +79,14 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_page_tagged(const char* tag) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_ad() { return furrow::platform::describeAd(); }
+
+// Frames the engine has run, and the game's unscaled seconds: both stand still while the page is hidden.
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_clock() {
+  using furrow::platform::exposed;
+  nlohmann::json j;
+  j["frames"] = exposed ? exposed->time().frameCount : 0;
+  j["seconds"] = exposed ? exposed->time().unscaledTime : 0.0;
+  furrow::platform::answer = j.dump();
+  return furrow::platform::answer.c_str();
+}
 }

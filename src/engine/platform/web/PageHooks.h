@@ -3,6 +3,7 @@
 //   Module.ccall('furrow_page_object', 'string', ['string'], ['Canvas/Play'])
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
 //   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
+//   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..}
 // Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
 // "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle.
 #pragma once
