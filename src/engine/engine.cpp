@@ -405,7 +405,8 @@ void Engine::runCalls() {
   for (auto& c : due) {
     // A call whose component went away earlier in this pass (its scene replaced) is dropped.
     if (c.component->destroyed_) continue;
-    c.method->call(*c.component, Arg{});
+    // A delayed call carries no argument: a method that takes one gets its zero value.
+    c.method->call(*c.component, zeroArg(c.method->argType));
   }
 }
 

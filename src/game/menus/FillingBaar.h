@@ -18,7 +18,7 @@ class FillingBaar : public Component {
  public:
   static constexpr float kLoadedProgress = 0.9f;
 
-  Image* LoadingBar = nullptr;
+  Weak<Image> LoadingBar;
   AsyncLoad* async = nullptr;  // the running load; null until it starts
 
   static void describe(Type<FillingBaar>& t);

@@ -14,7 +14,7 @@ class LoadingScene : public Component {
  public:
   static constexpr float kShowSeconds = 2;
 
-  Image* fill = nullptr;
+  Weak<Image> fill;
   bool loadlevel = false;
 
   static void describe(Type<LoadingScene>& t);
