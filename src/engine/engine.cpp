@@ -110,6 +110,7 @@ void Engine::wake(Component& c) {
   }
   if (c.enabled_ && !c.enableSent_ && c.object_->activeInHierarchy()) {
     c.enableSent_ = true;
+    if (c.typeList_) ++c.typeList_->enables;
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(Weak<Component>(&c));
   }
@@ -118,6 +119,7 @@ void Engine::wake(Component& c) {
 void Engine::sendDisable(Component& c) {
   if (!c.enableSent_) return;
   c.enableSent_ = false;
+  if (c.typeList_) ++c.typeList_->disables;
   c.onDisable();
 }
 
