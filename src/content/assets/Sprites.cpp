@@ -378,7 +378,7 @@ void makeSprites(Assets& out) {
     Canvas canvas(s.width, s.height, s.unit);
     s.draw(canvas);
     canvas.copyTo(*atlas, at[i].x, at[i].y);
-    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true});
+    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain});
   }
 }
 
