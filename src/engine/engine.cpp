@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/check.h"
 #include "engine/scene_loader.h"
 
 namespace furrow {
@@ -81,6 +82,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), prefs_(log_) {
   prefs_.setListener([this](const std::string& key, int value) {
     if (trace_.active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
   });
+  setAssertSink(this, [this](const std::string& message) { log_.error(message); });
   if (!config_.dataDir.empty()) prefs_.open(config_.dataDir);
   if (!config_.scenesDir.empty()) {
     std::string error;
@@ -98,6 +100,7 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   scene_.reset();
+  clearAssertSink(this);
 }
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
@@ -226,7 +229,10 @@ bool Engine::loadSceneFromText(std::string_view json, std::string_view name, std
 }
 
 void Engine::dropSceneWork(Scene& scene) {
-  std::erase_if(calls_, [&](const Call& c) { return &c.component->scene() == &scene; });
+  std::erase_if(calls_, [&](const Call& c) {
+    Component* component = c.component.get();
+    return !component || &component->scene() == &scene;
+  });
   for (auto& r : routines_)
     if (r.handle && &r.component->scene() == &scene) {
       r.handle.destroy();
@@ -404,9 +410,10 @@ void Engine::runCalls() {
             [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& c : due) {
     // A call whose component went away earlier in this pass (its scene replaced) is dropped.
-    if (c.component->destroyed_) continue;
+    Component* component = c.component.get();
+    if (!component || component->destroyed_) continue;
     // A delayed call carries no argument: a method that takes one gets its zero value.
-    c.method->call(*c.component, zeroArg(c.method->argType));
+    c.method->call(*component, zeroArg(c.method->argType));
   }
 }
 

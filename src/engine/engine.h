@@ -178,7 +178,7 @@ class Engine {
 
  private:
   struct Call {
-    Component* component;
+    Weak<Component> component;
     const MethodInfo* method;
     double due;
     uint64_t order;

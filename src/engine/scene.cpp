@@ -7,8 +7,12 @@
 
 namespace furrow {
 
+namespace {
+uint64_t gLastSceneSerial = 0;
+}
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), serial_(++gLastSceneSerial) {}
 
 Scene::~Scene() {
   if (!unloading_) unload();

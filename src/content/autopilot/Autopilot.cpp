@@ -98,8 +98,8 @@ void Autopilot::stopMoving() {
 void Autopilot::beforeFrame() {
   if (mode_ == Mode::Idle) return;
   Scene& scene = engine_.scene();
-  if (&scene != lastScene_) {
-    lastScene_ = &scene;
+  if (scene.serial() != lastScene_) {
+    lastScene_ = scene.serial();
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;
