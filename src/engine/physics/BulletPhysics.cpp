@@ -606,6 +606,12 @@ btRigidBody* BulletPhysics::bulletBody(const RigidBody& b) {
   return it == bodyIndex_.end() ? nullptr : it->second->object.get();
 }
 
+const btRigidBody* BulletPhysics::builtDynamicBody(const RigidBody& b) const {
+  auto it = bodyIndex_.find(&b);
+  if (it == bodyIndex_.end() || it->second->kinematic) return nullptr;
+  return it->second->object.get();
+}
+
 void BulletPhysics::moveBody(RigidBody& b, Vec3 position, Quat rotation) {
   b.transform().setPosition(position);
   b.transform().setRotation(rotation);
