@@ -1,9 +1,12 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/tween.h"
 
 namespace furrow {
 

@@ -5,6 +5,7 @@
 #include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

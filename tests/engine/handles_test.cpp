@@ -6,6 +6,7 @@
 
 #include "engine/check.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
 #include "support/SceneFixture.h"

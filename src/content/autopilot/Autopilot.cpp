@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"

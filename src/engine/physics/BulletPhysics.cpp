@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/systems.h"
 
 namespace furrow {
 

@@ -2,6 +2,7 @@
 // accessors, the scene fields of every type.
 #include <algorithm>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/physics/BulletPhysics.h"
 
