@@ -14,7 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio.h"
 #include "engine/marks.h"
+#include "engine/tween.h"
 #include "support/Process.h"
 
 namespace furrow::bench {

@@ -10,10 +10,15 @@ AssertMode& mode() {
   static AssertMode m = defaultAssertMode();
   return m;
 }
-AssertSink& sink() {
-  static AssertSink* s = new AssertSink();  // never freed: failures may be reported during exit
+struct Sink {
+  const void* owner = nullptr;
+  AssertSink report;
+};
+Sink& sinkEntry() {
+  static Sink* s = new Sink();  // never freed: failures may be reported during exit
   return *s;
 }
+AssertSink& sink() { return sinkEntry().report; }
 }  // namespace
 
 AssertMode defaultAssertMode() {
@@ -27,10 +32,10 @@ AssertMode defaultAssertMode() {
 AssertMode assertMode() { return mode(); }
 void setAssertMode(AssertMode m) { mode() = m; }
 
-AssertSink setAssertSink(AssertSink s) {
-  AssertSink old = std::move(sink());
-  sink() = std::move(s);
-  return old;
+void setAssertSink(const void* owner, AssertSink s) { sinkEntry() = Sink{owner, std::move(s)}; }
+
+void clearAssertSink(const void* owner) {
+  if (sinkEntry().owner == owner) sinkEntry() = Sink{};
 }
 
 namespace detail {

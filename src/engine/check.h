@@ -21,10 +21,11 @@ AssertMode defaultAssertMode();
 AssertMode assertMode();
 void setAssertMode(AssertMode mode);
 
-// Where reported failures go besides stderr (the engine sends them to its log); null for none.
-// Returns the sink that was there before.
+// Where reported failures go instead of stderr: the newest engine sends them to its log (and so to
+// the trace). `owner` names who set it; clearing by another owner changes nothing.
 using AssertSink = std::function<void(const std::string& message)>;
-AssertSink setAssertSink(AssertSink sink);
+void setAssertSink(const void* owner, AssertSink sink);
+void clearAssertSink(const void* owner);
 
 namespace detail {
 // Stops the process in Stop mode; in Report mode logs "ASSERT: file:line: condition: message" and

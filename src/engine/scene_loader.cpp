@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 

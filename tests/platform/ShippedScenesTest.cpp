@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/assets.h"
 #include "engine/render_components.h"
+#include "engine/ui.h"
 #include "game/state/StaticVariables.h"
 #include "platform/RenderFixture.h"
 

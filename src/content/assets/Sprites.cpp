@@ -9,6 +9,7 @@
 #include "content/assets/Canvas.h"
 #include "content/assets/MeshBuilder.h"
 #include "engine/assets.h"
+#include "engine/ui.h"
 
 namespace furrow::content::assets {
 

@@ -16,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "engine/systems.h"
 
 namespace furrow {
 

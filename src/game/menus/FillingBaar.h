@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class AsyncLoad;

@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;

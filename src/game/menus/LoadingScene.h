@@ -3,6 +3,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
