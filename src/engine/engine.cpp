@@ -343,6 +343,8 @@ void Engine::frame(float unscaledSeconds) {
   time_.time += static_cast<double>(time_.deltaTime);
   ++time_.frameCount;
   trace_->setClock(time_.frameCount, time_.unscaledTime);
+  // Progress stored during the frame is written once, at its end.
+  prefs_->holdWrites();
 
   // 1. Input.
   ui_->dispatch(*scene_, input_->takePointers());
@@ -372,6 +374,7 @@ void Engine::frame(float unscaledSeconds) {
   // 7. End of frame.
   endFrame();
   input_->endFrame();
+  prefs_->flush();
 }
 
 void Engine::endFrame() {

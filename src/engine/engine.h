@@ -9,7 +9,8 @@
 //   4. Due delayed calls, then due routines, then tweens (all on scaled time).
 //   5. Late update of every component.
 //   6. Render (windowed only), then the screen captures requested this frame.
-//   7. End of frame: pending destroys, then a requested scene change.
+//   7. End of frame: pending destroys, then a requested scene change, then one durable write of the
+//      progress stored during the frame (if any was).
 #pragma once
 
 #include <cstdint>

@@ -158,6 +158,7 @@ void Scene::unregisterComponent(Component* c) {
     ++list->removals;
   }
   c->slot_ = c->tickSlot_ = c->typeSlot_ = Component::kNoSlot;
+  removedSinceSweep_ = true;
 }
 
 void Scene::decide(ComponentList& list, const Component& sample) const {
@@ -243,6 +244,8 @@ void Scene::flushDestroyed() {
       }
     }
   }
+  if (!removedSinceSweep_) return;
+  removedSinceSweep_ = false;
   if (sweepDue(nullSlots_, components_.size())) sweep(components_, nullSlots_, &Component::slot_);
   if (sweepDue(tickNullSlots_, ticking_.size())) sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
   for (auto& [_, list] : types_)

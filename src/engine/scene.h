@@ -169,6 +169,7 @@ class Scene {
   size_t objectCount_ = 0;
   size_t nullSlots_ = 0;
   size_t tickNullSlots_ = 0;
+  bool removedSinceSweep_ = false;  // a sweep can only fall due after a removal
   uint64_t lastOrder_ = 0;
   unsigned lastId_ = 0;
   bool active_ = false;
