@@ -8,8 +8,37 @@
 namespace furrow {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "grid", "positions"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab", "grid",     "positions"};
+
+// The shipped scenes nest about a dozen levels of lists and objects. A file nested far deeper is
+// not a scene, and reading it would cost memory and stack for nothing.
+constexpr int kMaxNesting = 100;
+
+// The byte offset at which `text` opens its list or object number kMaxNesting + 1 inside another,
+// or npos when it never nests that deep. Text inside JSON strings does not count.
+size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
 
 class Context : public FieldContext {
  public:
@@ -46,11 +75,19 @@ void SceneBuild::fail(const std::string& where, const std::string& what) {
 }
 
 bool SceneBuild::parse(std::string_view text) {
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {  // bad syntax, or a number beyond the range of a double
-    fail("(file)", std::string("not valid JSON: ") + e.what());
+  } catch (const Json::parse_error& e) {
+    // Where, not what: the parser's own message quotes the text around the fault.
+    fail("(file)", "not valid JSON at byte " + std::to_string(e.byte));
+    return false;
+  } catch (const Json::exception&) {  // a number beyond the range of a double
+    fail("(file)", "not valid JSON: a number is out of range");
     return false;
   }
   if (!root.is_object()) return fail("(file)", "expected an object with \"objects\""), false;
@@ -130,8 +167,14 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
 }
 
 void SceneBuild::buildObject(const Json& entryIn, GameObject* parent, const std::string& parentPath) {
-  Json entry = withPrefab(entryIn, parentPath + "/?");
-  if (failed()) return;
+  // Only an entry that uses a prefab is copied (merged with it); every other entry is read where it
+  // is, so a deep tree is not copied once per level.
+  Json merged;
+  if (entryIn.is_object() && entryIn.contains("prefab")) {
+    merged = withPrefab(entryIn, parentPath + "/?");
+    if (failed()) return;
+  }
+  const Json& entry = merged.is_null() ? entryIn : merged;
   if (!entry.is_object()) return fail(parentPath + "/?", "expected an object");
   if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get_ref<const std::string&>().empty())
     return fail(parentPath + "/?", "every object needs a \"name\"");
@@ -189,14 +232,20 @@ void SceneBuild::buildObject(const Json& entryIn, GameObject* parent, const std:
   }
   if (entry.contains("children")) {
     if (!entry["children"].is_array()) return fail(path, "children: expected a list");
-    std::vector<Json> kids;
     size_t i = 0;
     for (auto& ch : entry["children"]) {
-      expandEntry(ch, kids, path + "/children[" + std::to_string(i++) + "]");
-      if (failed()) return;
-    }
-    for (auto& ch : kids) {
-      buildObject(ch, &o, path);
+      std::string where = path + "/children[" + std::to_string(i++) + "]";
+      if (!ch.is_object()) return fail(where, "expected an object");
+      if (!ch.contains("grid") && !ch.contains("positions")) {
+        buildObject(ch, &o, path);
+      } else {
+        std::vector<Json> placed;  // one copy per place: a grid's objects differ in position
+        expandEntry(ch, placed, where);
+        for (auto& p : placed) {
+          if (failed()) return;
+          buildObject(p, &o, path);
+        }
+      }
       if (failed()) return;
     }
   }
