@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   content::Script script;
   bool haveScript = !o.script.empty();
   if (haveScript) {
-    FileRead read = readDataFile(o.script, kMaxScriptBytes);
+    FileRead read = readDataFile(o.script, kMaxScriptBytes, /*followLink=*/true);
     if (!read.ok()) {
       std::string why = read.status == ReadStatus::Missing    ? "no such file"
                         : read.status == ReadStatus::TooLarge ? "it is over 1 MiB, too large for a script"
@@ -167,7 +167,10 @@ int main(int argc, char** argv) {
   engine.setPhysics(makePhysics(engine));
   content::makeAssets(engine);
   if (engine.buildList().entries().empty()) {
-    std::fprintf(stderr, "furrow: no scenes found in '%s'\n", config.scenesDir.c_str());
+    // A build list that could not be read has said why already.
+    const auto& logged = engine.log().recent();
+    if (std::none_of(logged.begin(), logged.end(), [](auto& line) { return line.second.rfind("SCENE:", 0) == 0; }))
+      std::fprintf(stderr, "furrow: no scenes found in '%s'\n", printable(config.scenesDir).c_str());
     return kFailure;
   }
   if (o.level > 0) game::StaticVariables::LevelCounter = o.level;

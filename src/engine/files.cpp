@@ -57,17 +57,17 @@ std::string temporaryName(const std::string& path) {
 
 }  // namespace
 
-FileRead readDataFile(const std::string& path, size_t maxBytes) {
+FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink) {
   FileRead r;
   // Not following a link, and not waiting: opening a pipe for reading would block until a writer
   // came. What is opened is then checked for being a plain file before a byte is read.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     struct stat st {};
     if (err == ENOENT || err == ENOTDIR) {  // no file, or no folder to hold it
       r.status = ReadStatus::Missing;
-    } else if (err == ELOOP || (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
+    } else if ((err == ELOOP && !followLink) || (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
       r.status = ReadStatus::Refused;
       r.error = path + " is " + (err == ELOOP ? std::string("a symbolic link") : kindOf(st.st_mode)) +
                 ", not a regular file; it is not read";

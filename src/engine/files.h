@@ -27,8 +27,10 @@ struct FileRead {
   bool ok() const { return status == ReadStatus::Ok; }
 };
 
-// Reads the regular file at `path`, at most `maxBytes` of it.
-FileRead readDataFile(const std::string& path, size_t maxBytes);
+// Reads the regular file at `path`, at most `maxBytes` of it. A link is refused unless
+// `followLink`: only for a file the person running the game names on the command line, where a
+// link is their own choice; what is reached must still be a regular file.
+FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink = false);
 
 // Why `path` may not be replaced, or empty if it may: it is missing or a regular file. A link, a
 // folder, a device or a pipe in a name the game owns is left alone.

@@ -86,13 +86,15 @@ Settings Settings::load(const std::string& dataDir, Log& log) {
                 " KiB is too large for a settings file; using the default settings");
     return {};
   }
+  // What is wrong and whether a copy could be kept go in one warning.
+  Log found;
+  found.setEcho(false);
   bool damaged = false;
-  Settings s = parse(read.text, path, log, &damaged);
-  if (damaged) {
-    std::string error;
-    if (!writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), read.text, error))
-      log.warning("SETTINGS: could not keep a copy of the damaged settings file: " + error);
-  }
+  Settings s = parse(read.text, path, found, &damaged);
+  std::string copyError;
+  if (damaged && !writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), read.text, copyError))
+    copyError = "; could not keep a copy of the damaged settings file: " + copyError;
+  for (auto& [level, line] : found.recent()) log.write(level, line + copyError);
   return s;
 }
 
