@@ -110,6 +110,10 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
       input.handle(e, drawable, size);
     }
     if (!running) break;
+    if (options.closeAdsWhenAllowed && overlay.closable(now)) {
+      Rect close = overlay.closeButton(drawable);
+      overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now);
+    }
     engine.ui().setScreen(drawable);
     renderer.setViewport(drawable);
     if (beforeFrame && !beforeFrame()) break;
