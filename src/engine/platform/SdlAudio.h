@@ -1,5 +1,6 @@
-// The sound device on SDL audio: each frame the mix is topped up to a short lead over what the
-// device is playing, from the main thread, so the mixer needs no locks.
+// The sound device on SDL audio, in stereo: each frame the mix is topped up to a short lead over
+// what the device is playing, from the main thread, so the mixer needs no locks and SDL's own
+// thread only copies queued samples out.
 #pragma once
 
 #include <SDL.h>
@@ -27,14 +28,13 @@ class SdlAudio final : public AudioDevice {
 
   // Opens the default output; false with the reason in `error` (the game then runs silent).
   bool open(std::string& error);
-  void setVolumes(float music, float effects) { mixer_.setVolumes(music, effects); }
   void mix(const std::vector<AudioSource*>& playing, const Assets& assets) override;
 
  private:
   Engine& engine_;
   SDL_AudioDeviceID device_ = 0;
-  int rate_ = 44100;
-  Mixer mixer_{44100};
+  int rate_ = 48000;
+  Mixer mixer_{48000};
   std::vector<float> buffer_;
   bool started_ = false;
 };
