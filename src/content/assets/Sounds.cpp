@@ -2,10 +2,10 @@
 // sample for sample), mono. Every note has an envelope, so no clip clicks; the looping tone clips
 // ("music", "saw", the engines) hold whole periods of their tones and fade to zero over a few
 // milliseconds at both ends, so the loop seam is silent rather than a jump, and the noise loops
-// are filtered round their seam so that it does not show. Every clip is then band-limited: nothing
-// is left above 16 kHz in the clips played at their own pitch, and the clips whose pitch follows
-// the game (engines, saw, work sounds, steps) keep below a few kilohertz, so that even raised an
-// octave and more they stay well under the top of the band.
+// are faded round their seam too. Nothing reaches the top of the band: the tones are a few
+// harmonics of their notes, every noise comes from one band-limited stretch of noise (nothing above
+// 16.5 kHz), and the clips whose pitch the game raises (engines, saw, work sounds, steps, calls)
+// are filtered again so that, played at their highest pitch, they stay under 17.5 kHz.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -30,11 +30,10 @@ constexpr float kEffectsPeak = 0.6f;
 constexpr float kMusicPeak = kEffectsPeak * 0.5f;
 constexpr float kLoopPeak = 0.5f;
 
-// A low-pass filter: a Kaiser-windowed sinc of 129 taps, about 80 dB down from `cutoffHz` + 2 kHz.
-// A looping clip is filtered round its seam (it is one period of itself).
-void bandLimit(std::vector<float>& s, float cutoffHz, bool loop) {
-  constexpr int kHalfTaps = 64;
-  constexpr double kBeta = 8.0;
+// A low-pass filter: a Kaiser-windowed sinc, flat up to `passHz` and 80 dB down from `stopHz`, as
+// short as that allows. A looping clip is filtered round its seam (it is one period of itself).
+void bandLimit(std::vector<float>& s, double passHz, double stopHz, bool loop) {
+  constexpr double kBeta = 8.0, kAttenuation = 80;
   auto i0 = [](double x) {
     double sum = 1, term = 1;
     for (int k = 1; k < 30; ++k) {
@@ -43,33 +42,40 @@ void bandLimit(std::vector<float>& s, float cutoffHz, bool loop) {
     }
     return sum;
   };
-  // The -6 dB point a little above the edge of what is kept, the stop band a little beyond it.
-  const double fc = 2.0 * (cutoffHz + 1000.0) / kRate;
-  std::vector<float> taps(2 * kHalfTaps + 1);
+  const double width = 2 * kPi * (stopHz - passHz) / kRate;
+  const int half = static_cast<int>(std::ceil((kAttenuation - 8) / (2.285 * width) / 2));
+  const double fc = (passHz + stopHz) / kRate;  // the -6 dB point halfway, as a share of the Nyquist rate
+  std::vector<float> taps(static_cast<size_t>(2 * half + 1));
   double sum = 0;
-  for (int k = -kHalfTaps; k <= kHalfTaps; ++k) {
-    double y = fc * k, r = static_cast<double>(k) / kHalfTaps;
+  for (int k = -half; k <= half; ++k) {
+    double y = fc * k, r = static_cast<double>(k) / half;
     double sinc = k == 0 ? 1 : std::sin(kPi * y) / (kPi * y);
-    double w = fc * sinc * i0(kBeta * std::sqrt(1 - r * r)) / i0(kBeta);
-    taps[static_cast<size_t>(k + kHalfTaps)] = static_cast<float>(w);
+    double w = fc * sinc * i0(kBeta * std::sqrt(std::max(0.0, 1 - r * r))) / i0(kBeta);
+    taps[static_cast<size_t>(k + half)] = static_cast<float>(w);
     sum += w;
   }
   for (float& t : taps) t = static_cast<float>(t / sum);  // unity at DC
   const auto n = static_cast<int64_t>(s.size());
   if (n == 0) return;
-  std::vector<float> in(static_cast<size_t>(n + 2 * kHalfTaps), 0.0f);
-  for (int64_t i = 0; i < n + 2 * kHalfTaps; ++i) {
-    int64_t j = i - kHalfTaps;
+  std::vector<float> in(static_cast<size_t>(n + 2 * half), 0.0f);
+  for (int64_t i = 0; i < n + 2 * half; ++i) {
+    int64_t j = i - half;
     if (j >= 0 && j < n)
       in[static_cast<size_t>(i)] = s[static_cast<size_t>(j)];
     else if (loop)
       in[static_cast<size_t>(i)] = s[static_cast<size_t>(((j % n) + n) % n)];
   }
-  for (int64_t i = 0; i < n; ++i) {
-    const float* x = &in[static_cast<size_t>(i)];
-    float acc = 0;
-    for (size_t k = 0; k < taps.size(); ++k) acc += x[k] * taps[k];
-    s[static_cast<size_t>(i)] = acc;
+  // Tap by tap over a block of outputs: a loop the compiler runs several samples at a time.
+  std::fill(s.begin(), s.end(), 0.0f);
+  constexpr int64_t kBlock = 2048;
+  for (int64_t b = 0; b < n; b += kBlock) {
+    const int64_t e = std::min(n, b + kBlock);
+    float* __restrict out = s.data() + b;
+    for (size_t k = 0; k < taps.size(); ++k) {
+      const float t = taps[k];
+      const float* __restrict x = in.data() + b + static_cast<int64_t>(k);
+      for (int64_t i = 0; i < e - b; ++i) out[i] += x[i] * t;
+    }
   }
 }
 
@@ -114,6 +120,30 @@ class Noise {
 
  private:
   uint32_t state_ = 0x9e3779b9u;
+};
+
+// Noise for the clips: a long stretch of the deterministic noise, band-limited once (to 14 kHz, 80
+// dB down from 16.5 kHz) so that no clip made from it needs filtering of its own unless it is to be
+// played faster. Each track reads it from its own place.
+class BandNoise {
+ public:
+  BandNoise() : at_(next_ += 40503) {}
+  float next() { return table()[at_++ & (kSize - 1)]; }
+
+ private:
+  static constexpr size_t kSize = size_t{1} << 17;  // 2.7 s: longer than any noise pattern one hears
+  static const std::vector<float>& table() {
+    static const std::vector<float> t = [] {
+      std::vector<float> v(kSize);
+      Noise white;
+      for (float& x : v) x = white.next();
+      bandLimit(v, 14000, 16500, true);
+      return v;
+    }();
+    return t;
+  }
+  static inline size_t next_ = 0;
+  size_t at_;
 };
 
 // The tone colours, made when first used.
@@ -174,7 +204,7 @@ class Track {
   }
 
   std::vector<float>& samples() { return s_; }
-  Noise& noise() { return noise_; }
+  BandNoise& noise() { return noise_; }
 
   // Scales the loudest sample to `peak`.
   void normalise(float peak) {
@@ -192,9 +222,10 @@ class Track {
       s_[s_.size() - 1 - i] *= g;
     }
   }
-  // Band-limits the track (see bandLimit), then scales its loudest sample to `peak`.
-  AudioClip clip(float peak, float cutoffHz = 15000, bool loop = false) {
-    bandLimit(s_, cutoffHz, loop);
+  // Scales the loudest sample to `peak`. A clip the game plays faster (up to `maxPitch`) is first
+  // band-limited to `passHz`, so that nothing of it reaches 17.5 kHz at that pitch.
+  AudioClip clip(float peak, float maxPitch = 1, float passHz = 0, bool loop = false) {
+    if (maxPitch > 1) bandLimit(s_, passHz, 17500.0 / maxPitch, loop);
     normalise(peak);
     return AudioClip{kRate, std::move(s_)};
   }
@@ -229,7 +260,7 @@ class Track {
   }
 
   std::vector<float> s_;
-  Noise noise_;
+  BandNoise noise_;
   std::map<std::tuple<float, float, const Timbre*, float, float, float, float, float>, std::vector<float>> notes_;
 };
 
@@ -268,7 +299,7 @@ AudioClip music() {
     for (int h = 0; h < 8; ++h) t.hiss(b0 + static_cast<float>(h) * 0.5f * beat, 0.03f, 0.05f, 0.95f);
   }
   t.fadeEnds(0.005f);
-  return t.clip(kMusicPeak, 15000, true);
+  return t.clip(kMusicPeak);
 }
 
 AudioClip click() {
@@ -342,7 +373,7 @@ AudioClip engineLoop(double fundamental, int harmonics, float tilt, float chug, 
     s[i] = beat * tone(fundamental * time) + whine * sin1(whineHz * time) + noise * rumble(t.noise().next());
   }
   t.fadeEnds(0.004f);
-  return t.clip(kLoopPeak, 3500, true);
+  return t.clip(kLoopPeak, 2.0f, 3500, true);
 }
 
 // The saw: a buzzing tone with a whine above it, shaken as the teeth bite.
@@ -360,7 +391,7 @@ AudioClip sawLoop() {
     s[i] = v * wobble + 0.1f * t.noise().next();
   }
   t.fadeEnds(0.004f);
-  return t.clip(kLoopPeak, 4000, true);
+  return t.clip(kLoopPeak, 1.4f, 4000, true);
 }
 
 // Hydraulics: the pump's whine, a little out of tune with itself so that it beats, over a hiss.
@@ -375,11 +406,12 @@ AudioClip hydraulicLoop() {
            0.1f * sin1(1320.0 * time) + 0.25f * hiss(t.noise().next());
   }
   t.fadeEnds(0.004f);
-  return t.clip(kLoopPeak, 4000, true);
+  return t.clip(kLoopPeak, 1.1f, 4000, true);
 }
 
 // Noise loops: `low` and `high` pick the band; `swell` shapes the level over the clip (whole cycles).
-AudioClip noiseLoop(float seconds, float low, float high, float swellHz, float swellDepth, float cutoff) {
+AudioClip noiseLoop(float seconds, float low, float high, float swellHz, float swellDepth, float maxPitch,
+                    float cutoff) {
   Track t(seconds);
   std::vector<float>& s = t.samples();
   const Timbre& sin1 = sine();
@@ -391,7 +423,7 @@ AudioClip noiseLoop(float seconds, float low, float high, float swellHz, float s
     s[i] = v * (1.0f - swellDepth * (0.5f + 0.5f * sin1(swellHz * time)));
   }
   t.fadeEnds(0.004f);
-  return t.clip(kLoopPeak, cutoff, true);
+  return t.clip(kLoopPeak, maxPitch, cutoff, true);
 }
 
 // The cultivator and drill: low rolling noise with the tines knocking a few times a second.
@@ -406,7 +438,7 @@ AudioClip rumbleLoop() {
     s[i] = 2.5f * low2(low(t.noise().next())) + 0.35f * hit * knock(t.noise().next());
   }
   t.fadeEnds(0.004f);
-  return t.clip(kLoopPeak, 2500, true);
+  return t.clip(kLoopPeak, 1.1f, 2500, true);
 }
 
 // A footstep: a noise burst shaped by `bright` (low on grass, higher and shorter on the road) over
@@ -426,12 +458,12 @@ AudioClip step(float seconds, float bright, float decay, float thumpHz) {
     s[i] = env * (x - 0.5f * floor(x)) + 0.6f * env * sin1(cycles);
   }
   t.fadeEnds(0.003f);
-  return t.clip(kEffectsPeak, 6000);
+  return t.clip(kEffectsPeak, 1.1f, 6000);
 }
 
 // A voice: a buzzing tone gliding from `from` to `to` Hz over `seconds`, shaken by `growl` Hz.
-AudioClip call(float seconds, float from, float to, float growl, float breath, const Timbre& timbre, float cutoff,
-               int repeats = 1, float gap = 0) {
+AudioClip call(float seconds, float from, float to, float growl, float breath, const Timbre& timbre, float maxPitch,
+               float cutoff, int repeats = 1, float gap = 0) {
   Track t(seconds * static_cast<float>(repeats) + gap * static_cast<float>(repeats - 1) + 0.02f);
   std::vector<float>& s = t.samples();
   const Timbre& sin1 = sine();
@@ -448,7 +480,7 @@ AudioClip call(float seconds, float from, float to, float growl, float breath, c
     }
   }
   t.fadeEnds(0.004f);
-  return t.clip(kEffectsPeak, cutoff);
+  return t.clip(kEffectsPeak, maxPitch, cutoff);
 }
 
 // Birds: groups of short rising and falling chirps at places picked once, over 8 s.
@@ -475,7 +507,7 @@ AudioClip birdsLoop() {
     }
   }
   t.fadeEnds(0.01f);
-  return t.clip(kLoopPeak, 7000, true);
+  return t.clip(kLoopPeak);
 }
 
 }  // namespace
@@ -490,16 +522,16 @@ void makeSounds(Assets& out) {
   out.addClip("engine", engineLoop(30, 12, 0.8f, 0.25f, 0.3f, 0, 0));
   out.addClip("harvester_engine", engineLoop(24, 16, 0.6f, 0.15f, 0.4f, 0.12f, 910));
   out.addClip("hydraulics", hydraulicLoop());
-  out.addClip("spray", noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 9000));
+  out.addClip("spray", noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 1.1f, 9000));
   out.addClip("rumble", rumbleLoop());
-  out.addClip("wind", noiseLoop(8.0f, 80, 500, 0.25f, 0.7f, 2500));
+  out.addClip("wind", noiseLoop(8.0f, 80, 500, 0.25f, 0.7f, 1, 0));
   out.addClip("birds", birdsLoop());
   out.addClip("step_grass", step(0.16f, 1400, 0.035f, 90));
   out.addClip("step_road", step(0.1f, 4500, 0.018f, 140));
   out.addClip("camel_step", step(0.25f, 500, 0.06f, 55));
-  out.addClip("camel_grunt", call(0.9f, 105, 70, 23, 0.35f, buzz(), 4000));
-  out.addClip("dog_bark", call(0.14f, 520, 380, 60, 0.5f, buzz(), 6000, 2, 0.12f));
-  out.addClip("cow_moo", call(1.4f, 150, 118, 5, 0.15f, softSquare(), 4000));
+  out.addClip("camel_grunt", call(0.9f, 105, 70, 23, 0.35f, buzz(), 1, 0));
+  out.addClip("dog_bark", call(0.14f, 520, 380, 60, 0.5f, buzz(), 1.1f, 6000, 2, 0.12f));
+  out.addClip("cow_moo", call(1.4f, 150, 118, 5, 0.15f, softSquare(), 1.1f, 4000));
 }
 
 }  // namespace furrow::content::assets
