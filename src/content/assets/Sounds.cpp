@@ -415,9 +415,10 @@ AudioClip noiseLoop(float seconds, float low, float high, float swellHz, float s
   Track t(seconds);
   std::vector<float>& s = t.samples();
   const Timbre& sin1 = sine();
-  LowPass top(high), bottom(low);
+  // Three poles at the top: one alone would leave a hiss across the band over a low wind.
+  LowPass top(high), top2(high), top3(high), bottom(low);
   for (size_t i = 0; i < s.size(); ++i) {
-    float x = top(t.noise().next());
+    float x = top3(top2(top(t.noise().next())));
     float v = x - bottom(x);  // what is left above `low`
     double time = static_cast<double>(i) / kRate;
     s[i] = v * (1.0f - swellDepth * (0.5f + 0.5f * sin1(swellHz * time)));
@@ -524,7 +525,7 @@ void makeSounds(Assets& out) {
   out.addClip("hydraulics", hydraulicLoop());
   out.addClip("spray", noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 1.1f, 9000));
   out.addClip("rumble", rumbleLoop());
-  out.addClip("wind", noiseLoop(8.0f, 80, 500, 0.25f, 0.7f, 1, 0));
+  out.addClip("wind", noiseLoop(8.0f, 80, 700, 0.25f, 0.7f, 1, 0));
   out.addClip("birds", birdsLoop());
   out.addClip("step_grass", step(0.16f, 1400, 0.035f, 90));
   out.addClip("step_road", step(0.1f, 4500, 0.018f, 140));
