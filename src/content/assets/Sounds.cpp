@@ -4,7 +4,7 @@
 // milliseconds at both ends, so the loop seam is silent rather than a jump, and the noise loops
 // are faded round their seam too. Nothing reaches the top of the band: the tones are a few
 // harmonics of their notes, every noise comes from one band-limited stretch of noise (nothing above
-// 16.5 kHz), and the clips whose pitch the game raises (engines, saw, work sounds, steps, calls)
+// 17 kHz), and the clips whose pitch the game raises (engines, saw, work sounds, steps, calls)
 // are filtered again so that, played at their highest pitch, they stay under 17.5 kHz.
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ class Noise {
 };
 
 // Noise for the clips: a long stretch of the deterministic noise, band-limited once (to 14 kHz, 80
-// dB down from 16.5 kHz) so that no clip made from it needs filtering of its own unless it is to be
+// dB down from 17 kHz) so that no clip made from it needs filtering of its own unless it is to be
 // played faster. Each track reads it from its own place.
 class BandNoise {
  public:
@@ -137,7 +137,7 @@ class BandNoise {
       std::vector<float> v(kSize);
       Noise white;
       for (float& x : v) x = white.next();
-      bandLimit(v, 14000, 16500, true);
+      bandLimit(v, 14000, 17000, true);
       return v;
     }();
     return t;
