@@ -465,7 +465,7 @@ def harvester(name, index):
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
-                                            *work_sound("rumble", 0.6, needsHitch=False)]),
+                                            *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
     ])
 

@@ -59,6 +59,7 @@ void EngineSound::update() {
 void WorkSound::describe(Type<WorkSound>& t) {
   t.field("needsMotion", &WorkSound::needsMotion)
       .field("needsHitch", &WorkSound::needsHitch)
+      .field("needsWork", &WorkSound::needsWork)
       .field("fullSpeed", &WorkSound::fullSpeed)
       .field("volume", &WorkSound::volume)
       .field("slowPitch", &WorkSound::slowPitch)
@@ -76,7 +77,8 @@ void WorkSound::update() {
   const float speed = vehicle ? vehicle->currentSpeed() : 0.0f;
   const float pace = std::clamp(speed / std::max(fullSpeed, 0.1f), 0.0f, 1.0f);
   float target = 0;
-  if (StaticVariables::ExitNow && (!needsHitch || StaticVariablestwo::MakeAJoint)) target = needsMotion ? pace : 1.0f;
+  const bool on = !needsWork || StaticVariables::ExitNow;
+  if (on && (!needsHitch || StaticVariablestwo::MakeAJoint)) target = needsMotion ? pace : 1.0f;
   level_ = glide(level_, target, 0.15f, engine().time().deltaTime);
   source_->volume = volume * level_;
   source_->pitch = slowPitch + (fastPitch - slowPitch) * pace;

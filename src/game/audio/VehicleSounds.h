@@ -50,6 +50,7 @@ class WorkSound : public Component {
  public:
   bool needsMotion = true;  // louder with speed (ground work); false: on at once (pumps, hydraulics)
   bool needsHitch = true;   // works only hitched; false: the vehicle's own tool (the excavator's arm)
+  bool needsWork = true;    // waits for the work flag; false: works whenever it moves (the harvester's reel)
   float fullSpeed = 6;      // km/h at which the sound is at its full volume
   float volume = 1;
   float slowPitch = 0.9f, fastPitch = 1.1f;

@@ -47,7 +47,9 @@ class VehicleSoundTest : public ::testing::Test {
         { "name": "Drill", "components": [ { "type": "AudioSource", "clip": "rumble", "loop": true, "volume": 0 },
                                            { "type": "WorkSound", "fullSpeed": 6, "volume": 0.8 } ] },
         { "name": "Arm", "components": [ { "type": "AudioSource", "clip": "hydraulics", "loop": true, "volume": 0 },
-                                         { "type": "WorkSound", "needsMotion": false, "needsHitch": false } ] } ]
+                                         { "type": "WorkSound", "needsMotion": false, "needsHitch": false } ] },
+        { "name": "Reel", "components": [ { "type": "AudioSource", "clip": "rumble", "loop": true, "volume": 0 },
+                                          { "type": "WorkSound", "needsHitch": false, "needsWork": false } ] } ]
     } ] })");
     vehicle = &fx.object("/Tractor").addComponent<FixedSpeedVehicle>();
     vehicle->topSpeed = 30;
@@ -64,6 +66,7 @@ class VehicleSoundTest : public ::testing::Test {
   AudioSource& engine() { return fx.component<AudioSource>("/Tractor"); }
   AudioSource& drill() { return fx.component<AudioSource>("/Tractor/Drill"); }
   AudioSource& arm() { return fx.component<AudioSource>("/Tractor/Arm"); }
+  AudioSource& reel() { return fx.component<AudioSource>("/Tractor/Reel"); }
 
   SceneFixture fx;
   FixedSpeedVehicle* vehicle = nullptr;
@@ -107,19 +110,20 @@ TEST_F(VehicleSoundTest, WorkSoundsPlayOnlyWhileTheWorkIsOn) {
   struct Case {
     float kmh;
     bool work, hitched;
-    float drill, arm;  // volumes once settled
+    float drill, arm, reel;  // volumes once settled
   } cases[] = {
-      {8, false, true, 0, 0},    // driving with the drill up
-      {8, true, false, 0, 1},    // the work flag without a hitch: only the vehicle's own tool
-      {0, true, true, 0, 1},     // working, standing: the drill is quiet, the hydraulics are not
-      {3, true, true, 0.4f, 1},  // half the full-volume speed
-      {12, true, true, 0.8f, 1},
+      {8, false, true, 0, 0, 1},       // driving with the drill up; the reel picks up as it goes
+      {8, true, false, 0, 1, 1},       // the work flag without a hitch: only the vehicle's own tools
+      {0, true, true, 0, 1, 0},        // working, standing: drill and reel quiet, hydraulics not
+      {3, true, true, 0.4f, 1, 0.5f},  // half the full-volume speed
+      {12, true, true, 0.8f, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.kmh << " km/h, work " << c.work << ", hitched " << c.hitched);
     hold(c.kmh, 0, c.work, c.hitched);
     EXPECT_NEAR(drill().volume, c.drill, 0.01f);
     EXPECT_NEAR(arm().volume, c.arm, 0.01f);
+    EXPECT_NEAR(reel().volume, c.reel, 0.01f);
     EXPECT_TRUE(drill().isPlaying()) << "the loop runs on, silent, so it comes in without a restart";
   }
   EXPECT_GT(drill().pitch, 1.0f) << "faster, higher";
