@@ -65,17 +65,23 @@ void bandLimit(std::vector<float>& s, double passHz, double stopHz, bool loop) {
     else if (loop)
       in[static_cast<size_t>(i)] = s[static_cast<size_t>(((j % n) + n) % n)];
   }
-  // Tap by tap over a block of outputs: a loop the compiler runs several samples at a time.
-  std::fill(s.begin(), s.end(), 0.0f);
-  constexpr int64_t kBlock = 2048;
-  for (int64_t b = 0; b < n; b += kBlock) {
-    const int64_t e = std::min(n, b + kBlock);
-    float* __restrict out = s.data() + b;
+  // Eight outputs at a time, each tap applied to all eight: a fixed-size body the compiler turns
+  // into vector instructions, with the sums kept in registers.
+  constexpr int64_t kLanes = 8;
+  int64_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    float acc[kLanes] = {};
+    const float* x = in.data() + i;
     for (size_t k = 0; k < taps.size(); ++k) {
       const float t = taps[k];
-      const float* __restrict x = in.data() + b + static_cast<int64_t>(k);
-      for (int64_t i = 0; i < e - b; ++i) out[i] += x[i] * t;
+      for (int64_t j = 0; j < kLanes; ++j) acc[j] += x[static_cast<int64_t>(k) + j] * t;
     }
+    for (int64_t j = 0; j < kLanes; ++j) s[static_cast<size_t>(i + j)] = acc[j];
+  }
+  for (; i < n; ++i) {
+    float acc = 0;
+    for (size_t k = 0; k < taps.size(); ++k) acc += in[static_cast<size_t>(i) + k] * taps[k];
+    s[static_cast<size_t>(i)] = acc;
   }
 }
 
@@ -451,9 +457,11 @@ AudioClip step(float seconds, float bright, float decay, float thumpHz) {
   LowPass colour(bright);
   LowPass floor(bright * 0.3f);
   double cycles = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
+  const float fall = std::exp(-1.0f / (decay * kRate));  // one multiplication a sample instead of exp()
+  float level = 1;
+  for (size_t i = 0; i < s.size(); ++i, level *= fall) {
     float time = static_cast<float>(i) / kRate;
-    float env = std::min(1.0f, time / 0.004f) * std::exp(-time / decay);
+    float env = std::min(1.0f, time / 0.004f) * level;
     float x = colour(t.noise().next());
     cycles += thumpHz * (1.0 - 0.4 * time / seconds) / kRate;
     s[i] = env * (x - 0.5f * floor(x)) + 0.6f * env * sin1(cycles);
@@ -502,7 +510,7 @@ AudioClip birdsLoop() {
       for (size_t i = 0; i < static_cast<size_t>(len * kRate) && i0 + i < s.size(); ++i) {
         float u = static_cast<float>(i) / (len * kRate);
         cycles += (base + rise * u) / kRate;
-        s[i0 + i] += amp * std::sin(kPi * u) * sin1(cycles);
+        s[i0 + i] += amp * sin1(0.5 * u) * sin1(cycles);  // half a sine: up and down again
       }
       at += len + 0.03f + 0.08f * unit();
     }
