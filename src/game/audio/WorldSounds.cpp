@@ -55,6 +55,11 @@ void StepSound::awake() {
 }
 
 void StepSound::start() {
+  if (!(stride >= kShortestStride)) {  // NaN too
+    log().warning("StepSound: '" + gameObject().path() + "' has a stride of " + std::to_string(stride) + " m; using " +
+                  std::to_string(kShortestStride) + " m");
+    stride = kShortestStride;
+  }
   body_ = gameObject().getComponent<CharacterController>();
   for (auto& root : scene().roots()) findRoads(*root, roads_);
   last_ = transform().position();
@@ -99,6 +104,12 @@ void CallSound::describe(Type<CallSound>& t) {
 }
 
 void CallSound::start() {
+  if (!(minGap >= kShortestGap) || !(maxGap >= minGap)) {
+    log().warning("CallSound: '" + gameObject().path() + "' has gaps of " + std::to_string(minGap) + " to " +
+                  std::to_string(maxGap) + " s; using " + std::to_string(kShortestGap) + " s and up");
+    minGap = std::isfinite(minGap) ? std::max(minGap, kShortestGap) : kShortestGap;
+    maxGap = std::isfinite(maxGap) ? std::max(maxGap, minGap) : minGap;
+  }
   source_ = gameObject().getComponent<AudioSource>();
   if (!source_) log().warning("CallSound: '" + gameObject().path() + "' has no AudioSource; it stays silent");
   wait_ = minGap * dice_.next();  // the first call comes soon, but not with the scene's first frame

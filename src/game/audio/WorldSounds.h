@@ -41,6 +41,7 @@ class StepSound : public Component {
   std::string roadClip = "step_road";
   std::string restClip;  // played when the body lies down; empty: none
   float stride = 0.75f;  // metres between steps
+  static constexpr float kShortestStride = 0.1f;
   float volume = 1;
   static void describe(Type<StepSound>& t);
 
@@ -65,6 +66,7 @@ class StepSound : public Component {
 class CallSound : public Component {
  public:
   float minGap = 6, maxGap = 15;  // seconds between calls
+  static constexpr float kShortestGap = 0.5f;
   float pitchSpread = 0.08f;      // each call is up to this share higher or lower
   static void describe(Type<CallSound>& t);
 

@@ -196,6 +196,24 @@ TEST(WorldSounds, AnimalsCallAtGapsInTheirRange) {
   }
 }
 
+// A stride or gaps of nothing (or nonsense) would play a sound every frame: they are reported and
+// taken up to the shortest sensible values.
+TEST(WorldSounds, NonsenseStridesAndGapsAreReportedAndMadeSensible) {
+  SceneFixture fx;
+  fx.load(R"({ "objects": [
+    { "name": "Walker", "components": [ { "type": "StepSound", "stride": 0 } ] },
+    { "name": "Dog", "components": [ { "type": "AudioSource", "clip": "dog_bark", "playOnAwake": false },
+                                     { "type": "CallSound", "minGap": -1, "maxGap": -5 } ] } ] })");
+  for (int f = 0; f < 60; ++f) {  // 1 s walking at 1 m/s
+    fx.object("/Walker").transform().setPosition(Vec3(0, 0, static_cast<float>(f) / 60));
+    fx.frames(1);
+  }
+  EXPECT_EQ(fx.linesWith("StepSound: '/Walker' has a stride of 0"), 1);
+  EXPECT_EQ(fx.linesWith("CallSound: '/Dog' has gaps of -1"), 1);
+  EXPECT_LE(playsOf(fx, "/Walker").size(), 10u) << "a step each 0.1 m at most";
+  EXPECT_LE(playsOf(fx, "/Dog").size(), 3u) << "a call each 0.5 s at most";
+}
+
 // The settings panel's two sliders, 400 canvas units wide around the screen's centre.
 constexpr const char* kSliders = R"({ "objects": [ { "name": "Canvas", "components": [ { "type": "Canvas" } ],
   "children": [
