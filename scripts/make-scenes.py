@@ -741,7 +741,7 @@ def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
     the fill that shows the volume."""
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
-            button(name, None, "center", (40, y), (400, 34), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+            button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
@@ -828,8 +828,8 @@ def hud():
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
-            *volume_slider("Music", "MusicSlider", -8, music=True),
-            *volume_slider("Effects", "EffectsSlider", -52, music=False),
+            *volume_slider("Music", "MusicSlider", -18, music=True),
+            *volume_slider("Effects", "EffectsSlider", -56, music=False),
             button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
