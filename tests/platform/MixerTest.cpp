@@ -164,6 +164,25 @@ TEST_F(MixerTest, VolumeAndPitchGlideOverTheNextBuffer) {
   EXPECT_NEAR(lastStep, 0.002f, 1e-4f);
 }
 
+// After the device ran out (a stalled frame) the sound comes back from silence over a few
+// milliseconds instead of jumping in with a click.
+TEST_F(MixerTest, AfterTheDeviceRanOutTheSoundFadesBackIn) {
+  AudioClip flat;
+  flat.sampleRate = 1000;
+  flat.samples.assign(1000, 0.5f);
+  fx.engine().assets().addClip("flat", flat);
+  source->clip = "flat";
+  source->loop = true;
+  source->play();
+  mix(10);
+  mixer.fadeIn();
+  auto back = mix(200);
+  EXPECT_LT(back.front(), 0.01f);
+  for (size_t i = 1; i < 96; ++i) EXPECT_GT(back[i], back[i - 1]);
+  EXPECT_FLOAT_EQ(back[150], 0.5f);
+  EXPECT_FLOAT_EQ(mix(1)[0], 0.5f) << "only the one mix fades";
+}
+
 // A spatial source is louder in the ear on its side and quieter with distance; beyond its range it
 // is silent. The listener here stands at the origin facing +z.
 TEST_F(MixerTest, SpatialSourcesArePannedAndFallOffWithDistance) {

@@ -130,6 +130,11 @@ void Mixer::mix(const std::vector<AudioSource*>& playing, const Assets& assets, 
     v.pitch = pitch;
   }
   limit(out);
+  for (size_t i = 0; fadeFrames_ > 0 && i < frames; ++i, --fadeFrames_) {
+    const float g = 1.0f - static_cast<float>(fadeFrames_) / static_cast<float>(kFadeFrames + 1);
+    out[2 * i] *= g;
+    out[2 * i + 1] *= g;
+  }
 }
 
 void Mixer::limit(std::span<float> out) {

@@ -32,6 +32,9 @@ class Mixer {
   }
   // Writes the next `out.size() / 2` frames, interleaved left and right, -1..1.
   void mix(const std::vector<AudioSource*>& playing, const Assets& assets, std::span<float> out);
+  // The next mix starts from silence over a few milliseconds: after the device ran out, the sound
+  // comes back without a click.
+  void fadeIn() { fadeFrames_ = kFadeFrames; }
 
  private:
   void limit(std::span<float> out);
@@ -42,6 +45,8 @@ class Mixer {
   static constexpr size_t kChunk = 1024;
   static constexpr float kRampFrames = 48;  // about 1 ms: how early the gain starts down before a peak
   float limiterGain_ = 1;
+  static constexpr size_t kFadeFrames = 96;  // 2 ms at 48 kHz
+  size_t fadeFrames_ = 0;
   std::array<float, kChunk> needs_{};
 };
 

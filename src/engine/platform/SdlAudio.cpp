@@ -1,5 +1,8 @@
 #include "engine/platform/SdlAudio.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/engine.h"
 
 namespace furrow::platform {
@@ -30,7 +33,7 @@ bool SdlAudio::open(std::string& error) {
   rate_ = have.freq;
   mixer_.setRate(rate_);
   // The most the mix is ever topped up by, made now so that mixing allocates nothing.
-  buffer_.reserve(2 * static_cast<size_t>(kLeadSeconds * static_cast<float>(rate_) + 1));
+  buffer_.reserve(2 * static_cast<size_t>(kLongestLeadSeconds * static_cast<float>(rate_) + 1));
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -38,11 +41,24 @@ bool SdlAudio::open(std::string& error) {
 void SdlAudio::mix(const std::vector<AudioSource*>& playing, const Assets& assets) {
   if (!device_) return;
   auto queued = static_cast<size_t>(SDL_GetQueuedAudioSize(device_) / (2 * sizeof(float)));
-  auto lead = static_cast<size_t>(kLeadSeconds * static_cast<float>(rate_));
+  if (fed_ && queued == 0) {
+    // The device ran out: it has played silence since the last frame. The sound comes back with a
+    // short fade rather than a jump, and the lead grows so that it happens less.
+    mixer_.fadeIn();
+    if (lead_ < kLongestLeadSeconds) {
+      lead_ = std::min(kLongestLeadSeconds, lead_ * 1.5f);
+      engine_.log().warning("AUDIO: the sound ran out during a slow frame; it is now mixed " +
+                            std::to_string(static_cast<int>(lead_ * 1000)) + " ms ahead");
+    }
+  }
+  auto lead = static_cast<size_t>(lead_ * static_cast<float>(rate_));
   buffer_.resize(2 * (queued < lead ? lead - queued : 0));
   mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
   mixer_.mix(playing, assets, buffer_);
-  if (!buffer_.empty()) SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+  if (!buffer_.empty()) {
+    SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
+    fed_ = true;
+  }
 }
 
 }  // namespace furrow::platform

@@ -20,6 +20,9 @@ namespace furrow::platform {
 class SdlAudio final : public AudioDevice {
  public:
   static constexpr float kLeadSeconds = 0.06f;  // queued ahead: enough for a slow frame, short enough to feel at once
+  // Each time the queue runs dry (a frame slower than the lead) the lead grows by half, up to this:
+  // a device that keeps stalling trades a little delay for sound without gaps.
+  static constexpr float kLongestLeadSeconds = 0.2f;
 
   explicit SdlAudio(Engine& engine) : engine_(engine) {}
   ~SdlAudio() override;
@@ -37,6 +40,8 @@ class SdlAudio final : public AudioDevice {
   Mixer mixer_{48000};
   std::vector<float> buffer_;
   bool started_ = false;
+  float lead_ = kLeadSeconds;
+  bool fed_ = false;  // something has been queued
 };
 
 }  // namespace furrow::platform
