@@ -134,9 +134,32 @@ def sky_backdrop():
 
 # ---- Menus --------------------------------------------------------------------------------------
 
+def world_sound(name, pos, clip, volume, loop=True, spatial=True, calls=None, near=4, far=90):
+    """A sound of the world at a place: a looping source (birds, wind), or with `calls` (min, max
+    seconds) a one-shot heard now and then (a dog, a cow)."""
+    comps = [comp("AudioSource", clip=clip, loop=loop and not calls, playOnAwake=not calls, volume=volume,
+                  spatial=spatial, minDistance=near, maxDistance=far)]
+    if calls:
+        comps.append(comp("CallSound", minGap=calls[0], maxGap=calls[1]))
+    return obj(name, pos, comps=comps)
+
+
+def ambience(place):
+    """Wind over the open land, birds in the trees either side, and the farmyard's animals; `place`
+    maps (x, z, height) to a world position."""
+    return obj("Ambience", children=[
+        world_sound("Wind", place(0, 0, 0), "wind", 0.35, spatial=False),
+        world_sound("Birds Left", place(-35, 30, 6), "birds", 0.4, near=10, far=110),
+        world_sound("Birds Right", place(40, 70, 6), "birds", 0.3, near=10, far=110),
+        world_sound("Farm Dog", place(-14, -6, 0), "dog_bark", 0.45, calls=(7, 16), near=6, far=120),
+        world_sound("Cattle", place(-24, 10, 0), "cow_moo", 0.5, calls=(9, 20), near=8, far=140),
+    ])
+
+
 def menu_backdrop():
-    """A small farm seen from the menu camera."""
+    """A small farm seen from the menu camera, with its sounds."""
     return [
+        ambience(lambda x, z, y: (x * 0.5, y, z * 0.5 + 30)),
         ground(400, "Ground"),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
         obj("Windmill", (14, 0, 34), comps=[mesh("well", "default", True, True)],
@@ -163,7 +186,7 @@ def startup_scene():
 def main_menu_scene():
     menu = "/Menu"
     write("mainmenu.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
@@ -206,7 +229,7 @@ def level_selection_scene():
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Levels", comps=[comp("LevelSelection", Fadingbg="/Canvas/Shade", PreviousSeneName="MainMenu",
@@ -268,7 +291,7 @@ def game_over_scene():
     star = lambda name, x, s: image(name, "center", (x, 120), (150, 150), "star", (1, 0.85, 0.2, 1), active=False,
                                     raycast=False)
     objects = [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Results", comps=[comp("GameOverScript", BlacBg="/Canvas/Shade", Timesup="/Canvas/Failed",
@@ -354,7 +377,22 @@ def slot_path(index, name):
     return f"/Slot {index}/{name}"
 
 
-def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=()):
+def engine_sound(clip="engine", volume=0.45, **fields):
+    """A vehicle's engine: its looping source, placed in the world, and the note that follows the
+    speed and the throttle (EngineSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=volume, spatial=True,
+                 minDistance=8, maxDistance=120),
+            comp("EngineSound", **fields)]
+
+
+def work_sound(clip, volume, **fields):
+    """The sound of an implement or tool at work: silent until the work is on (WorkSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=0, spatial=True, minDistance=6,
+                 maxDistance=80),
+            comp("WorkSound", volume=volume, **fields)]
+
+
+def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), engine=None):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
     outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
@@ -370,7 +408,7 @@ def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, child
              driveWheels=[w + n for n in drive], **tuning),
         comp("TractorScript", _main="/Main Camera"),
         *extra,
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+        *(engine or engine_sound()),
     ], children=[obj("Wheels", children=wheel_objects), *children])
 
 
@@ -382,20 +420,24 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
-    attached = lambda label, mesh_name, z=-2.6, kids=(): obj(label, (0, 0, z), active=False,
-                                                             comps=[mesh(mesh_name, "default", True)], children=kids)
+    attached = lambda label, mesh_name, z=-2.6, kids=(), sound=(): obj(label, (0, 0, z), active=False,
+                                                                        comps=[mesh(mesh_name, "default", True),
+                                                                               *sound], children=kids)
+    rumble = work_sound("rumble", 0.9)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
         comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
-        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.8, enabled=False)],
+        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.6, enabled=False, spatial=True,
+             minDistance=6)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
         obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
         *pivots(),                                                 # 2-5
-        attached("SeedDrill Attached", "seed_drill", kids=[        # 6
+        attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
-        attached("Cultivator Attached", "cultivator_simple"),     # 7
-        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False)]),  # 8
-        attached("RedCultivator Attached", "cultivator_red"),     # 9
+        attached("Cultivator Attached", "cultivator_simple", sound=rumble),  # 7
+        attached("Sprayer", "sprayer", sound=work_sound("spray", 0.5, needsMotion=False),  # 8
+                 kids=[obj("Spray", (0, 1, -1), active=False)]),
+        attached("RedCultivator Attached", "cultivator_red", sound=rumble),  # 9
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
         attached("Trolley Attached", "trolley", -4.9),             # 15
@@ -418,10 +460,12 @@ def harvester(name, index):
               ("Wheel FL", (-1.45, 0.8, 1.1), 0.8, "harvester_wheel"),
               ("Wheel FR", (1.45, 0.8, 1.1), 0.8, "harvester_wheel")]
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
-                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20), [
+                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
+                   engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
-        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
+        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
+                                            *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
     ])
 
@@ -431,12 +475,15 @@ def excavator(name, index):
     wheels = [("Wheel RL", (-0.98, 0.4, -1.3), 0.4, None), ("Wheel RR", (0.98, 0.4, -1.3), 0.4, None),
               ("Wheel FL", (-0.98, 0.4, 1.3), 0.4, None), ("Wheel FR", (0.98, 0.4, 1.3), 0.4, None)]
     return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
-                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12), [
+                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
+                   engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
         obj("Body", comps=[mesh("excavator", "default", True)]),
         obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
             obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
             obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
-        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm")], children=[
+        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm"),
+                                            *work_sound("hydraulics", 0.55, needsMotion=False, needsHitch=False)],
+            children=[
             obj("bODY", (0, -1.2, 3.0), comps=[box((1.2, 1.0, 1.2), trigger=True)]),
             obj("polySurface34", (0, -1.2, 3.0), children=[obj("Dirt", active=False)]),
         ]),
@@ -474,6 +521,8 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
         comp("Animation", clips=["Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"],
              defaultClip="Idle"),
         comp("DemoChar_2", anim=path, **({"enabled": False} if not enabled else {})),
+        comp("StepSound", grassClip="camel_step", roadClip="camel_step", restClip="camel_grunt", stride=1.6)
+        if camel else comp("StepSound", stride=0.75, volume=0.7),
     ]
     if script:
         comps.append(script)
@@ -688,6 +737,16 @@ def vehicles_list():
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
+def volume_slider(label, name, y, music):
+    """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
+    the fill that shows the volume."""
+    return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
+            button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
+                   children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
+                                   fill=1)])]
+
+
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
@@ -769,6 +828,8 @@ def hud():
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
+            *volume_slider("Music", "MusicSlider", -18, music=True),
+            *volume_slider("Effects", "EffectsSlider", -56, music=False),
             button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
@@ -788,7 +849,8 @@ def gameplay_scene():
     levels = level_objects()
     objectives = []
     for n, content in enumerate(levels, start=1):
-        objectives.append(obj(f"Level {n}", active=False, children=content))
+        objectives.append(obj(f"Level {n}", active=False,
+                              children=content + [ambience(lambda x, z, y, n=n: at(n, x, z, y))]))
     positions = [obj(f"Start {n}", at(n, 0, 0, 0.2)) for n in range(1, 11)]
     objects = [
         camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
@@ -801,6 +863,7 @@ def gameplay_scene():
                  soundoff="icon_sound_on", soundon="icon_sound_off",
                  watchaddialogue="/HUD/WatchAdDialogue", watchadd="/HUD/WatchAdDialogue/WatchAdButton"),
             AUDIO,
+            comp("AudioListener"),
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),

@@ -48,7 +48,11 @@ class Input {
   void setVehicle(InputSource src, VehicleInput v) { vehicle_[src] = v; }
   VehicleInput vehicle() const;
 
-  void pushPointer(PointerEvent e) { pointers_.push_back(e); }
+  // The pointer position follows every event too, so that a drag pushed by a script reads like a real one.
+  void pushPointer(PointerEvent e) {
+    pointers_.push_back(e);
+    pointer_ = e.screen;
+  }
   std::vector<PointerEvent> takePointers() { return std::exchange(pointers_, {}); }
   Vec2 pointerPosition() const { return pointer_; }
   void setPointerPosition(Vec2 p) { pointer_ = p; }

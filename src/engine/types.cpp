@@ -21,6 +21,7 @@ void registerEngineTypes() {
   r.add<Text>("Text");
   r.add<Button>("Button");
   r.add<AudioSource>("AudioSource");
+  r.add<AudioListener>("AudioListener");
   r.add<Animation>("Animation");
   r.add<MarkQuad>("MarkQuad");
   registerPhysicsTypes();
