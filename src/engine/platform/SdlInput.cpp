@@ -19,6 +19,24 @@ Vec2 mousePixels(int x, int y, Vec2 drawable, Vec2 window) {
 
 Vec2 fingerPixels(const SDL_TouchFingerEvent& f, Vec2 drawable) { return Vec2(f.x * drawable.x, (1 - f.y) * drawable.y); }
 
+std::string padKeyName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "PadA";
+    case SDL_CONTROLLER_BUTTON_B: return "PadB";
+    case SDL_CONTROLLER_BUTTON_X: return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+    case SDL_CONTROLLER_BUTTON_START: return "PadStart";
+    case SDL_CONTROLLER_BUTTON_BACK: return "PadBack";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+    default: return "";
+  }
+}
+
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
 // Inside the dead zone reads 0; beyond it the value rises from 0 again, so small drift is ignored
@@ -198,6 +216,12 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
     case SDL_CONTROLLERBUTTONUP: {
       Pad& p = pads_[e.cbutton.which];
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      // Every button is also a key ("PadA", "PadStart", ...): the HUD's shortcuts and the menus'
+      // focus keys read those.
+      if (std::string name = padKeyName(e.cbutton.button); !name.empty() && down != (keys_.count(name) > 0)) {
+        engine_.input().setKey(name, down);
+        down ? (void)keys_.insert(name) : (void)keys_.erase(name);
+      }
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: p.a = down; break;
         case SDL_CONTROLLER_BUTTON_B: p.b = down; break;

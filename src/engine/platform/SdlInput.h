@@ -5,6 +5,9 @@
 // brakes and is "Jump", F is "Punch". Controller: the left stick steers (and gives the axes), the
 // right trigger drives and the left trigger pulls back (the vehicle brakes when pulled against its
 // motion, then reverses), B brakes, A is "Jump", X is "Punch"; the D-pad works like the arrows.
+// Each controller button is also a key named "PadA", "PadB", "PadX", "PadY", "PadStart",
+// "PadBack", "PadLeftShoulder", "PadRightShoulder", "PadUp", "PadDown", "PadLeft", "PadRight"
+// (the HUD's shortcuts and the menus' focus keys).
 // Pointers: the mouse buttons are ids 0 (left), 1 (middle) and 2 (right); fingers take ids from 10
 // up, each for as long as it touches; positions are in drawable pixels from the bottom left.
 #pragma once
