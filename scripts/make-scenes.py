@@ -787,13 +787,16 @@ def hud():
         image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
               children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
                               raycast=False, fill=0)]),
-        obj("Timer", comps=[rect("topleft", safe("topleft", (120, -40)), (200, 50)),
+        # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.
+        obj("Timer", comps=[rect("topleft", safe("topleft", (65, -40)), (120, 50)),
                             comp("Text", text="00:00", fontSize=34, color=[1, 1, 1, 1], alignment="center"),
                             comp("LevelClock")]),
-        obj("Gauge", comps=[rect("topleft", safe("topleft", (110, -130)), (140, 140))], children=[
+        # The fuel gauge belongs to the level whose needle runs.
+        obj("Gauge", comps=[rect("topleft", safe("topleft", (65, -135)), (120, 120)), comp("ShowInLevels", levels=[8])],
+            children=[
             image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
             # Stands on the dial's centre and turns about its foot.
-            obj("Needle", comps=[rect("center", (0, 0), (12, 60), pivot=[0.5, 0.1]),
+            obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
                                  comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])]),
         image("Joystick", "bottomleft", safe("bottomleft", (160, 160)), (220, 220), "joystick_base", (1, 1, 1, 0.0),
               raycast=False,
