@@ -2,9 +2,8 @@
 // sticks, triggers and buttons set as a player would hold them, and SDL's own events carried into
 // the engine's input by the platform layer. A closes the objective panel, the stick steers and the
 // right trigger drives the tractor to its parking spot; Start pauses and resumes.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 
