@@ -45,6 +45,10 @@ class Autopilot {
   void gameplay();
   void results();
   void drive(GameObject& vehicle, Vec3 target, float maxSpeed);
+  // With the steering wheel chosen: the wanted input through the HUD, as a touch player gives it
+  // (the wheel dragged round, the pedals held). False when the wheel is not on screen.
+  bool driveByHud(VehicleInput want);
+  void hold(const std::string& key, const char* button, bool on);
   void walk(GameObject& body, Vec3 target);
   void stopMoving();
   bool clickOnce(const std::string& target);
@@ -65,6 +69,7 @@ class Autopilot {
   const GameObject* sprinted_ = nullptr;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
+  float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
 };
 
 }  // namespace furrow::content
