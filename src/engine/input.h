@@ -14,7 +14,7 @@
 
 namespace furrow {
 
-enum class InputSource { Keyboard, Screen, Controller, Script, Autopilot };
+enum class InputSource { Keyboard, Screen, Controller, Script, Autopilot, Tilt };
 
 struct VehicleInput {
   float throttle = 0;  // -1 (reverse) .. 1
@@ -49,6 +49,8 @@ class Input {
   bool buttonDown(std::string_view name) const;
 
   void setVehicle(InputSource src, VehicleInput v) { vehicle_[src] = v; }
+  // Whether the device reports an accelerometer that tilt steering can read.
+  bool tiltSensor = false;
   VehicleInput vehicle() const;
 
   void pushPointer(PointerEvent e);

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "game/audio/AudioScript.h"
 #include "game/state/StaticVariables.h"
 
 namespace furrow::content {
@@ -114,6 +115,24 @@ void ScreenButton::Up() {
 
 void ScreenButton::onDisable() {
   if (held_) Up();
+}
+
+void TiltToggle::describe(Type<TiltToggle>& t) {
+  t.field("label", &TiltToggle::label).method("Toggle", &TiltToggle::Toggle);
+}
+
+void TiltToggle::Toggle() {
+  if (GameObject* camera = scene().find("Main Camera"))
+    if (auto* audio = camera->getComponent<game::AudioScript>()) audio->playButtonClickSound();
+  VehicleController::tiltSteering = !VehicleController::tiltSteering;
+}
+
+void TiltToggle::update() {
+  const bool sensor = engine().input().tiltSensor;
+  if (auto* button = getComponent<Button>()) button->interactable = sensor;
+  if (label)
+    label->text = !sensor ? "Tilt steering: no sensor"
+                          : VehicleController::tiltSteering ? "Tilt steering: on" : "Tilt steering: off";
 }
 
 void CameraModeName::describe(Type<CameraModeName>& t) {

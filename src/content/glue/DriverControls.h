@@ -77,6 +77,16 @@ class ScreenButton : public Component {
   bool held_ = false;
 };
 
+// The settings panel's tilt-steering switch: each click turns tilting on or off, and its label says
+// which; a device without an accelerometer shows the switch greyed.
+class TiltToggle : public Component {
+ public:
+  Text* label = nullptr;
+  static void describe(Type<TiltToggle>& t);
+  void Toggle();
+  void update() override;
+};
+
 // Names the camera view for a moment when it changes, over the camera button.
 class CameraModeName : public Component {
  public:

@@ -20,6 +20,7 @@ void registerGlueTypes() {
   r.add<OnFootHud>("OnFootHud");
   r.add<ScreenButton>("ScreenButton");
   r.add<CameraModeName>("CameraModeName");
+  r.add<TiltToggle>("TiltToggle");
 }
 
 }  // namespace furrow::content

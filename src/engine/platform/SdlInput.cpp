@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 
 namespace furrow::platform {
 
@@ -49,6 +50,8 @@ float deadZone(float v, float zone) {
 }  // namespace
 
 SdlInput::~SdlInput() {
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   for (auto& [_, c] : controllers_) SDL_GameControllerClose(c);
   if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -61,6 +64,24 @@ bool SdlInput::openControllers() {
       if (SDL_GameController* c = SDL_GameControllerOpen(i))
         controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
   return true;
+}
+
+bool SdlInput::openSensors() {
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+  sensorsStarted_ = true;
+  for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+  engine_.input().tiltSensor = accelerometer_ != nullptr;
+  return accelerometer_ != nullptr;
+}
+
+float SdlInput::tiltSteer(const float accel[3], bool flipped) {
+  // Held in landscape, turning the device like a wheel moves gravity along its long (y) axis; a
+  // turn of 30 degrees is a full lock, and a few degrees either way are straight ahead.
+  constexpr float kFullLock = 9.81f * 0.5f, kStraight = 0.08f;
+  float steer = std::clamp(accel[1] / kFullLock, -1.0f, 1.0f);
+  if (flipped) steer = -steer;
+  return deadZone(steer, kStraight);
 }
 
 std::string SdlInput::keyName(SDL_Scancode code) {
@@ -238,6 +259,14 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
       return;
+    case SDL_SENSORUPDATE: {
+      if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) return;
+      float steer = 0;
+      if (VehicleController::tiltSteering)
+        steer = tiltSteer(e.sensor.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
+      engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
+      return;
+    }
     default:
       return;
   }

@@ -50,6 +50,7 @@ void applySettings(const Settings& s, SdlAudio& audio, GlRenderer& renderer) {
   audio.setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
+  VehicleController::tiltSteering = s.tilt;
 }
 }  // namespace
 
@@ -82,6 +83,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
   SdlInput input(engine);
   if (!input.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+  input.openSensors();
   AdOverlay overlay(engine);
   applySettings(settings, audio, renderer);
   Attach attached(engine, &renderer, &platform, sound ? &audio : nullptr);
@@ -118,6 +120,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
 
     Settings changed = settings;
     changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.tilt = VehicleController::tiltSteering;
     if (!(changed == settings)) {
       settings = changed;
       if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
