@@ -11,6 +11,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/trace.h"
 #include "game/Game.h"
 #include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW

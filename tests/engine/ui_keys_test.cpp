@@ -4,6 +4,7 @@
 // the focus alone, for there they drive.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "engine/ui.h"
 #include "support/SceneFixture.h"
 

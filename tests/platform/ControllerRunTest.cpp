@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/input.h"
 #include "engine/platform/SdlInput.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "content/automation/UiDriver.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/AdOverlay.h"
 #include "game/state/StaticVariables.h"

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input.h"
 #include "engine/platform/SdlInput.h"
 #include "support/SceneFixture.h"
 

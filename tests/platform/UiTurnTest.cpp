@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/input.h"
 #include "platform/RenderFixture.h"
 
 namespace furrow::test {

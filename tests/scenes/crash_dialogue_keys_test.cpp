@@ -2,6 +2,7 @@
 // video is asked for, the game goes on, and the second chance is used up.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "game/level/MainScript.h"
 #include "game/level/WatchAd.h"
 #include "game/state/StaticVariables.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/automation/UiDriver.h"
+#include "engine/input.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 

@@ -6,6 +6,7 @@
 
 #include "content/autopilot/Autopilot.h"
 #include "content/glue/DriverControls.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"

@@ -18,7 +18,7 @@ class SteeringWheel : public Component {
  public:
   float maxAngle = 135;     // degrees of the wheel for a full lock
   float returnSpeed = 540;  // degrees a second back to the centre once let go
-  Text* readout = nullptr;  // optional: the angle as text
+  Weak<Text> readout;  // optional: the angle as text
   static void describe(Type<SteeringWheel>& t);
   void Down();
   void Up() { held_ = false; }
@@ -40,10 +40,10 @@ class SteeringWheel : public Component {
 // setting changes; the settings panel's two glows follow it too.
 class SteeringChoice : public Component {
  public:
-  GameObject* wheel = nullptr;
-  std::vector<GameObject*> arrows;
-  Image* wheelGlow = nullptr;
-  Image* arrowsGlow = nullptr;
+  Weak<GameObject> wheel;
+  std::vector<Weak<GameObject>> arrows;
+  Weak<Image> wheelGlow;
+  Weak<Image> arrowsGlow;
   static void describe(Type<SteeringChoice>& t);
   void start() override { apply(); }
   void update() override { apply(); }
@@ -56,9 +56,9 @@ class SteeringChoice : public Component {
 // when the pause panel's Resume shows them again, and the walking controls show instead.
 class OnFootHud : public Component {
  public:
-  Image* joystick = nullptr;
-  GameObject* driving = nullptr;
-  GameObject* walking = nullptr;
+  Weak<Image> joystick;
+  Weak<GameObject> driving;
+  Weak<GameObject> walking;
   static void describe(Type<OnFootHud>& t);
   void lateUpdate() override;
   bool onFoot() const;
@@ -81,7 +81,7 @@ class ScreenButton : public Component {
 // which; a device without an accelerometer shows the switch greyed.
 class TiltToggle : public Component {
  public:
-  Text* label = nullptr;
+  Weak<Text> label;
   static void describe(Type<TiltToggle>& t);
   void Toggle();
   void update() override;

@@ -4,7 +4,9 @@
 
 #include "content/glue/DriverControls.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/ui.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"

@@ -1,5 +1,7 @@
 #include "engine/platform/SdlAudio.h"
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 namespace furrow::platform {

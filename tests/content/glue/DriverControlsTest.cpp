@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/glue/DriverControls.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
