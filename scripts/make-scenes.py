@@ -712,8 +712,9 @@ def shortcut(*keys):
     return comp("KeyShortcut", keys=list(keys))
 
 
-KEY_HELP = ("Keys: arrows or W A S D drive and walk   Space brake   H horn   V camera   P pause   Enter OK\n"
-            "Controller: RT drive   LT reverse   B brake   Y horn   RB camera   Start pause   A jump")
+KEY_HELP = ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
+            "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
+            "RB camera   Start pause   A OK and jump   D-pad moves the focus")
 
 
 def hud():
@@ -826,7 +827,8 @@ def hud():
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
-            text("Keys", KEY_HELP, "bottom", (0, 60), (1200, 70), 22, (1, 1, 1, 0.9)),
+            # Kept below the buttons and inside a 4:3 screen's width.
+            text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
