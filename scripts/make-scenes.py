@@ -783,7 +783,7 @@ def hud():
                extra=[shortcut("V", "PadRightShoulder")]),
         obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
-                                 comp("CameraModeName", names=["Behind", "Close", "Right side", "Left side"])]),
+                                 comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
         image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False),
         image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
               children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
