@@ -745,52 +745,119 @@ def volume_slider(label, name, y, music):
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
+# The HUD keeps clear of a phone's rounded corners and camera cut-out: controls at the screen's
+# edges stand this far in (canvas units), and none sits where the ad banner shows at the top centre.
+SAFE_X, SAFE_Y = 40, 16
+
+
+def safe(anchor, pos):
+    """`pos` of a control anchored at `anchor`, moved in by the safe-area margin."""
+    x, y = pos
+    if "left" in anchor:
+        x += SAFE_X
+    if "right" in anchor:
+        x -= SAFE_X
+    if anchor.startswith("top"):
+        y -= SAFE_Y
+    if anchor.startswith("bottom"):
+        y += SAFE_Y
+    return (x, y)
+
+
+def shortcut(*keys):
+    """Keys that work a button as a click does (the controller's as "Pad..." names)."""
+    return comp("KeyShortcut", keys=list(keys))
+
+
+KEY_HELP = ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
+            "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
+            "RB camera   Start pause   A OK and jump   D-pad moves the focus")
 
 
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
     gp = [
-        button("Gas", None, "bottomright", (-90, 110), (120, 170), sprite="pedal_gas", color=(1, 1, 1, 1),
+        button("Gas", None, "bottomright", safe("bottomright", (-90, 110)), (120, 170), sprite="pedal_gas",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.GasDown")], release=[bind(pedals, "VehiclePedals.GasUp")]),
-        button("Brake", None, "bottomright", (-230, 90), (120, 130), sprite="pedal_brake", color=(1, 1, 1, 1),
+        button("Brake", None, "bottomright", safe("bottomright", (-230, 90)), (120, 130), sprite="pedal_brake",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.BrakeDown")], release=[bind(pedals, "VehiclePedals.BrakeUp")]),
-        button("Left", None, "bottomleft", (90, 100), (130, 130), sprite="arrow_left", color=(1, 1, 1, 1),
+        button("Left", None, "bottomleft", safe("bottomleft", (90, 100)), (130, 130), sprite="arrow_left",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.LeftDown")], release=[bind(pedals, "VehiclePedals.LeftUp")]),
-        button("Right", None, "bottomleft", (240, 100), (130, 130), sprite="arrow_right", color=(1, 1, 1, 1),
+        button("Right", None, "bottomleft", safe("bottomleft", (240, 100)), (130, 130), sprite="arrow_right",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.RightDown")], release=[bind(pedals, "VehiclePedals.RightUp")]),
-        button("Horn", None, "bottomright", (-90, 260), (90, 90), sprite="icon_horn", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.horn")]),
-        button("Pause", None, "topright", (-60, -60), (90, 90), sprite="icon_pause", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.PauseButton")]),
-        button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
-               click=[bind(m, "MainScript.SettingsButton")], children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
-        button("SawButton", None, "bottomright", (-380, 90), (110, 110), sprite="saw_button", color=(1, 1, 1, 1),
+        # The wheel, when the settings choose it, in the arrows' place; its angle shows above it.
+        obj("Wheel", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("SteeringWheel", None, "bottomleft", safe("bottomleft", (175, 150)), (250, 250),
+                   sprite="steering_wheel", color=(1, 1, 1, 1),
+                   extra=[comp("SteeringWheel", readout="/HUD/Gameplaybuttons/Wheel/WheelAngle")],
+                   press=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Down")],
+                   release=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Up")]),
+            text("WheelAngle", "0", "bottomleft", safe("bottomleft", (175, 305)), (160, 40), 26)]),
+        button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("H", "PadY")]),
+        button("SawButton", None, "bottomright", safe("bottomright", (-380, 90)), (110, 110), sprite="saw_button",
+               color=(1, 1, 1, 1),
                extra=[comp("ShowInLevels", levels=[2])],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
-        button("DigButton", None, "bottomright", (-380, 230), (110, 110), sprite="dig", color=(1, 1, 1, 1),
+        button("DigButton", None, "bottomright", safe("bottomright", (-380, 230)), (110, 110), sprite="dig",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton")],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
-        button("Shower", None, "bottomright", (-520, 230), (110, 110), sprite="shower", color=(1, 1, 1, 1),
+        button("Shower", None, "bottomright", safe("bottomright", (-520, 230)), (110, 110), sprite="shower",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton", shower=True)],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
-        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)), comp("VehiclePedals")], children=gp),
-        button("CameraButton", None, "topright", (-280, -60), (90, 90), sprite="icon_camera", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.CameraChange")]),
-        image("Hand", "bottomright", (-380, 330), (90, 90), "hand", enabled=False, raycast=False),
+        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)),
+                                      comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
+                                      comp("SteeringChoice", wheel=pedals + "/Wheel",
+                                           arrows=[pedals + "/Left", pedals + "/Right"],
+                                           wheelGlow="/HUD/settingsScreen/SteeringButton/SteeringGlow",
+                                           arrowsGlow="/HUD/settingsScreen/ArrowsButton/ArrowGlow")],
+            children=gp),
+        # What walking uses, shown by OnFootHud in place of the driving controls.
+        obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("Jump", "Run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
+                   color=(0.85, 0.6, 0.15, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
+                   press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
+                   release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
+        # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
+        # one column at the right edge, clear of the banner at the top centre.
+        button("Pause", None, "topright", safe("topright", (-60, -60)), (90, 90), sprite="icon_pause",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("P", "PadStart")]),
+        button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="button_round",
+               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")],
+               children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
+        button("CameraButton", None, "topright", safe("topright", (-60, -270)), (90, 90), sprite="icon_camera",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.CameraChange")],
+               extra=[shortcut("V", "PadRightShoulder")]),
+        obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
+                                 comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
+                                 comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
+        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False),
         image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
               children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
                               raycast=False, fill=0)]),
-        obj("Timer", comps=[rect("topleft", (120, -40), (200, 50)),
+        # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.
+        obj("Timer", comps=[rect("topleft", safe("topleft", (65, -40)), (120, 50)),
                             comp("Text", text="00:00", fontSize=34, color=[1, 1, 1, 1], alignment="center"),
                             comp("LevelClock")]),
-        obj("Gauge", comps=[rect("topleft", (110, -130), (140, 140))], children=[
+        # The fuel gauge belongs to the level whose needle runs.
+        obj("Gauge", comps=[rect("topleft", safe("topleft", (65, -135)), (120, 120)), comp("ShowInLevels", levels=[8])],
+            children=[
             image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
-            image("Needle", "center", (0, 0), (12, 60), "needle", (0.9, 0.1, 0.1, 1), raycast=False)]),
-        image("Joystick", "bottomleft", (160, 160), (220, 220), "joystick_base", (1, 1, 1, 0.0), raycast=False,
+            # Stands on the dial's centre and turns about its foot.
+            obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
+                                 comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])]),
+        image("Joystick", "bottomleft", safe("bottomleft", (160, 160)), (220, 220), "joystick_base", (1, 1, 1, 0.0),
+              raycast=False,
               children=[image("Knob", "stretch", (0, 0), (0, 0), "joystick_base", enabled=False,
                               extra=[comp("Button", interactable=True, onClick=[],
                                           onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
@@ -804,17 +871,21 @@ def hud():
         image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
             text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
             text("ObjText", "", "center", (0, 10), (680, 150), 30),
-            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
+            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
+                   extra=[shortcut("Return", "PadA")]),
         ]),
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Paused", "Paused", "center", (0, 200), (500, 90), 64),
-            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")]),
+            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
             button("Restart", "Restart", "center", (0, -10), (280, 76), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
             button("Levels", "Levels", "center", (0, -100), (280, 76), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
+            # Kept below the buttons and inside a 4:3 screen's width.
+            text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
@@ -828,20 +899,27 @@ def hud():
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
-            *volume_slider("Music", "MusicSlider", -18, music=True),
-            *volume_slider("Effects", "EffectsSlider", -56, music=False),
-            button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
+            *volume_slider("Music", "MusicSlider", -14, music=True),
+            *volume_slider("Effects", "EffectsSlider", -54, music=False),
+            button("Tilt", None, "center", (0, -104), (380, 50), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind("/HUD/settingsScreen/Tilt", "TiltToggle.Toggle")],
+                   extra=[comp("TiltToggle", label="/HUD/settingsScreen/Tilt/Tilt Label")],
+                   children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
+            button("Close", "Back to the farm", "center", (0, -180), (340, 76), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
                   text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
-                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")]),
+                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/HUD/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
+        obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
+                                   walking="/HUD/OnFootButtons")]),
     ])
 
 
