@@ -13,7 +13,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/platform/GlRenderer.h"
@@ -22,6 +24,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Window.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 
 namespace furrow::platform {
 
@@ -55,10 +59,11 @@ struct Attach {
   }
 };
 
-void applySettings(const Settings& s, SdlAudio& audio, GlRenderer& renderer) {
-  audio.setVolumes(s.musicVolume, s.effectsVolume);
+void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
+  engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
+  VehicleController::tiltSteering = s.tilt;
 }
 }  // namespace
 
@@ -100,14 +105,18 @@ class WindowedLoop {
     bool sound = audio_.open(error);
     if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
     if (!input_.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
-    applySettings(settings_, audio_, renderer_);
+    input_.openSensors();
+    applySettings(settings_, engine_, renderer_);
     attached_.emplace(engine_, &renderer_, &platform_, sound ? &audio_ : nullptr);
     now_ = last_ = start_ = secondsNow();
     renderer_.setOverlay([this](UiPainter& p, Vec2 screen) { overlay_.paint(p, screen, now_); });
+    musicSeen_ = engine_.audio().musicVolume();
+    effectsSeen_ = engine_.audio().effectsVolume();
+    volumesMovedAt_ = now_;
     return true;
   }
 
-  // One pass of the loop; false when the run is over.
+  // One pass of the loop; false when the run is over (then call finish()).
   bool step() {
     now_ = secondsNow();
     Vec2 drawable = window_.size();
@@ -126,6 +135,10 @@ class WindowedLoop {
       input_.handle(e, drawable, size);
     }
     if (!running) return false;
+    if (options_.closeAdsWhenAllowed && overlay_.closable(now_)) {
+      Rect close = overlay_.closeButton(drawable);
+      overlay_.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now_);
+    }
     engine_.ui().setScreen(drawable);
     renderer_.setViewport(drawable);
     if (beforeFrame_ && !beforeFrame_()) return false;
@@ -136,14 +149,7 @@ class WindowedLoop {
     overlay_.update(now_);
     if (overlay_.showing() && !wasShowing) input_.releaseAll();
 
-    Settings changed = settings_;
-    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
-    if (!(changed == settings_)) {
-      settings_ = changed;
-      std::string error;
-      if (!settings_.save(engine_.config().dataDir, error))
-        engine_.log().warning("SETTINGS: cannot save the settings: " + error);
-    }
+    saveIfChanged(false);
     window_.swap();
 #ifndef __EMSCRIPTEN__  // the browser paces the frames itself; a delay there would only block the page
     if (!window_.vsync())
@@ -153,11 +159,38 @@ class WindowedLoop {
     return !(options_.maxSeconds >= 0 && now_ - start_ >= options_.maxSeconds);
   }
 
+  // The end of the run: what is still unsaved is saved.
+  void finish() { saveIfChanged(true); }
+
   // Held controls let go, e.g. when the page is hidden and no more events come.
   void releaseInput() { input_.releaseAll(); }
   const AdOverlay& overlay() const { return overlay_; }
 
  private:
+  // A volume slider moves the volumes every frame it is dragged; they are written once they have
+  // stood still for a moment (and when the loop ends), not on every frame of the drag.
+  void saveIfChanged(bool ending) {
+    constexpr double kVolumesSettle = 0.3;
+    Settings changed = settings_;
+    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.tilt = VehicleController::tiltSteering;
+    if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
+      musicSeen_ = engine_.audio().musicVolume();
+      effectsSeen_ = engine_.audio().effectsVolume();
+      volumesMovedAt_ = now_;
+    }
+    if (ending || now_ - volumesMovedAt_ >= kVolumesSettle) {
+      changed.musicVolume = musicSeen_;
+      changed.effectsVolume = effectsSeen_;
+    }
+    if (!(changed == settings_)) {
+      settings_ = changed;
+      std::string error;
+      if (!settings_.save(engine_.config().dataDir, error))
+        engine_.log().warning("SETTINGS: cannot save the settings: " + error);
+    }
+  }
+
   Engine& engine_;
   WindowedOptions options_;
   std::function<bool()> beforeFrame_;
@@ -171,6 +204,8 @@ class WindowedLoop {
   AdOverlay overlay_;
   std::optional<Attach> attached_;
   double now_ = 0, last_ = 0, start_ = 0;
+  float musicSeen_ = 0, effectsSeen_ = 0;
+  double volumesMovedAt_ = 0;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -181,6 +216,7 @@ void browserFrame(void*) {
   if (browserLoop && !browserLoop->step()) {
     emscripten_cancel_main_loop();
     exposeToPage(nullptr, nullptr);
+    browserLoop->finish();
     delete browserLoop;
     browserLoop = nullptr;
   }
@@ -213,6 +249,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
 #else
   while (loop->step()) {
   }
+  loop->finish();
 #endif
   return 0;
 }
