@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
     int shown = platform::runWindowed(engine, window, [&] {
       autopilot.beforeFrame();
       std::string scriptError;

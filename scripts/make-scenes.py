@@ -139,12 +139,19 @@ def menu_backdrop():
     return [
         ground(400, "Ground"),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
-        obj("Windmill", (14, 0, 34), comps=[mesh("well", "default", True, True)],
-            children=[obj("Blades", (0, 9, -0.6), comps=[mesh("windmill_blades"), comp("Rotatedanda")])]),
+        windmill((14, 0, 34)),
         obj("Tractor Show", (0, 0, 12), (0, 150, 0), comps=[mesh("tractor", "default", True)]),
         obj("Tree A", (-20, 0, 40), comps=[mesh("tree", "default", True, True)]),
         obj("Tree B", (22, 0, 45), comps=[mesh("tree", "default", True, True)]),
     ]
+
+
+def windmill(pos):
+    """The sails' rotator turns about its own y axis: the hub's y lies along the shaft, and the sails
+    under it are turned back so that they stand across the shaft."""
+    return obj("Windmill", pos, (0, 180, 0), comps=[mesh("windmill_tower", "default", True, True)],
+               children=[obj("Blades", (0, 6.3, 1.35), (90, 0, 0), comps=[comp("Rotatedanda")],
+                             children=[obj("Sails", rot=(-90, 0, 0), comps=[mesh("windmill_blades")])])])
 
 
 def startup_scene():
@@ -201,7 +208,7 @@ def level_selection_scene():
         col, row = (n - 1) % 5, (n - 1) // 5
         buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
-                              font=54, extra=[comp("Animation", clips=[], playAutomatically=False)],
+                              font=54, extra=[comp("Animation", enabled=False, clips=["Pulse"], defaultClip="Pulse")],
                               children=[image(f"Lock {n}", "center", (0, 0), (90, 90), "lock", (1, 1, 1, 1),
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
@@ -332,6 +339,8 @@ def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=14
                   damper=round(spring / 9))]
     if skid:
         comps.append(comp("SkidSound", skidMaterial="mark"))
+    else:
+        comps.append(comp("SkidSoundOwn"))
     mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
@@ -529,17 +538,15 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
         # The drop point at the camel.
         trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
         walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot,
-               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel Views",
-                           camelArrow=f"{chain}/Camel Arrow",
+               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel/Camel Views",
+                           camelArrow=f"{chain}/Camel/Camel Views/Camel Arrow",
                            NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
                            Character=[f"{chain}/Second Rider"], things=[f"{chain}/Camel/Goods"],
                            thingsOnDestination=[f"{chain}/Delivered"])),
-        obj("Camel Views", active=False),
         obj("Rider Views"),
-        obj("Camel Arrow", (base_x + 6, 4, base_z), comps=[comp("Arrow"), mesh("arrow")]),
         trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
         walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot,
-               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                            CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                            things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
         obj("Spare Goods", active=False),
@@ -554,13 +561,17 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
             trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
     # The camel's goods ride on its back.
     children[1]["children"].append(obj("Goods", (0, 2.4, 0), active=False, comps=[mesh(goods)]))
+    # The camel's views ride with it and hold its guidance arrow: the arrow starts, and so takes the
+    # one active destination, only when the camel is first ridden, after the parking spot has gone.
+    children[1]["children"].append(obj("Camel Views", active=False, children=[
+        obj("Camel Arrow", (0, 3.6, 0), comps=[comp("Arrow"), mesh("arrow")])]))
     return obj("Delivery", children=children)
 
 
 def drop_to_camel(level):
     """The first character's drop at the camel: its goods go onto the camel's back."""
     chain = f"/Level {level}/Delivery"
-    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                 CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                 things=[f"/Level {level}/Character/Walker/Carried"], thingsOnCamel=[f"{chain}/Camel/Goods"])
 
@@ -570,6 +581,9 @@ def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, 
     w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot)
     if goods:
         w["children"].append(obj("Carried", (0.5, 1.2, 0.3), comps=[mesh(goods)]))
+    if script and script.get("type") == "DropCharacterSystem":
+        # The second arrow: over the walking character, toward the camel's drop point.
+        w["children"].append(obj("Drop Arrow", (0, 2.6, 0), scale=(0.6, 0.6, 0.6), comps=[comp("Arrow2"), mesh("arrow")]))
     return obj("Character", children=[w])
 
 
@@ -598,13 +612,14 @@ def level_objects():
     # Level 3: hitch the sprayer, park, then carry the grass beds by camel.
     l3 = [parking(3, 0, 80), *on_foot_start(3, 4, 82),
           first_character(3, at(3, 4, 82), drop_to_camel(3), goods="grass_bed"),
-          delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed")]
+          delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed"),
+          trigger_marker("Marsh", at(3, 6, 89), "Fail", (3, 2, 3), model="water_tank")]
     levels.append(l3)
 
     # Level 4: hitch the seed drill and sow the field.
-    l4 = [field(4, "Field", 0, 90), obj("Hazard", at(4, 0, -12), tag="Fail",
-                                        comps=[box((8, 2, 2), (0, 1, 0)), comp("RigidBody", mass=1, isKinematic=True)],
-                                        children=[obj("Hazard Model", comps=[mesh("box", "default", True)])])]
+    # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
+    # body without the crash rule meets them (the camel's marsh in level 3).
+    l4 = [field(4, "Field", 0, 90), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence")]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
@@ -617,8 +632,11 @@ def level_objects():
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
                      comp("TransformObject", target=f"/Level 6/Traffic Goal")],
-              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)])]),
-          obj("Traffic Goal", at(6, 60, 140))]
+              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)]), *traffic_wheels()]),
+          obj("Traffic Goal", at(6, 60, 140)),
+          # A beacon that rides on the player's tractor while traffic is about.
+          obj("Beacon", at(6, 0, 0), comps=[comp("TrafficChild")],
+              children=[obj("Beacon Light", (0, 2.75, -0.3), scale=(0.25, 0.18, 0.25), comps=[mesh("box")])])]
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
@@ -653,6 +671,7 @@ def level_objects():
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
            obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
+           *well_sweeps(10, 14, 124),
            obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
                comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),
                       comp("RigidBody", mass=1000, isKinematic=True)],
@@ -661,6 +680,21 @@ def level_objects():
            obj("Show Joystick", comps=[comp("EnableImages", images=["/HUD/Joystick/Knob"])])]
     levels.append(l10)
     return levels
+
+
+def traffic_wheels():
+    """Wheels turn about their own z: each wheel's z lies along its axle, its tyre turned back."""
+    return [obj(f"Traffic Wheel {i}", (x, 0.33, z), (0, 90, 0), comps=[comp("rotateTrafficWheel")],
+                children=[obj("Tyre", rot=(0, -90, 0), scale=(0.7, 0.7, 0.7), comps=[mesh("tractor_wheel_front")])])
+            for i, (x, z) in enumerate([(-0.8, -1.3), (0.8, -1.3), (-0.8, 1.3), (0.8, 1.3)])]
+
+
+def well_sweeps(level, x, z):
+    """Two animal-driven well wheels lying flat, turning in opposite senses about the vertical."""
+    sweep = lambda name, dx, rotator: obj(name, at(level, x + dx, z, 0.4), comps=[comp(rotator)], children=[
+        obj(name + " Wheel", rot=(90, 0, 0), scale=(0.5, 0.5, 0.5), comps=[mesh("windmill_blades")]),
+        obj(name + " Well", (0, -0.4, 0), comps=[mesh("well", "default", True)])])
+    return [sweep("Well Sweep East", 4, "RotateWell"), sweep("Well Sweep West", -4, "RotateWell1")]
 
 
 def vehicles_list():
@@ -684,7 +718,7 @@ def vehicles_list():
     v.append(obj("Arena Stands 9", at(9, 20, 170), active=False, comps=[mesh("fence", "default", True, True)]))
     v.append(excavator("Excavator 10", 17))
     v.append(obj("Village Well 10", at(10, 10, 110), active=False, comps=[mesh("well", "default", True)],
-                 children=[obj("Wheel", (0, 2, 0), comps=[comp("rotateWaterWellWheel")])]))
+                 children=[obj("Wheel", (0.95, 1.7, 0), comps=[comp("rotateWaterWellWheel"), mesh("well_wheel")])]))
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
@@ -701,7 +735,7 @@ def hud():
         button("Right", None, "bottomleft", (240, 100), (130, 130), sprite="arrow_right", color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.RightDown")], release=[bind(pedals, "VehiclePedals.RightUp")]),
         button("Horn", None, "bottomright", (-90, 260), (90, 90), sprite="icon_horn", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.horn")]),
+               click=[bind(m, "MainScript.horn")], extra=[comp("AlphaButtonClickMask")]),
         button("Pause", None, "topright", (-60, -60), (90, 90), sprite="icon_pause", color=(1, 1, 1, 1),
                click=[bind(m, "MainScript.PauseButton")]),
         button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
@@ -804,6 +838,7 @@ def gameplay_scene():
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),
+            comp("FollowByLevel", levels=[2, 4, 5, 6, 8]),
         ]),
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),

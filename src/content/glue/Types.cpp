@@ -1,6 +1,8 @@
+#include "content/glue/Types.h"
+
+#include "content/glue/FollowByLevel.h"
 #include "content/glue/HudControls.h"
 #include "content/glue/SecondChance.h"
-#include "content/glue/Types.h"
 
 namespace furrow::content {
 
@@ -14,6 +16,7 @@ void registerGlueTypes() {
   r.add<EnableImages>("EnableImages");
   r.add<ShowInLevels>("ShowInLevels");
   r.add<LevelClock>("LevelClock");
+  r.add<FollowByLevel>("FollowByLevel");
 }
 
 }  // namespace furrow::content
