@@ -506,6 +506,12 @@ def solid(name, pos, size, model):
                children=[obj(name + " Model", comps=[mesh(model, "default", True, True)])])
 
 
+# The bar's slowness for the worked fields: each qualifying physics step (50 a second) adds
+# 0.01 / time for each of the vehicle's two colliders inside, so steady work fills the bar in about
+# `time` seconds of driving in the field.
+FIELD_WORK_TIME = 70
+
+
 def field(level, name, x, z, size=34, time_=1, extra=()):
     p = at(level, x, z)
     return obj(name, p, comps=[comp("Farming", time=time_), box((size, 4, size), (0, 2, 0), trigger=True),
@@ -605,7 +611,7 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [field(2, "Field", 0, 95), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
+    l2 = [field(2, "Field", 0, 95, time_=FIELD_WORK_TIME), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -619,15 +625,15 @@ def level_objects():
     # Level 4: hitch the seed drill and sow the field.
     # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
     # body without the crash rule meets them (the camel's marsh in level 3).
-    l4 = [field(4, "Field", 0, 90), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence")]
+    l4 = [field(4, "Field", 0, 90, time_=FIELD_WORK_TIME), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence")]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
-    l5 = [field(5, "Field", 0, 90, time_=1)]
+    l5 = [field(5, "Field", 0, 90, time_=FIELD_WORK_TIME)]
     levels.append(l5)
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
-    l6 = [field(6, "Field", 0, 95),
+    l6 = [field(6, "Field", 0, 95, time_=FIELD_WORK_TIME),
           obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),

@@ -49,6 +49,7 @@ class Autopilot {
   void stopMoving();
   bool clickOnce(const std::string& target);
   GameObject* workField() const;
+  Vec3 laneTarget(GameObject& field, Vec3 vehiclePos);
 
   Engine& engine_;
   UiDriver ui_;
@@ -62,9 +63,9 @@ class Autopilot {
   const Scene* lastScene_ = nullptr;
   long sceneFrames_ = 0;
   bool clickedThisScene_ = false;
-  const GameObject* sprinted_ = nullptr;  // the body last made to run
-  bool fieldStarted_ = false;
-  float fieldAngle_ = 0;
+  const GameObject* sprinted_ = nullptr;   // the body last made to run
+  const GameObject* laneField_ = nullptr;  // the field being worked, and the lane end steered for
+  int laneStep_ = -1;
 };
 
 }  // namespace furrow::content
