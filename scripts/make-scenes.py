@@ -519,6 +519,11 @@ def field(level, name, x, z, size=34, time_=1, extra=()):
                children=[obj("Soil", (0, 0.02, 0), scale=(size, 1, size), comps=[mesh("field", "soil", static=True)])])
 
 
+def goods_stack(name, pos):
+    """The goods a level's objective names, stacked by the implement: the work brings them in."""
+    return obj(name, pos, comps=[mesh("bags", "default", True, True)])
+
+
 def needle_gauge(level):
     return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Needle")])
 
@@ -625,15 +630,16 @@ def level_objects():
     # Level 4: hitch the seed drill and sow the field.
     # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
     # body without the crash rule meets them (the camel's marsh in level 3).
-    l4 = [field(4, "Field", 0, 90, time_=FIELD_WORK_TIME), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence")]
+    l4 = [field(4, "Field", 0, 90, time_=FIELD_WORK_TIME), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence"),
+          goods_stack("Wheat Bags", at(4, 6, 40))]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
-    l5 = [field(5, "Field", 0, 90, time_=FIELD_WORK_TIME)]
+    l5 = [field(5, "Field", 0, 90, time_=FIELD_WORK_TIME), goods_stack("Silage Bags", at(5, 6, 40))]
     levels.append(l5)
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
-    l6 = [field(6, "Field", 0, 95, time_=FIELD_WORK_TIME),
+    l6 = [field(6, "Field", 0, 95, time_=FIELD_WORK_TIME), goods_stack("Fruit Bags", at(6, -6, 40)),
           obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
@@ -646,7 +652,9 @@ def level_objects():
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
-    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, 0, 20)), "step": [1.2, 0, 0.9], "count": [1, 250]}}
+    # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
+    # along it cuts it.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
     l7 = [obj("Crops", children=[crops]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
@@ -728,6 +736,31 @@ def vehicles_list():
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
+# The objective panel's second line: what each level's play asks, in plain words.
+LEVEL_HINTS = [
+    "Drive the tractor with the pedals to the green ring on the road. Then walk the farmer with the "
+    "joystick to the camel.",
+    "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
+    "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
+    "Drive to the green ring. Walk the farmer with the grass bed to the box by the camel, ride the camel "
+    "to the green ring, walk the next farmer to his box, then ride to the last ring.",
+    "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
+    "button and drive up and down until the bar is full.",
+    "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "
+    "button and drive up and down until the bar is full.",
+    "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
+    "dig button and drive up and down until the bar is full. Keep off the road.",
+    "Drive the harvester through the wheat to pick 241 plants (the count is at the top). Or drive to "
+    "the green ring and take the oil tank to the camel.",
+    "Drive into the trolley to hitch it with its water tank, then haul it to the green ring before the "
+    "fuel gauge runs down.",
+    "Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
+    "the rope pull. Or drive into the arena field.",
+    "Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "
+    "the child's home first, then the village. Keep away from the parked car and the ditch.",
+]
+
+
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
@@ -762,9 +795,19 @@ def hud():
         button("CameraButton", None, "topright", (-280, -60), (90, 90), sprite="icon_camera", color=(1, 1, 1, 1),
                click=[bind(m, "MainScript.CameraChange")]),
         image("Hand", "bottomright", (-380, 330), (90, 90), "hand", enabled=False, raycast=False),
-        image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
-              children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
-                              raycast=False, fill=0)]),
+        # The field-work bar, only in the levels that fill it: an opaque dark track, a bright fill and
+        # the percentage. The crop level counts its plants instead.
+        image("Progress Frame", "top", (0, -150), (420, 36), "white", (0.08, 0.08, 0.08, 1), raycast=False,
+              extra=[comp("ImagesInLevels", levels=[2, 4, 5, 6])],
+              children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "white", (0.45, 0.95, 0.2, 1),
+                              raycast=False, fill=0),
+                        obj("Percent", comps=[rect("stretch", size=(0, 0)),
+                                              comp("Text", text="0 %", fontSize=24, color=[1, 1, 1, 1],
+                                                   alignment="center"),
+                                              comp("FillPercent", bar="/HUD/Progress Frame/ProcessingFilling")])]),
+        obj("Crop Count", comps=[rect("top", (0, -150), (300, 50)),
+                                 comp("Text", text="0 / 241", fontSize=36, color=[1, 0.95, 0.6, 1], alignment="center"),
+                                 comp("CropCount", needed=241), comp("ShowInLevels", levels=[7])]),
         obj("Timer", comps=[rect("topleft", (120, -40), (200, 50)),
                             comp("Text", text="00:00", fontSize=34, color=[1, 1, 1, 1], alignment="center"),
                             comp("LevelClock")]),
@@ -782,9 +825,12 @@ def hud():
                color=(0.85, 0.45, 0.1, 1),
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
-        image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
-            text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
-            text("ObjText", "", "center", (0, 10), (680, 150), 30),
+        image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), children=[
+            text("Objective Title", "Objective", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
+            text("ObjText", "", "center", (0, 75), (760, 110), 28),
+            obj("PlayHint", comps=[rect("center", (0, -40), (760, 120)),
+                                   comp("Text", text="", fontSize=23, color=[1, 0.92, 0.65, 1], alignment="center"),
+                                   comp("LevelHint", texts=LEVEL_HINTS)]),
             button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
         ]),
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[

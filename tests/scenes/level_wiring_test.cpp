@@ -27,6 +27,7 @@
 #include "game/objectives/DropCharacterSystem.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
 #include "game/tools/AlphaButtonClickMask.h"
 #include "support/SceneFixture.h"
 
@@ -233,6 +234,60 @@ TEST(ShippedLevelWiring, TheTrafficFollowerRidesWithTheTractor) {
     if (t->isActiveAndEnabled()) follower = &t->gameObject();
   ASSERT_NE(follower, nullptr);
   EXPECT_EQ(follower->parent(), level.world.scene().findWithTag("Player"));
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// Each level's objective panel keeps its objective and says in a second line what the play asks,
+// naming the control to use; the field-work bar shows only where a field fills it, the crop count
+// only in the crop level.
+struct HudCase {
+  int level;
+  const char* control;  // a word the second line must hold
+  bool bar, cropCount;
+};
+
+class LevelHud : public ::testing::TestWithParam<HudCase> {};
+
+TEST_P(LevelHud, ShowsWhatTheLevelAsks) {
+  const HudCase& c = GetParam();
+  test::SceneFixture world;
+  StaticVariables::LevelCounter = c.level;
+  world.loadShipped("Gameplay");
+  world.frames(2);
+  const std::string objective = world.component<Text>("/HUD/Objective/ObjText").text;
+  const std::string hint = world.component<Text>("/HUD/Objective/PlayHint").text;
+  EXPECT_FALSE(objective.empty());
+  EXPECT_NE(hint, objective);
+  EXPECT_NE(hint.find(c.control), std::string::npos) << "level " << c.level << ": " << hint;
+  EXPECT_EQ(world.component<Image>("/HUD/Progress Frame").enabled(), c.bar) << "level " << c.level;
+  EXPECT_EQ(world.object("/HUD/Crop Count").activeInHierarchy(), c.cropCount) << "level " << c.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTen, LevelHud,
+                         ::testing::Values(HudCase{1, "joystick", false, false}, HudCase{2, "dig button", true, false},
+                                           HudCase{3, "camel", false, false}, HudCase{4, "dig button", true, false},
+                                           HudCase{5, "shower button", true, false},
+                                           HudCase{6, "dig button", true, false}, HudCase{7, "241", false, true},
+                                           HudCase{8, "trolley", false, false},
+                                           HudCase{9, "round button", false, false},
+                                           HudCase{10, "joystick", false, false}));
+
+// The bar's percentage and the crop count follow the game as it goes.
+TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
+  test::SceneFixture world;
+  StaticVariables::LevelCounter = 7;
+  world.loadShipped("Gameplay");
+  world.frames(1);
+  world.component<Image>("/HUD/Progress Frame/ProcessingFilling").setFillAmount(0.376f);
+  game::StaticVariablestwo::wheatcropscount = 187;
+  world.frames(1);
+  EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "37 %");
+  EXPECT_EQ(world.component<Text>("/HUD/Crop Count").text, "187 / 241");
 }
 
 }  // namespace

@@ -317,7 +317,22 @@ void Autopilot::gameplay() {
   }
   auto crops = objectsWith<game::Level2script>(scene);
   if (!crops.empty()) {
-    drive(*vehicle, nearest(crops, pos)->transform().position(), 14);
+    // The nearest crop ahead rather than the nearest at all: a plant just beside the harvester
+    // would have it turn in circles around it.
+    GameObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (GameObject* crop : crops) {
+      Vec3 to = crop->transform().position() - pos;
+      float score = std::sqrt(to.x * to.x + to.z * to.z) *
+                    (1 + std::fabs(headingError(vehicle->transform().forward(), to)) / 30.0f);
+      if (score < bestScore) bestScore = score, best = crop;
+    }
+    // A plant inside the turning circle cannot be reached by turning: drive on straight until it can.
+    constexpr float kTurnRadius = 7;
+    Vec3 to = best->transform().position() - pos;
+    float err = std::fabs(headingError(vehicle->transform().forward(), to)) * kDegToRad;
+    bool reachable = std::sqrt(to.x * to.x + to.z * to.z) >= 2 * kTurnRadius * std::sin(std::min(err, kPi / 2));
+    drive(*vehicle, reachable ? best->transform().position() : pos + vehicle->transform().forward() * 10.0f, 14);
     return;
   }
   if (GameObject* field = workField()) {

@@ -2,6 +2,7 @@
 
 #include "content/glue/FollowByLevel.h"
 #include "content/glue/HudControls.h"
+#include "content/glue/LevelHud.h"
 #include "content/glue/SecondChance.h"
 
 namespace furrow::content {
@@ -17,6 +18,10 @@ void registerGlueTypes() {
   r.add<ShowInLevels>("ShowInLevels");
   r.add<LevelClock>("LevelClock");
   r.add<FollowByLevel>("FollowByLevel");
+  r.add<LevelHint>("LevelHint");
+  r.add<FillPercent>("FillPercent");
+  r.add<CropCount>("CropCount");
+  r.add<ImagesInLevels>("ImagesInLevels");
 }
 
 }  // namespace furrow::content
