@@ -403,7 +403,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         attached("SeedDrill Attached", "seed_drill", kids=[        # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
         attached("Cultivator Attached", "cultivator_simple"),     # 7
-        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False)]),  # 8
+        attached("Sprayer", "sprayer", kids=[obj("Spray", active=False, comps=[mesh("spray", "water")])]),  # 8
         attached("RedCultivator Attached", "cultivator_red"),     # 9
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
@@ -519,6 +519,15 @@ def field(level, name, x, z, size=34, time_=1, extra=()):
                children=[obj("Soil", (0, 0.02, 0), scale=(size, 1, size), comps=[mesh("field", "soil", static=True)])])
 
 
+def worked_field(level, x, z, look, width=4.25, size=34):
+    """A field whose soil shows where the implement has worked it: one mesh, recoloured as the work
+    goes on (the soil is not static, since it changes)."""
+    f = field(level, "Field", x, z, size, FIELD_WORK_TIME,
+              extra=[comp("WorkedGround", look=look, soil=f"/Level {level}/Field/Soil", width=width)])
+    f["children"][0]["components"][0]["isStatic"] = False
+    return f
+
+
 def goods_stack(name, pos):
     """The goods a level's objective names, stacked by the implement: the work brings them in."""
     return obj(name, pos, comps=[mesh("bags", "default", True, True)])
@@ -616,7 +625,7 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [field(2, "Field", 0, 95, time_=FIELD_WORK_TIME), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
+    l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -630,16 +639,16 @@ def level_objects():
     # Level 4: hitch the seed drill and sow the field.
     # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
     # body without the crash rule meets them (the camel's marsh in level 3).
-    l4 = [field(4, "Field", 0, 90, time_=FIELD_WORK_TIME), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence"),
+    l4 = [worked_field(4, 0, 90, "sown"), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence"),
           goods_stack("Wheat Bags", at(4, 6, 40))]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
-    l5 = [field(5, "Field", 0, 90, time_=FIELD_WORK_TIME), goods_stack("Silage Bags", at(5, 6, 40))]
+    l5 = [worked_field(5, 0, 90, "sprayed", width=6), goods_stack("Silage Bags", at(5, 6, 40))]
     levels.append(l5)
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
-    l6 = [field(6, "Field", 0, 95, time_=FIELD_WORK_TIME), goods_stack("Fruit Bags", at(6, -6, 40)),
+    l6 = [worked_field(6, 0, 95, "cultivated"), goods_stack("Fruit Bags", at(6, -6, 40)),
           obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),

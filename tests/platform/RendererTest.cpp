@@ -115,6 +115,27 @@ TEST_F(RendererTest, DrawsSkyGroundObjectsAndUiWhereTheyBelong) {
   EXPECT_GT(light, 100) << "the button's label is not drawn";
 }
 
+// A mesh edited in place (a field's worked ground) shows its new colours once the edit is marked,
+// without being added again.
+TEST_F(RendererTest, MeshEditedInPlaceIsDrawnWithItsMarkedChanges) {
+  fx.engine().assets().addMesh("paint", boxMesh(Vec3(2, 1.5f, 4), Color{0.9f, 0.9f, 0.9f, 1}));
+  auto& renderer = fx.component<MeshRenderer>("Vehicle");
+  renderer.mesh = "paint";
+  renderer.material = "";
+  const Vec2 at = screenOf(fx.object("Vehicle").transform().position() + Vec3(0, 0.75f, 0));
+  const Rect spot{at - Vec2(3, 3), at + Vec2(3, 3)};
+  Color before = render.shoot("edited-mesh-before").mean(spot);
+
+  Mesh* mesh = fx.engine().assets().editMesh("paint");
+  ASSERT_NE(mesh, nullptr);
+  for (size_t i = 8; i < 12; ++i) mesh->vertices[i].color = kBlue;  // the top face
+  mesh->markDirty(8, 12);
+  Color after = render.shoot("edited-mesh-after").mean(spot);
+  EXPECT_GT(before.r, 0.5f);
+  EXPECT_LT(after.r, before.r - 0.3f) << "the edit was not uploaded";
+  EXPECT_GT(after.b, after.r);
+}
+
 TEST_F(RendererTest, BlobShadowDarkensTheGroundAroundACaster) {
   GameObject& camera = fx.object("Main Camera");
   camera.transform().setPosition(Vec3(0, 12, 0));

@@ -4,6 +4,7 @@
 #include "content/glue/HudControls.h"
 #include "content/glue/LevelHud.h"
 #include "content/glue/SecondChance.h"
+#include "content/glue/WorkedGround.h"
 
 namespace furrow::content {
 
@@ -22,6 +23,7 @@ void registerGlueTypes() {
   r.add<FillPercent>("FillPercent");
   r.add<CropCount>("CropCount");
   r.add<ImagesInLevels>("ImagesInLevels");
+  r.add<WorkedGround>("WorkedGround");
 }
 
 }  // namespace furrow::content

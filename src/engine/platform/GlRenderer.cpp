@@ -463,14 +463,29 @@ void GlRenderer::rebuildStatic() {
 const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   const Mesh* mesh = engine_.assets().mesh(name);
   auto it = meshes_.find(name);
-  if (it != meshes_.end() && it->second.source == mesh) return it->second.vao ? &it->second : nullptr;
+  if (it != meshes_.end() && it->second.source == mesh && mesh && it->second.revision != mesh->revision &&
+      it->second.vao && it->second.vertexCount == mesh->vertices.size() && mesh->dirtyFirst < mesh->dirtyEnd) {
+    // Edited in place: upload the changed vertices only.
+    MeshGpu& edited = it->second;
+    glBindBuffer(GL_ARRAY_BUFFER, edited.vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mesh->dirtyFirst * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>((mesh->dirtyEnd - mesh->dirtyFirst) * sizeof(Vertex)),
+                    mesh->vertices.data() + mesh->dirtyFirst);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mesh->dirtyFirst = mesh->dirtyEnd = 0;
+    edited.revision = mesh->revision;
+    return &edited;
+  }
+  if (it != meshes_.end() && it->second.source == mesh && (!mesh || it->second.revision == mesh->revision))
+    return it->second.vao ? &it->second : nullptr;
   MeshGpu& g = meshes_[name];
   if (g.vao) {
     glDeleteVertexArrays(1, &g.vao);
     glDeleteBuffers(1, &g.vbo);
     glDeleteBuffers(1, &g.ibo);
   }
-  g = MeshGpu{mesh, 0, 0, 0, 0};
+  g = MeshGpu{mesh, 0, 0, 0, 0, mesh ? mesh->revision : 0, mesh ? mesh->vertices.size() : 0};
+  if (mesh) mesh->dirtyFirst = mesh->dirtyEnd = 0;
   if (!mesh) {
     warnOnce("RENDER: no mesh named '" + name + "'; objects using it are not drawn");
     return nullptr;

@@ -78,6 +78,8 @@ class GlRenderer final : public RenderSystem {
     const Mesh* source = nullptr;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indices = 0;
+    uint64_t revision = 0;   // of the mesh as uploaded
+    size_t vertexCount = 0;  // in the vertex buffer
   };
   struct StaticEntry {
     const MeshRenderer* renderer;
