@@ -664,7 +664,8 @@ def level_objects():
     # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
     # along it cuts it.
     crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
-    l7 = [obj("Crops", children=[crops]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+    l7 = [obj("Crops", children=[crops]),
+          obj("Wheat Ground", at(7, 0, 44.5, 0.02), scale=(5.4, 1, 51), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
@@ -912,7 +913,7 @@ def gameplay_scene():
     prefabs = {
         "Crop": {"name": "Crop",
                  "components": [comp("Level2script"), box((0.8, 1.2, 0.8), (0, 0.6, 0), trigger=True)],
-                 "children": [obj("Crop Model", comps=[mesh("crop", "default")])]},
+                 "children": [obj("Crop Model", scale=(1.8, 1.3, 1.8), comps=[mesh("crop", "default")])]},
     }
     write("gameplay.json", objects, prefabs)
 
