@@ -533,6 +533,14 @@ def goods_stack(name, pos):
     return obj(name, pos, comps=[mesh("bags", "default", True, True)])
 
 
+def fence_line(name, pos, length):
+    """A crash obstacle the follow camera sees over: a low fence of one-metre sections, one body."""
+    sections = [obj(f"{name} Section {i}", (-length / 2 + 0.5 + i, 0, 0), comps=[mesh("fence", "default", True, True)])
+                for i in range(int(length))]
+    return obj(name, pos, comps=[box((length, 1.2, 0.6), (0, 0.6, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+               children=sections)
+
+
 def needle_gauge(level):
     return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Needle")])
 
@@ -625,7 +633,8 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
+    l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
+          solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house"),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -639,7 +648,7 @@ def level_objects():
     # Level 4: hitch the seed drill and sow the field.
     # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
     # body without the crash rule meets them (the camel's marsh in level 3).
-    l4 = [worked_field(4, 0, 90, "sown"), solid("Fence", at(4, 0, -12), (8, 2, 2), "fence"),
+    l4 = [worked_field(4, 0, 90, "sown"), fence_line("Fence", at(4, 0, -12), 8),
           goods_stack("Wheat Bags", at(4, 6, 40))]
     levels.append(l4)
 

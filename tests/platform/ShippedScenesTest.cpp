@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "engine/render_components.h"
+#include "game/camera/FollowCamera.h"
+#include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
 #include "platform/RenderFixture.h"
 
@@ -116,6 +118,53 @@ TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
   EXPECT_FALSE(near(pic.mean(spot), without.mean(spot), 0.03f)) << "no vehicle where the player is";
   expectButtonsDrawn(fx, pic);
 }
+
+}  // namespace
+}  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+// No level starts with what the player controls hidden: once the objective panel is dismissed, the
+// body that the follow camera follows is drawn where it stands.
+class LevelStartView : public ::testing::TestWithParam<int> {
+ protected:
+  LevelStartView() : render(fx) {}
+  SceneFixture fx;
+  RenderFixture render;
+};
+
+TEST_P(LevelStartView, ShowsTheFollowedBody) {
+  if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
+  FURROW_REQUIRE_GL(render);
+  game::StaticVariables::LevelCounter = GetParam();
+  fx.loadShipped("Gameplay");
+  fx.frames(2);
+  fx.component<game::MainScript>("Main Camera").OkButton();
+  fx.frames(1);
+  GameObject* pivot = nullptr;
+  for (auto* follow : fx.scene().findComponents<game::FollowCamera>())
+    if (follow->isActiveAndEnabled()) pivot = follow->target.get();
+  ASSERT_TRUE(pivot && pivot->parent()) << "the camera follows nothing";
+  GameObject& body = *pivot->parent();
+  GameObject& camera = fx.object("Main Camera");
+  // Half way up from the body's root to its pivot lies inside the body.
+  auto at = project(camera, (body.transform().position() + pivot->transform().position()) * 0.5f);
+  ASSERT_TRUE(at && (Rect{{0, 0}, kScreen}).contains(*at)) << "the followed body is off screen";
+  Picture pic = render.shoot("start-" + std::to_string(GetParam()));
+  std::vector<MeshRenderer*> meshes;
+  for (auto* r : fx.scene().findComponents<MeshRenderer>())
+    for (GameObject* o = &r->gameObject(); o; o = o->parent())
+      if (o == &body && r->isActiveAndEnabled()) meshes.push_back(r);
+  for (auto* r : meshes) r->setEnabled(false);
+  Picture without = render.capture("start-" + std::to_string(GetParam()) + "-without");
+  for (auto* r : meshes) r->setEnabled(true);
+  Rect spot{*at - Vec2(2, 2), *at + Vec2(2, 2)};
+  EXPECT_FALSE(near(pic.mean(spot), without.mean(spot), 0.03f))
+      << "level " << GetParam() << ": '" << body.name() << "' is hidden at the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTen, LevelStartView, ::testing::Range(1, 11));
 
 }  // namespace
 }  // namespace furrow::test
