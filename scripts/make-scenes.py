@@ -500,10 +500,11 @@ def trigger_marker(name, pos, tag, size=(4, 3, 4), active=None, model="destinati
                children=[obj(name + " Model", comps=[mesh(model, "default")])] if model else [])
 
 
-def solid(name, pos, size, model):
-    """A body the vehicles crash into: it does not move."""
+def solid(name, pos, size, model, static=True):
+    """A body the vehicles crash into: it does not move. A building that may stand between the
+    camera and the vehicle is not static, so that it can be drawn see-through while it does."""
     return obj(name, pos, comps=[box(size, (0, size[1] / 2, 0)), comp("RigidBody", mass=1, isKinematic=True)],
-               children=[obj(name + " Model", comps=[mesh(model, "default", True, True)])])
+               children=[obj(name + " Model", comps=[mesh(model, "default", True, static)])])
 
 
 # The bar's slowness for the worked fields: each qualifying physics step (50 a second) adds
@@ -634,7 +635,7 @@ def level_objects():
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
     l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
-          solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house"),
+          solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house", static=False),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -703,7 +704,7 @@ def level_objects():
                            pivot="Pivot", active=True, goods="child"),
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
-           obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
+           obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, False)]),
            *well_sweeps(10, 14, 124),
            obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
                comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),

@@ -104,6 +104,7 @@ class GlRenderer final : public RenderSystem {
     const MeshGpu* mesh;
     const Material* material;
     float distance;
+    bool seeThrough = false;  // an opaque mesh between the camera and its focus
   };
 
   void collect(Scene& scene);
