@@ -331,14 +331,16 @@ def at(level, x, z, y=0):
 REST_TRAVEL = 0.16  # how far below its mount a wheel hangs with the vehicle at rest
 
 
-def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400):
+def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400, k=1):
     """A wheel whose hub rests at `hub` (vehicle space); its suspension is mounted above it.
-    Springs scale with the vehicle's weight so that each sits about a third into its travel."""
-    spring = 28.5 * mass
-    comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(spring),
-                  damper=round(spring / 9))]
+    Springs scale with the vehicle's weight so that each sits about a third into its travel.
+    A vehicle built `k` times its size keeps its weight: the wheel's world sizes grow by k and the
+    spring softens by k, so that it still sits a third into its (longer) travel."""
+    spring = 28.5 * mass / k
+    comps = [comp("WheelCollider", radius=round(radius * k, 4), suspensionDistance=round(0.25 * k, 4),
+                  spring=round(spring), damper=round(spring / 9))]
     if skid:
-        comps.append(comp("SkidSound", skidMaterial="mark"))
+        comps.append(comp("SkidSound", skidMaterial="mark", **({"markWidth": round(0.15 * k, 4)} if k != 1 else {})))
     else:
         comps.append(comp("SkidSoundOwn"))
     mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
@@ -363,15 +365,18 @@ def slot_path(index, name):
     return f"/Slot {index}/{name}"
 
 
-def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=()):
+def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), k=1):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
     outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
     w = slot_path(index, name) + "/Wheels/"
     size, centre = chassis
     names = [n for n, *_ in wheels]
-    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass) for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
-    return obj(name, tag="Player", active=False, comps=[
+    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass, k)
+                     for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
+    if k != 1:
+        tuning = dict(tuning, maxMotorTorque=tuning["maxMotorTorque"] * k, maxBrakeTorque=tuning["maxBrakeTorque"] * k)
+    return obj(name, tag="Player", active=False, scale=(k, k, k) if k != 1 else None, comps=[
         comp("RigidBody", mass=mass, centerOfMass=list(com), angularDrag=0.5),
         box(size, centre),
         box((size[0] + 0.4, size[1] + 0.4, size[2] + 0.6), centre, trigger=True),
@@ -387,7 +392,16 @@ FRONT = ["Wheel FL", "Wheel FR"]
 REAR = ["Wheel RL", "Wheel RR"]
 
 
-def tractor(name, index, saw=False, trolley_goods="water_tank"):
+# How much bigger than life the driven vehicles, their implements and the buildings are in the levels
+# driven from the chase view (13 behind, 4 above the pivot), so that the vehicle fills about a fifth
+# of the screen's width. Level 1 is driven from its close view and keeps life size; the harvester is
+# longer and wider than a tractor to begin with.
+VEHICLE_SCALE = 1.7
+HARVESTER_SCALE = 1.4
+BUILDING_SCALE = 1.6
+
+
+def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
@@ -418,10 +432,10 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
               ("Wheel FR", (0.72, 0.5, 1.3), 0.5, "tractor_wheel_front")]
     return vehicle(name, index, 1400, (0, 0.8, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30), children,
-                   extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")])
+                   extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")], k=k)
 
 
-def harvester(name, index):
+def harvester(name, index, k=HARVESTER_SCALE):
     wheels = [("Wheel RL", (-1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
               ("Wheel RR", (1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
               ("Wheel FL", (-1.45, 0.8, 1.1), 0.8, "harvester_wheel"),
@@ -432,7 +446,7 @@ def harvester(name, index):
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
-    ])
+    ], k=k)
 
 
 def excavator(name, index):
@@ -452,9 +466,9 @@ def excavator(name, index):
     ])
 
 
-def implement(name, mesh_name, pos, rot=(0, 0, 0)):
+def implement(name, mesh_name, pos, rot=(0, 0, 0), k=VEHICLE_SCALE):
     """A free-standing implement with its hitch trigger as a direct child."""
-    return obj(name, pos, rot, active=False, comps=[mesh(mesh_name, "default", True)],
+    return obj(name, pos, rot, scale=(k, k, k), active=False, comps=[mesh(mesh_name, "default", True)],
                children=[obj("Hitch", (0, 1, 0), comps=[box((3, 2.5, 2.5), trigger=True), comp("MakeAJoint"),
                                                        comp("RigidBody", mass=1, isKinematic=True)])])
 
@@ -524,7 +538,8 @@ def worked_field(level, x, z, look, width=4.25, size=34):
     """A field whose soil shows where the implement has worked it: one mesh, recoloured as the work
     goes on (the soil is not static, since it changes)."""
     f = field(level, "Field", x, z, size, FIELD_WORK_TIME,
-              extra=[comp("WorkedGround", look=look, soil=f"/Level {level}/Field/Soil", width=width)])
+              extra=[comp("WorkedGround", look=look, soil=f"/Level {level}/Field/Soil", width=width,
+                          behind=round(2.8 * VEHICLE_SCALE, 3))])
     f["children"][0]["components"][0]["isStatic"] = False
     return f
 
@@ -536,10 +551,16 @@ def goods_stack(name, pos):
 
 def fence_line(name, pos, length):
     """A crash obstacle the follow camera sees over: a low fence of one-metre sections, one body."""
-    sections = [obj(f"{name} Section {i}", (-length / 2 + 0.5 + i, 0, 0), comps=[mesh("fence", "default", True, True)])
-                for i in range(int(length))]
-    return obj(name, pos, comps=[box((length, 1.2, 0.6), (0, 0.6, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+    # As tall as the big vehicles' bodies stand above the ground, so that they cannot drive over it.
+    sections = [obj(f"{name} Section {i}", (-length / 2 + 0.5 + i, 0, 0), scale=(1, 1.8, 1),
+                    comps=[mesh("fence", "default", True, True)]) for i in range(int(length))]
+    return obj(name, pos, comps=[box((length, 2.0, 0.6), (0, 1.0, 0)), comp("RigidBody", mass=1, isKinematic=True)],
                children=sections)
+
+
+def big(o, k):
+    o["scale"] = [k, k, k]
+    return o
 
 
 def needle_gauge(level):
@@ -548,7 +569,8 @@ def needle_gauge(level):
 
 def parking(level, x, z, rot_y=0):
     """The destination of the driving phase: a trigger and the parking pose, both "Destination"."""
-    return obj("Destination", at(level, x, z), (0, rot_y, 0), tag="Destination",
+    k = 1 if level == 1 else VEHICLE_SCALE
+    return obj("Destination", at(level, x, z), (0, rot_y, 0), scale=(k, k, k) if k != 1 else None, tag="Destination",
                comps=[box((4, 3, 5), (0, 1.5, 0), trigger=True), comp("RigidBody", mass=1, isKinematic=True)],
                children=[obj("Destination Model", comps=[mesh("destination_marker")])])
 
@@ -635,7 +657,7 @@ def level_objects():
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
     l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
-          solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house", static=False),
+          big(solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house", static=False), BUILDING_SCALE),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
@@ -704,7 +726,7 @@ def level_objects():
                            pivot="Pivot", active=True, goods="child"),
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
-           obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, False)]),
+           obj("Village", at(10, -2, 118), scale=(BUILDING_SCALE,) * 3, comps=[mesh("house", "default", True, False)]),
            *well_sweeps(10, 14, 124),
            obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
                comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),
@@ -733,7 +755,7 @@ def well_sweeps(level, x, z):
 
 def vehicles_list():
     """The 19 vehicles: entry 0 for level 1, entries 2L-3 and 2L-2 for level L."""
-    v = [tractor("Tractor 1", 0)]
+    v = [tractor("Tractor 1", 0, k=1)]
     v.append(tractor("Tractor 2", 1, saw=True))
     v.append(implement("CultivatorSimple", "cultivator_simple", at(2, 0, 40)))
     v.append(tractor("Tractor 3", 3))
@@ -910,7 +932,7 @@ def gameplay_scene():
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),
-            comp("FollowByLevel", levels=[2, 4, 5, 6, 8]),
+            comp("FollowByLevel", levels=[2, 3, 4, 5, 6, 7, 8, 9]),
         ]),
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),

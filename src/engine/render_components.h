@@ -48,6 +48,7 @@ class Camera : public Component {
   // into batches and always drawn solid.
   bool hasFocus = false;
   Vec3 focus{0};
+  Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
 };
 

@@ -100,12 +100,14 @@ TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
   GameObject* camera = fx.scene().find("Main Camera");
   ASSERT_NE(player, nullptr);
   ASSERT_NE(camera, nullptr);
-  auto at = project(*camera, player->transform().position() + Vec3(0, 1.4f, 0));
+  GameObject* pivot = fx.scene().findWithTag("Pivot");
+  ASSERT_NE(pivot, nullptr);
+  auto at = project(*camera, (player->transform().position() + pivot->transform().position()) * 0.5f);
   ASSERT_TRUE(at.has_value()) << "the vehicle is behind the camera";
   ASSERT_TRUE((Rect{{0, 0}, kScreen}).contains(*at)) << "the vehicle is off screen at " << at->x << "," << at->y;
-  // The vehicle is drawn there: without its meshes that place looks different. Its body stands
-  // above its root, where the objective panel of the first frame lies over it and lets it show
-  // through.
+  // The vehicle is drawn there: without its meshes that place looks different. Half way up to its
+  // pivot lies inside its body, where the objective panel of the first frame lies over it and lets
+  // it show through.
   std::vector<MeshRenderer*> meshes;
   for (auto* r : fx.scene().findComponents<MeshRenderer>())
     for (GameObject* o = &r->gameObject(); o; o = o->parent())

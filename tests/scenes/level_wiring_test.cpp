@@ -292,3 +292,41 @@ TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
 
 }  // namespace
 }  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// In the chase view the vehicle fills about a fifth of a 16:9 screen's width in every driving
+// level: its body's box, seen from where the follow camera has settled, spans 13 to 27 % of it.
+class ChaseView : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChaseView, VehicleFillsAboutAFifthOfTheWidth) {
+  ShippedLevel level(GetParam());
+  level.world.seconds(3);
+  GameObject* vehicle = level.world.scene().findWithTag("Player");
+  ASSERT_NE(vehicle, nullptr);
+  BoxCollider* body = nullptr;
+  for (auto* box : vehicle->getComponents<BoxCollider>())
+    if (!box->isTrigger) body = box;
+  ASSERT_NE(body, nullptr);
+  GameObject& camera = level.world.object("Main Camera");
+  const float fov = camera.getComponent<Camera>()->fieldOfView;
+  const float halfWidth = std::tan(fov * kDegToRad / 2) * 16.0f / 9.0f;  // at unit depth
+  float lo = 1e9f, hi = -1e9f;
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner = body->center + body->size * 0.5f * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+    Vec3 d = glm::inverse(camera.transform().rotation()) *
+             (vehicle->transform().transformPoint(corner) - camera.transform().position());
+    ASSERT_GT(d.z, 0.3f) << "the vehicle is behind the camera";
+    lo = std::min(lo, d.x / d.z);
+    hi = std::max(hi, d.x / d.z);
+  }
+  const float share = (hi - lo) / (2 * halfWidth);
+  EXPECT_GE(share, 0.13f) << "level " << GetParam();
+  EXPECT_LE(share, 0.27f) << "level " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingLevels, ChaseView, ::testing::Range(1, 10));
+
+}  // namespace
+}  // namespace furrow

@@ -209,6 +209,7 @@ struct GlRenderer::View {
   std::array<Vec4, 6> planes{};
   bool hasFocus = false;
   Vec3 focus{0};
+  const GameObject* focusBody = nullptr;
 
   // False if a sphere lies wholly outside the view.
   bool sees(Vec3 centre, float radius) const {
@@ -609,6 +610,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     v.horizon = camera->clearColor;
     v.hasFocus = camera->hasFocus;
     v.focus = camera->focus;
+    v.focusBody = camera->focusBody.get();
     v.fogEnd = std::min(lighting_.fogEnd, farClip);
     v.fogStart = std::min(lighting_.fogStart, v.fogEnd * 0.5f);
     Mat4 m = glm::transpose(v.viewProj);
@@ -707,6 +709,12 @@ bool blocksFocus(Vec3 eye, Vec3 focus, const Mat4& world, Vec3 lo, Vec3 hi) {
   }
   return true;
 }
+
+bool partOf(const GameObject& o, const GameObject* body) {
+  for (const GameObject* p = &o; p && body; p = p->parent())
+    if (p == body) return true;
+  return false;
+}
 }  // namespace
 
 void GlRenderer::drawMeshes(const View& v, bool transparent) {
@@ -733,7 +741,8 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
     const Mat4& world = r->transform().localToWorld();
     Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
     // An opaque mesh in the way of the focus is drawn with the transparent ones, faded.
-    const bool seeThrough = !m.transparent && v.hasFocus && blocksFocus(v.eye, v.focus, world, lo, hi);
+    const bool seeThrough = !m.transparent && v.hasFocus && blocksFocus(v.eye, v.focus, world, lo, hi) &&
+                            !partOf(r->gameObject(), v.focusBody);
     if ((m.transparent || seeThrough) != transparent) continue;
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
     float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
