@@ -229,11 +229,16 @@ def second_session(site, profile, shots):
         page.open(site.url('index.html?trace=' + TRACE))
         wait_scene(page, 'MainMenu')
         tap_to(page, 'Play', 'LevelSelection')
-        # A lock that shows is found; level 2's is gone, level 10's is still there.
-        page.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Lock 10"])).found', 10,
-                      'the lock on level 10')
-        if thing(page, 'Lock 2')['found']:
-            raise Failure('level 2 is still locked after level 1 was passed and the browser restarted')
+        # A lock that shows is found. The scene's first frame takes off the locks of the open levels:
+        # level 2's must go, level 10's must stay.
+        try:
+            page.wait_for('!JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Lock 2"])).found', 10,
+                          'the lock on level 2 to go')
+        except Failure:
+            raise Failure('level 2 is still locked after level 1 was passed and the browser restarted; the progress '
+                          'file reads:\n%s' % read_file(page, PROGRESS))
+        if not thing(page, 'Lock 10')['found']:
+            raise Failure('level 10 shows no lock: the lock query finds nothing')
         page.screenshot(os.path.join(shots, 'levels.png'))
         tap_to(page, 'Level 2', 'Gameplay')
         # The gameplay scene shows the chosen level's own objects only.
