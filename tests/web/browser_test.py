@@ -2,10 +2,10 @@
 """The web game in headless Chromium on a phone held sideways (844x390 CSS pixels at 3x), by touch:
 
 1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
-   "turn your phone" hint covers it; taps on Play, Level 1 and OK start level 1; holding the gas
-   pedal moves the vehicle; the screenshot is a real picture; after a reload the progress written
-   in that session is still there, read back from IndexedDB; hidden behind another tab, the game
-   stands still and writes its data back;
+   "turn your phone" hint covers it; the privacy button opens its page in a new tab; taps on Play,
+   Level 1 and OK start level 1; holding the gas pedal moves the vehicle; the screenshot is a real
+   picture; hidden behind another tab, the game stands still and writes its data back; after a
+   reload the progress written in that session is still there, read back from IndexedDB;
 2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
    profile: level selection shows level 2 open, and a tap on it starts level 2.
 
@@ -144,6 +144,16 @@ def first_session(site, profile, shots):
         w, h = pixels['width'], pixels['height']
         if w * h > 2.3e6 or pixels['ratio'] < 1 or pixels['ratio'] > pixels['cap']:
             raise Failure('the canvas is %dx%d at a ratio of %.2f: outside 1 to the cap %.2f' % (w, h, pixels['ratio'], pixels['cap']))
+
+        # A web page the game links to opens in a new tab, and the game stays where it was.
+        page.js('window.opened = []; window.open = function (url, target) { opened.push([url, target]); return null; }')
+        tap(page, 'Privacy')
+        page.wait_for('opened.length > 0', 10, 'the privacy page to open')
+        url, target = page.js('opened[0]')
+        if target != '_blank' or not url.startswith(('http://', 'https://')):
+            raise Failure('the privacy button opened %r in %r, not a web page in a new tab' % (url, target))
+        if scene(page) != 'MainMenu':
+            raise Failure('opening the privacy page left the main menu for %s' % scene(page))
 
         tap_to(page, 'Play', 'LevelSelection')
         tap_to(page, 'Level 1', 'Gameplay')
