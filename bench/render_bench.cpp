@@ -40,21 +40,21 @@ struct World {
 
   bool winding = false;
 
-  World(int marks, bool windingTrail) : winding(windingTrail) {
+  World(int marks, bool windingTrail, int width = kWidth, int height = kHeight) : winding(windingTrail) {
     registerEngineTypes();
     engine.log().setEcho(false);
     platform::preferOffscreenVideo();
     std::string error;
     platform::WindowConfig wc;
-    wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+    wc.width = width, wc.height = height, wc.hidden = true;
     if (!window.open(wc, error)) return;
     renderer = std::make_unique<platform::GlRenderer>(engine);
     if (!renderer->init(error)) {
       renderer.reset();
       return;
     }
-    renderer->setViewport(Vec2(kWidth, kHeight));
-    engine.ui().setScreen(Vec2(kWidth, kHeight));
+    renderer->setViewport(Vec2(width, height));
+    engine.ui().setScreen(Vec2(width, height));
     engine.setRenderer(renderer.get());
 
     Assets& a = engine.assets();
@@ -152,6 +152,26 @@ BENCHMARK(FrameAt720p)
     ->Args({0, 0})
     ->Args({36000, 0})
     ->Args({36000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The same at 2400x1080 (a wide phone), with none or 72,000 marks of winding trail: the frame must
+// stay within 16.7 ms (60 frames a second) with the long trail.
+void FrameAt1080p(benchmark::State& state) {
+  World w(static_cast<int>(state.range(0)), state.range(1) != 0, 2400, 1080);
+  if (!w.renderer) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  w.frame();
+  for (auto _ : state) w.frame();
+  report(state, w);
+}
+BENCHMARK(FrameAt1080p)
+    ->Args({0, 0})
+    ->Args({72000, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
