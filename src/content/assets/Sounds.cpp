@@ -278,13 +278,14 @@ AudioClip loopTone(float amp, float whine, float noiseAmp, double fundamental, i
 }  // namespace
 
 void makeSounds(Assets& out) {
-  out.addClip("music", music());
-  out.addClip("click", click());
-  out.addClip("horn", horn());
-  out.addClip("fail", fail());
-  out.addClip("complete", complete());
-  out.addClip("saw", loopTone(0.5f, 0.25f, 0.15f, 120, 8, 30));
-  out.addClip("engine", loopTone(1.0f, 0.0f, 0.05f, 30, 12, 15));
+  // Each clip is synthesised when it is first played (a headless run plays few, or none).
+  out.addClip("music", std::function<AudioClip()>(music));
+  out.addClip("click", std::function<AudioClip()>(click));
+  out.addClip("horn", std::function<AudioClip()>(horn));
+  out.addClip("fail", std::function<AudioClip()>(fail));
+  out.addClip("complete", std::function<AudioClip()>(complete));
+  out.addClip("saw", std::function<AudioClip()>([] { return loopTone(0.5f, 0.25f, 0.15f, 120, 8, 30); }));
+  out.addClip("engine", std::function<AudioClip()>([] { return loopTone(1.0f, 0.0f, 0.05f, 30, 12, 15); }));
 }
 
 }  // namespace furrow::content::assets
