@@ -4,7 +4,11 @@
 // "CPU" is the whole process's, the driver's drawing threads included (steadier on a busy machine).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/marks.h"
@@ -176,6 +180,58 @@ BENCHMARK(FrameAt1080p)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// What a trail adds to a frame, against the same world without it measured in the same run: two
+// worlds (each its own window and context), ten frames of one then ten of the other, in turn.
+// Reports the median frame of each (wall time, and the main thread's processor time, which leaves
+// out the driver's drawing threads), their ratio (target: at most 1.10) and the frames a second the
+// world with the trail holds (target: 60).
+void TrailCost(benchmark::State& state, int width, int height) {
+  World plain(0, false, width, height), trail(static_cast<int>(state.range(0)), state.range(1) != 0, width, height);
+  if (!plain.renderer || !trail.renderer) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  std::vector<double> wall[2], main[2];
+  World* worlds[2] = {&plain, &trail};
+  for (World* w : worlds) {
+    w->window.makeCurrent();
+    w->frame();  // the first frame sends the trail and builds the static batches
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      worlds[k]->window.makeCurrent();
+      for (int i = 0; i < 10; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        double cpu = threadSeconds();
+        worlds[k]->frame();
+        main[k].push_back((threadSeconds() - cpu) * 1e3);
+        wall[k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  double plainMs = median(wall[0]), trailMs = median(wall[1]);
+  state.counters["plain_ms"] = plainMs;
+  state.counters["trail_ms"] = trailMs;
+  state.counters["ratio"] = plainMs > 0 ? trailMs / plainMs : 0;
+  state.counters["trail_fps"] = trailMs > 0 ? 1000 / trailMs : 0;
+  state.counters["plain_main_ms"] = median(main[0]);
+  state.counters["trail_main_ms"] = median(main[1]);
+  report(state, trail);
+}
+void TrailCostAt720p(benchmark::State& state) { TrailCost(state, kWidth, kHeight); }
+void TrailCostAt1080p(benchmark::State& state) { TrailCost(state, 2400, 1080); }
+BENCHMARK(TrailCostAt720p)->Args({36000, 0})->Args({36000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrailCostAt1080p)->Args({72000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // A winding trail growing by one mark per wheel and frame, as while working a field.
 void FrameAt720pWhileTheTrailGrows(benchmark::State& state) {
