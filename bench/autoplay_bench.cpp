@@ -16,7 +16,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio.h"
 #include "engine/marks.h"
+#include "engine/tween.h"
 #include "support/Process.h"
 
 namespace furrow::bench {

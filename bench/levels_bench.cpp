@@ -4,6 +4,7 @@
 // share should stay under 1 ms even at the 99th percentile so that rendering has the rest.
 #include <benchmark/benchmark.h>
 
+#include "engine/tween.h"
 #include "support/HeadlessGame.h"
 
 namespace furrow::bench {

@@ -10,12 +10,14 @@
 #include <ctime>
 #include <vector>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/marks.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 #include "engine/render_components.h"
 #include "engine/types.h"
+#include "engine/ui.h"
 
 namespace furrow {
 namespace {

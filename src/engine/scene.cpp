@@ -1,14 +1,21 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/tween.h"
 
 namespace furrow {
 
+namespace {
+uint64_t gLastSceneSerial = 0;
+}
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), serial_(++gLastSceneSerial) {}
 
 Scene::~Scene() {
   if (!unloading_) unload();

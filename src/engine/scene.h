@@ -1,6 +1,7 @@
 // A scene: the objects loaded from one scene file (or made in code), in file order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ class Scene {
   Engine& engine() const { return engine_; }
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+  // Different for every scene the process makes: a new scene may take the memory of the one it
+  // replaces, so code that notices scene changes compares serials, not addresses.
+  uint64_t serial() const { return serial_; }
 
   // Makes an object (a root when `parent` is null). It is active; components added to it wake at once.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -155,6 +159,7 @@ class Scene {
   Engine& engine_;
   std::string name_;
   int buildIndex_;
+  uint64_t serial_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
   std::vector<Component*> ticking_;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/engine.h"
+#include "engine/registry.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

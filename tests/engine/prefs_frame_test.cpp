@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

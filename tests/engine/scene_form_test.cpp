@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/registry.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

@@ -45,7 +45,8 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   ASSERT_TRUE(s.save(dir, error)) << error;
   EXPECT_EQ(Settings::load(dir, log), s);
   EXPECT_EQ(warnings(), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/settings.json.tmp"));
+  for (auto& e : std::filesystem::directory_iterator(dir))  // no temporary file left behind
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(SettingsTest, WithoutADataFolderSettingsLiveInMemory) {

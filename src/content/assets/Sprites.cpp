@@ -9,6 +9,7 @@
 #include "content/assets/Canvas.h"
 #include "content/assets/MeshBuilder.h"
 #include "engine/assets.h"
+#include "engine/ui.h"
 
 namespace furrow::content::assets {
 
@@ -391,7 +392,7 @@ void makeSprites(Assets& out) {
   };
   for (size_t i = 0; i < order.size(); ++i) {
     const SpriteSpec& s = *order[i];
-    Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true};
+    Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain};
     out.addSprite(s.name, std::function<Sprite()>([paintAll, sprite] {
                     paintAll();
                     return sprite;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"
@@ -64,6 +67,11 @@ const char* implementOf(int level) {
   }
 }
 
+// Real seconds of one screen after which a full run gives up: a menu or results screen needs about
+// one, a level at most a few minutes.
+constexpr double kMenuPatience = 30;
+constexpr double kLevelPatience = 900;
+
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
@@ -72,6 +80,7 @@ void Autopilot::playFullRun(int retries, bool homeAtEnd) {
   mode_ = Mode::FullRun;
   retries_ = triesLeft_ = retries;
   finished_ = lastResults_ = false;
+  failure_.clear();
   homeAtEnd_ = homeAtEnd;
 }
 
@@ -79,6 +88,14 @@ void Autopilot::playCurrent(double seconds) {
   mode_ = Mode::Level;
   until_ = seconds < 0 ? -1 : engine_.time().unscaledTime + seconds;
   finished_ = false;
+}
+
+void Autopilot::giveUp(std::string why) {
+  failure_ = std::move(why);
+  stopMoving();
+  ui_.releaseAll();
+  finished_ = true;
+  mode_ = Mode::Idle;
 }
 
 bool Autopilot::clickOnce(const std::string& target) {
@@ -98,17 +115,29 @@ void Autopilot::stopMoving() {
 void Autopilot::beforeFrame() {
   if (mode_ == Mode::Idle) return;
   Scene& scene = engine_.scene();
-  if (&scene != lastScene_) {
-    lastScene_ = &scene;
+  if (scene.serial() != lastScene_) {
+    lastScene_ = scene.serial();
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;
     fieldStarted_ = false;
     ui_.releaseAll();
     stopMoving();
+    sceneSince_ = engine_.time().unscaledTime;
     if (scene.name() == game::scenes::Gameplay) levelStart_ = engine_.time().time;
   }
   ++sceneFrames_;
+  if (mode_ == Mode::FullRun) {
+    double patience = scene.name() == game::scenes::Gameplay ? kLevelPatience : kMenuPatience;
+    if (engine_.time().unscaledTime - sceneSince_ > patience) {
+      const bool choosing = scene.name() == game::scenes::LevelSelection && !clickedThisScene_;
+      giveUp(choosing ? "level " + std::to_string(StaticVariables::LevelCounter) +
+                            " cannot be chosen in level selection (it is locked)"
+                      : "the run did not move on from the scene '" + scene.name() + "' in " +
+                            std::to_string(static_cast<int>(patience)) + " s");
+      return;
+    }
+  }
   if (mode_ == Mode::Level && until_ >= 0 && engine_.time().unscaledTime >= until_) {
     stopMoving();
     ui_.releaseAll();
@@ -162,6 +191,8 @@ void Autopilot::results() {
       if (r.level >= StaticVariables::MaxLevels) lastResults_ = true;
     } else if (triesLeft_-- <= 0) {
       lastResults_ = true;
+      failure_ = "level " + std::to_string(r.level) + " failed " + std::to_string(retries_ + 1) +
+                 (retries_ == 0 ? " time" : " times");
     }
     return;
   }

@@ -33,6 +33,10 @@ class Autopilot {
   void playCurrent(double seconds);
   bool busy() const { return mode_ != Mode::Idle; }
   bool finished() const { return finished_; }
+  // Why a full run ended early, or empty when it played to its end: a level failed for good (every
+  // try used), or a screen on which nothing the autopilot did moved the run on (a locked level, a
+  // button that does not answer). Such a run is finished too, so that it always ends.
+  const std::string& failure() const { return failure_; }
 
   // Called before every frame.
   void beforeFrame();
@@ -49,6 +53,7 @@ class Autopilot {
   void stopMoving();
   bool clickOnce(const std::string& target);
   GameObject* workField() const;
+  void giveUp(std::string why);
 
   Engine& engine_;
   UiDriver ui_;
@@ -59,10 +64,12 @@ class Autopilot {
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
-  const Scene* lastScene_ = nullptr;
+  uint64_t lastScene_ = 0;  // serial of the scene seen last frame
   long sceneFrames_ = 0;
+  double sceneSince_ = 0;  // unscaled time the scene began; a full ad stops only the scaled clock
+  std::string failure_;
   bool clickedThisScene_ = false;
-  const GameObject* sprinted_ = nullptr;  // the body last made to run
+  Weak<GameObject> sprinted_;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
 };

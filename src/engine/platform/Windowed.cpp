@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/platform/GlRenderer.h"
@@ -13,6 +15,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Window.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 
 namespace furrow::platform {
 
@@ -106,6 +110,10 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
       input.handle(e, drawable, size);
     }
     if (!running) break;
+    if (options.closeAdsWhenAllowed && overlay.closable(now)) {
+      Rect close = overlay.closeButton(drawable);
+      overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now);
+    }
     engine.ui().setScreen(drawable);
     renderer.setViewport(drawable);
     if (beforeFrame && !beforeFrame()) break;
