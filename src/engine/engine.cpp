@@ -377,6 +377,7 @@ void Engine::frame(float unscaledSeconds) {
 
   // 1. Input.
   ui_->dispatch(*scene_, input_->takePointers());
+  ui_->dispatchKeys(*this, *scene_, *input_);
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.
