@@ -11,6 +11,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/trace.h"
 #include "game/Game.h"
 #include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW
@@ -154,6 +155,8 @@ int main(int argc, char** argv) {
     int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
     int shown = platform::runWindowed(engine, window, [&] {
       autopilot.beforeFrame();
       std::string scriptError;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/platform/Mixer.h"
 #include "support/HeadlessGame.h"
 

@@ -14,6 +14,7 @@
 
 #include "content/autopilot/Autopilot.h"
 #include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/platform/Mixer.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"

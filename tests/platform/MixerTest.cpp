@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/platform/Mixer.h"
 #include "support/SceneFixture.h"
 #include "support/Spectrum.h"

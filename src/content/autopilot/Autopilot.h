@@ -59,10 +59,10 @@ class Autopilot {
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
-  const Scene* lastScene_ = nullptr;
+  uint64_t lastScene_ = 0;  // serial of the scene seen last frame
   long sceneFrames_ = 0;
   bool clickedThisScene_ = false;
-  const GameObject* sprinted_ = nullptr;  // the body last made to run
+  Weak<GameObject> sprinted_;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
 };

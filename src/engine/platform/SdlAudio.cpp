@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 namespace furrow::platform {

@@ -5,6 +5,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"

@@ -4,6 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/ui.h"
 
 namespace furrow::game {

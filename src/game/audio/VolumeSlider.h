@@ -16,7 +16,7 @@ namespace furrow::game {
 class VolumeSlider : public Component {
  public:
   bool music = false;     // the music volume; false: the effects volume
-  Image* fill = nullptr;  // a horizontally filled image showing the volume
+  Weak<Image> fill;       // a horizontally filled image showing the volume
   static void describe(Type<VolumeSlider>& t);
 
   // The volume this slider shows.

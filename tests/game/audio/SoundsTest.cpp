@@ -8,6 +8,7 @@
 
 #include "engine/audio.h"
 #include "engine/input.h"
+#include "engine/trace.h"
 #include "engine/ui.h"
 #include "game/audio/VehicleSounds.h"
 #include "game/audio/VolumeSlider.h"
