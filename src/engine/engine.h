@@ -150,6 +150,9 @@ class Engine {
   // scene that asked for it runs.
   AsyncLoad* loadSceneAsync(std::string_view name);
   bool sceneChangePending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
+  // How many requested scene changes failed (the reason of each is logged). A run that plays by
+  // itself ends on one rather than wait in the old scene for ever.
+  int failedSceneLoads() const { return failedSceneLoads_; }
 
   // Runs one frame of `unscaledSeconds`.
   void frame(float unscaledSeconds);
@@ -186,6 +189,7 @@ class Engine {
   bool tracing() const;
 
  private:
+  void failSceneLoad(const std::string& message);
   struct Call {
     Weak<Component> component;
     const MethodInfo* method;
@@ -223,6 +227,7 @@ class Engine {
   Platform* platform_ = nullptr;
   std::unique_ptr<Scene> scene_;
   int pendingIndex_ = -1;
+  int failedSceneLoads_ = 0;
   std::unique_ptr<AsyncLoad> async_;
   // Loads that ended without a switch (failed, or replaced by a newer one): whoever asked for them
   // may still read them while the current scene runs, so they go with it.

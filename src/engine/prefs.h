@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/files.h"  // writeFileDurably, for the other files kept the same way
+
 namespace furrow {
 
 class Log;
@@ -57,10 +59,5 @@ class Prefs {
   bool holding_ = false;
   bool held_ = false;  // a save is waiting for `flush`
 };
-
-// Writes `contents` to `path` so that a crash at any moment leaves either the old file or the new
-// one: a temporary file beside it, flushed, renamed over the old one, then the folder flushed.
-// False (with the reason in `error`) if any step fails; the old file is then untouched.
-bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error);
 
 }  // namespace furrow

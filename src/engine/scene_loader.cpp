@@ -11,8 +11,37 @@
 namespace furrow {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "grid", "positions"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab", "grid",     "positions"};
+
+// The shipped scenes nest about a dozen levels of lists and objects. A file nested far deeper is
+// not a scene, and reading it would cost memory and stack for nothing.
+constexpr int kMaxNesting = 100;
+
+// The byte offset at which `text` opens its list or object number kMaxNesting + 1 inside another,
+// or npos when it never nests that deep. Text inside JSON strings does not count.
+size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
 
 class Context : public FieldContext {
  public:
@@ -64,6 +93,10 @@ std::map<std::string, CachedForm, std::less<>>& formCache() {
 }  // namespace
 
 bool SceneBuild::parse(std::string_view text) {
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
   auto& cache = formCache();
   if (auto it = cache.find(source_);
       it != cache.end() && it->second.types == registry().size() && it->second.text == text) {
@@ -74,8 +107,12 @@ bool SceneBuild::parse(std::string_view text) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {  // bad syntax, or a number beyond the range of a double
-    fail("(file)", std::string("not valid JSON: ") + e.what());
+  } catch (const Json::parse_error& e) {
+    // Where, not what: the parser's own message quotes the text around the fault.
+    fail("(file)", "not valid JSON at byte " + std::to_string(e.byte));
+    return false;
+  } catch (const Json::exception&) {  // a number beyond the range of a double
+    fail("(file)", "not valid JSON: a number is out of range");
     return false;
   }
   if (!root.is_object()) return fail("(file)", "expected an object with \"objects\""), false;
@@ -168,14 +205,20 @@ bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const s
     out.errorWhat = what;
     return false;
   };
-  Json entry = withPrefab(entryIn, parentPath + "/?");
-  if (failed()) {
-    // withPrefab reports through fail(); the form keeps the message for the build instead.
-    std::string message = std::exchange(error_, {});
-    out.errorWhere = "";
-    out.errorWhat = message;
-    return false;
+  // Only an entry that uses a prefab is copied (merged with it); every other entry is read where it
+  // is, so a deep tree is not copied once per level.
+  Json merged;
+  if (entryIn.is_object() && entryIn.contains("prefab")) {
+    merged = withPrefab(entryIn, parentPath + "/?");
+    if (failed()) {
+      // withPrefab reports through fail(); the form keeps the message for the build instead.
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    }
   }
+  const Json& entry = merged.is_null() ? entryIn : merged;
   if (!entry.is_object()) return stop(parentPath + "/?", "expected an object");
   if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get_ref<const std::string&>().empty())
     return stop(parentPath + "/?", "every object needs a \"name\"");
@@ -232,20 +275,26 @@ bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const s
   }
   if (entry.contains("children")) {
     if (!entry["children"].is_array()) return stop(path, "children: expected a list");
-    std::vector<Json> kids;
+    auto keepError = [&] {
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    };
     size_t i = 0;
     for (auto& ch : entry["children"]) {
-      expandEntry(ch, kids, path + "/children[" + std::to_string(i++) + "]");
-      if (failed()) {
-        std::string message = std::exchange(error_, {});
-        out.errorWhere = "";
-        out.errorWhat = message;
-        return false;
+      std::string where = path + "/children[" + std::to_string(i++) + "]";
+      if (!ch.is_object()) return stop(where, "expected an object");
+      if (!ch.contains("grid") && !ch.contains("positions")) {
+        if (!readObject(ch, out.children.emplace_back(), path)) return false;
+        continue;
       }
+      std::vector<Json> placed;  // one copy per place: a grid's objects differ in position
+      expandEntry(ch, placed, where);
+      if (failed()) return keepError();
+      for (auto& p : placed)
+        if (!readObject(p, out.children.emplace_back(), path)) return false;
     }
-    out.children.reserve(kids.size());
-    for (auto& ch : kids)
-      if (!readObject(ch, out.children.emplace_back(), path)) return false;
   }
   return true;
 }

@@ -1,6 +1,8 @@
 #include "engine/platform/SdlAudio.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/assets.h"
@@ -9,12 +11,36 @@
 
 namespace furrow::platform {
 
+namespace {
+// Whether anything could play sound: a sound server's socket or a sound card. Without either,
+// SDL's ALSA driver would print ten lines of its library's complaints before failing; the game
+// says it once instead. A driver named in SDL_AUDIODRIVER is always tried.
+bool soundMayWork() {
+  if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+  if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
+    std::error_code ec;
+    for (const char* socket : {"/pulse/native", "/pipewire-0"})
+      if (std::filesystem::exists(std::string(run) + socket, ec)) return true;
+  }
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/dev/snd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
+  return false;
+}
+}  // namespace
+
 SdlAudio::~SdlAudio() {
   if (device_) SDL_CloseAudioDevice(device_);
   if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::open(std::string& error) {
+  if (!soundMayWork()) {
+    error = "no sound card (/dev/snd) and no sound server found";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("cannot start SDL audio: ") + SDL_GetError();
     return false;

@@ -54,6 +54,7 @@ void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
   engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
+  VehicleController::tiltSteering = s.tilt;
 }
 }  // namespace
 
@@ -86,6 +87,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
   SdlInput input(engine);
   if (!input.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+  input.openSensors();
   AdOverlay overlay(engine);
   applySettings(settings, engine, renderer);
   Attach attached(engine, &renderer, &platform, sound ? &audio : nullptr);
@@ -100,6 +102,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   auto saveIfChanged = [&](bool ending) {
     Settings changed = settings;
     changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.tilt = VehicleController::tiltSteering;
     if (engine.audio().musicVolume() != musicSeen || engine.audio().effectsVolume() != effectsSeen) {
       musicSeen = engine.audio().musicVolume();
       effectsSeen = engine.audio().effectsVolume();
@@ -132,6 +135,10 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
       input.handle(e, drawable, size);
     }
     if (!running) break;
+    if (options.closeAdsWhenAllowed && overlay.closable(now)) {
+      Rect close = overlay.closeButton(drawable);
+      overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now);
+    }
     engine.ui().setScreen(drawable);
     renderer.setViewport(drawable);
     if (beforeFrame && !beforeFrame()) break;
