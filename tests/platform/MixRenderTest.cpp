@@ -120,10 +120,15 @@ TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   bool ended = false;
   pilot.onResult = [&](const content::LevelResult&) { ended = true; };
   pilot.playCurrent(-1);
-  for (int f = 0; f < 60 * 40 && !ended; ++f) {
+  float working = 0;  // the loudest the drill's rumble was heard
+  for (int f = 0; f < 60 * 150 && !ended; ++f) {
     pilot.beforeFrame();
     world.engine().frame(world.engine().headlessFrameTime());
+    for (const AudioSource* s : world.engine().audio().playing())
+      if (s->clip == "rumble") working = std::max(working, s->gainLeft());
   }
+  EXPECT_TRUE(ended) << "the autopilot passed the level";
+  EXPECT_GT(working, 0.1f) << "the render has the field work in it";
   expectClean(recorder, "level4");
 }
 
