@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/platform/Mixer.h"
+#include "engine/trace.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
@@ -110,7 +111,8 @@ TEST(MixRender, MenuMusicIsCleanAtEveryDeviceRate) {
   }
 }
 
-// Level 4 as the autopilot plays it: driving to the drill, hitching it and working the field.
+// Level 4 as the autopilot plays it: driving to the drill, hitching it and working the field, then
+// the results screen's jingle and horns over its music, which must not clip either.
 TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   SceneFixture world;
   Recorder recorder(world.engine(), 48000);
@@ -129,6 +131,13 @@ TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   }
   EXPECT_TRUE(ended) << "the autopilot passed the level";
   EXPECT_GT(working, 0.1f) << "the render has the field work in it";
+  world.seconds(6);  // the results screen: its jingle and a horn for each star, over its music
+  int jingles = 0;
+  for (auto& e : world.engine().trace().eventsOf("sound")) {
+    const std::string source = e.value("source", "");
+    if (e.value("op", "") == "play" && (source.ends_with("#complete") || source.ends_with("#horn"))) ++jingles;
+  }
+  EXPECT_GE(jingles, 2) << "the jingle and at least one star's horn are in the render";
   expectClean(recorder, "level4");
 }
 
