@@ -39,6 +39,9 @@ class Recorder final : public AudioDevice {
     owed_ -= static_cast<double>(frames);
     buffer_.resize(2 * frames);
     mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
+    float releasedLeft = 0, releasedRight = 0;
+    engine_.audio().takeReleased(releasedLeft, releasedRight);
+    mixer_.release(releasedLeft, releasedRight);
     mixer_.mix(playing, assets, buffer_);
     for (size_t i = 0; i < frames; ++i) {
       left.push_back(buffer_[2 * i]);
