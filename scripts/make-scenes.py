@@ -829,9 +829,11 @@ def vehicles_list():
 
 def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
-    the fill that shows the volume."""
+    the fill that shows the volume. Letting go clicks, as every HUD button does, so the player hears
+    the effects at their new level."""
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
