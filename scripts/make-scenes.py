@@ -745,6 +745,8 @@ def volume_slider(label, name, y, music):
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
+
+
 # The HUD keeps clear of a phone's rounded corners and camera cut-out: controls at the screen's
 # edges stand this far in (canvas units), and none sits where the ad banner shows at the top centre.
 SAFE_X, SAFE_Y = 40, 16
