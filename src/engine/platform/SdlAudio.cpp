@@ -75,8 +75,9 @@ void SdlAudio::mix(const std::vector<AudioSource*>& playing, const Assets& asset
     mixer_.fadeIn();
     if (lead_ < kLongestLeadSeconds) {
       lead_ = std::min(kLongestLeadSeconds, lead_ * 1.5f);
-      engine_.log().warning("AUDIO: the sound ran out during a slow frame; it is now mixed " +
-                            std::to_string(static_cast<int>(lead_ * 1000)) + " ms ahead");
+      // Nothing for the player to do: the mix adapts by itself, so this is a note, not a warning.
+      engine_.log().info("AUDIO: the sound ran out during a slow frame; it is now mixed " +
+                         std::to_string(static_cast<int>(lead_ * 1000)) + " ms ahead");
     }
   }
   auto lead = static_cast<size_t>(lead_ * static_cast<float>(rate_));
