@@ -247,7 +247,7 @@ def level_selection_scene():
             text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -273,7 +273,7 @@ def vehicle_selection_scene():
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(sel, "VehicleSelection.Back")]),
+                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
