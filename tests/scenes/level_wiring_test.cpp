@@ -11,6 +11,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/animation.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
 #include "engine/render_components.h"
 #include "game/camera/Arrow.h"
 #include "game/camera/Arrow2.h"

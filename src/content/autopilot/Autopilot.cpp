@@ -3,7 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "content/glue/DriverControls.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"
@@ -65,6 +69,11 @@ const char* implementOf(int level) {
   }
 }
 
+// Real seconds of one screen after which a full run gives up: a menu or results screen needs about
+// one, a level at most a few minutes.
+constexpr double kMenuPatience = 30;
+constexpr double kLevelPatience = 900;
+
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
@@ -73,6 +82,7 @@ void Autopilot::playFullRun(int retries, bool homeAtEnd) {
   mode_ = Mode::FullRun;
   retries_ = triesLeft_ = retries;
   finished_ = lastResults_ = false;
+  failure_.clear();
   homeAtEnd_ = homeAtEnd;
 }
 
@@ -82,6 +92,14 @@ void Autopilot::playCurrent(double seconds) {
   finished_ = false;
 }
 
+void Autopilot::giveUp(std::string why) {
+  failure_ = std::move(why);
+  stopMoving();
+  ui_.releaseAll();
+  finished_ = true;
+  mode_ = Mode::Idle;
+}
+
 bool Autopilot::clickOnce(const std::string& target) {
   bool exists = false;
   Button* b = ui_.find(target, exists);
@@ -89,6 +107,7 @@ bool Autopilot::clickOnce(const std::string& target) {
 }
 
 void Autopilot::stopMoving() {
+  for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
   Input& in = engine_.input();
   in.setVehicle(InputSource::Autopilot, VehicleInput{});
   in.setAxis(InputSource::Autopilot, "Horizontal", 0);
@@ -99,17 +118,29 @@ void Autopilot::stopMoving() {
 void Autopilot::beforeFrame() {
   if (mode_ == Mode::Idle) return;
   Scene& scene = engine_.scene();
-  if (&scene != lastScene_) {
-    lastScene_ = &scene;
+  if (scene.serial() != lastScene_) {
+    lastScene_ = scene.serial();
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;
     laneField_ = nullptr;
     ui_.releaseAll();
     stopMoving();
+    sceneSince_ = engine_.time().unscaledTime;
     if (scene.name() == game::scenes::Gameplay) levelStart_ = engine_.time().time;
   }
   ++sceneFrames_;
+  if (mode_ == Mode::FullRun) {
+    double patience = scene.name() == game::scenes::Gameplay ? kLevelPatience : kMenuPatience;
+    if (engine_.time().unscaledTime - sceneSince_ > patience) {
+      const bool choosing = scene.name() == game::scenes::LevelSelection && !clickedThisScene_;
+      giveUp(choosing ? "level " + std::to_string(StaticVariables::LevelCounter) +
+                            " cannot be chosen in level selection (it is locked)"
+                      : "the run did not move on from the scene '" + scene.name() + "' in " +
+                            std::to_string(static_cast<int>(patience)) + " s");
+      return;
+    }
+  }
   if (mode_ == Mode::Level && until_ >= 0 && engine_.time().unscaledTime >= until_) {
     stopMoving();
     ui_.releaseAll();
@@ -166,6 +197,8 @@ void Autopilot::results() {
       if (r.level >= StaticVariables::MaxLevels) lastResults_ = true;
     } else if (triesLeft_-- <= 0) {
       lastResults_ = true;
+      failure_ = "level " + std::to_string(r.level) + " failed " + std::to_string(retries_ + 1) +
+                 (retries_ == 0 ? " time" : " times");
     }
     return;
   }
@@ -196,7 +229,41 @@ void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
   in.steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
   in.throttle = speed < wanted ? 1.0f : 0.0f;
   in.brake = speed > wanted + 4 ? 0.5f : 0.0f;
+  if (VehicleController::steeringWheel && driveByHud(in)) return;
   engine_.input().setVehicle(InputSource::Autopilot, in);
+}
+
+void Autopilot::hold(const std::string& key, const char* button, bool on) {
+  if (on == ui_.holding(key)) return;
+  if (!on) {
+    ui_.release(key);
+    return;
+  }
+  bool exists = false;
+  ui_.press(key, ui_.find(button, exists));
+}
+
+bool Autopilot::driveByHud(VehicleInput want) {
+  GameObject* wheelObject = engine_.scene().find("SteeringWheel");
+  auto* wheel = wheelObject ? wheelObject->getComponent<SteeringWheel>() : nullptr;
+  auto* rect = wheelObject ? wheelObject->getComponent<RectTransform>() : nullptr;
+  if (!wheel || !rect || !ui_.reachable(wheelObject->getComponent<Button>())) return false;
+  engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
+  hold("gas", "Gas", want.throttle > 0);
+  hold("brake", "Brake", want.brake > 0);
+  Rect r = rect->screenRect(engine_.ui().screen());
+  if (!ui_.holding("wheel")) {
+    bool exists = false;
+    if (!ui_.press("wheel", ui_.find("SteeringWheel", exists))) return true;
+    fingerAngle_ = 0;  // the press is at the centre; the finger goes to the rim's top first
+  } else {
+    // Round the rim by what the wheel still lacks, a little at a time as a finger moves.
+    float lacking = want.steer * wheel->maxAngle - wheel->angle();
+    fingerAngle_ += std::clamp(lacking, -40.0f, 40.0f);
+  }
+  float a = fingerAngle_ * kDegToRad;
+  ui_.drag("wheel", r.center() + Vec2(std::sin(a), std::cos(a)) * (r.size().x * 0.4f));
+  return true;
 }
 
 void Autopilot::walk(GameObject& body, Vec3 target) {
@@ -238,7 +305,7 @@ Vec3 Autopilot::laneTarget(GameObject& field, Vec3 vehiclePos) {
     float z = step % 2 == 0 ? halfLength : -halfLength;
     return field.transform().transformPoint(Vec3(x, 0, z));
   };
-  if (laneField_ != &field) {
+  if (laneField_.get() != &field) {
     laneField_ = &field;
     laneStep_ = -1;  // first the start of lane 0
   }
@@ -282,6 +349,7 @@ void Autopilot::gameplay() {
   for (auto* walker : scene.findComponents<game::DemoChar_2>()) {
     if (!walker->isActiveAndEnabled()) continue;
     GameObject& body = walker->gameObject();
+    for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
     engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
     std::vector<GameObject*> targets;
     if (body.getComponent<game::DropCharacterSystem>())

@@ -22,7 +22,7 @@ class LevelHint : public Component {
 // Shows the fill amount of `bar` as a whole percentage on its object's text.
 class FillPercent : public Component {
  public:
-  Image* bar = nullptr;
+  Weak<Image> bar;
   static void describe(Type<FillPercent>& t);
   void update() override;
 

@@ -26,7 +26,7 @@ class WorkedGround : public Component {
   // How worked ground looks: "cultivated" (furrowed dark earth), "sown" (dark earth in rows of
   // seedlings) or "sprayed" (the young crop darkened by the spray).
   std::string look = "cultivated";
-  GameObject* soil = nullptr;  // the field's soil object, a unit square scaled to the field
+  Weak<GameObject> soil;  // the field's soil object, a unit square scaled to the field
   int cells = 64;              // cells along each side
   float width = 4;             // the implement's working width, metres
   float behind = 2.8f;         // from the vehicle's root back to the implement's working line

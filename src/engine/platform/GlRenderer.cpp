@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/platform/Textures.h"
 #include "engine/registry.h"
 
@@ -949,8 +950,19 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
                 flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-    engine_.log().error("capture: cannot write '" + path + "'");
+  // Made in memory and written like progress (a new temporary file, flushed, renamed), so that a
+  // kill leaves no file or a whole picture, and a planted link is refused, not written through.
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string error;
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+    engine_.log().error("capture: cannot make a PNG of the picture; nothing written");
+    return false;
+  }
+  if (!writeFileDurably(path, png, error)) {
+    engine_.log().error("capture: " + error + "; nothing written");
     return false;
   }
   return true;
