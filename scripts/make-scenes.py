@@ -742,11 +742,11 @@ def level_objects():
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
-    # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
-    # along it cuts it.
-    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
+    # A standing strip of wheat seven plants across, as wide as the harvester's header and wider
+    # than its body, so that the driver sees it on both sides: one pass along it cuts it.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -2.7, 20)), "step": [0.9, 0, 1.0], "count": [7, 36]}}
     l7 = [obj("Crops", children=[crops]),
-          obj("Wheat Ground", at(7, 0, 44.5, 0.02), scale=(5.4, 1, 51), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+          obj("Wheat Ground", at(7, 0, 37.5, 0.02), scale=(7.2, 1, 37), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
