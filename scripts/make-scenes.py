@@ -872,8 +872,9 @@ LEVEL_HINTS = [
     "joystick to the camel.",
     "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
     "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
-    "Drive to the green ring. Walk the farmer with the grass bed to the box by the camel, ride the camel "
-    "to the green ring, walk the next farmer to his box, then ride to the last ring.",
+    "Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
+    "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
+    "to the last ring.",
     "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
     "button and drive up and down until the bar is full.",
     "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "
