@@ -172,5 +172,17 @@ if [ $got -ne 1 ] || ! grep -q "not a file of the scenes folder" "$root/escape.e
   fail "a build list naming ../outside.json: status $got, $(head -c 300 "$root/escape.err")"
 fi
 
+# A scene that fails to load in the middle of a run: the run ends with the error, it does not wait
+# in the scene before for ever.
+c=$root/broken
+cp -r "$scenes" "$c"
+printf '{"objects": [' >"$c/gameplay.json"
+FURROW_SCENES=$c timeout 10 "$furrow" --headless --autoplay --data-dir "$root/broken-data" >/dev/null 2>"$root/broken.err"
+got=$?
+cases=$((cases + 1))
+if [ $got -ne 1 ] || ! grep -q "gameplay.json" "$root/broken.err"; then
+  fail "a broken gameplay.json in an autoplay run: status $got, $(head -c 300 "$root/broken.err")"
+fi
+
 echo "hostile names: $cases cases, $failures failed"
 exit $status
