@@ -8,7 +8,8 @@ namespace furrow::app {
 
 const char* usage() {
   return "usage: furrow [--headless] [--fps N] [--data-dir DIR] [--scene NAME] [--level N]\n"
-         "              [--script FILE] [--trace FILE] [--autoplay] [--max-seconds S]\n";
+         "              [--script FILE] [--trace FILE] [--autoplay] [--max-seconds S]\n"
+         "              [--window WxH]\n";
 }
 
 namespace {
@@ -70,6 +71,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!value(o.scene)) return false;
     } else if (a == "--script") {
       if (!value(o.script)) return false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      auto x = v.find('x');
+      if (x == std::string::npos || !toInt(v.substr(0, x), 160, 8192, o.windowWidth) ||
+          !toInt(v.substr(x + 1), 120, 8192, o.windowHeight))
+        return error = "--window takes a size in pixels as WIDTHxHEIGHT (160x120 to 8192x8192), not '" + v + "'", false;
     } else if (a == "--trace") {
       if (!value(o.trace)) return false;
     } else {

@@ -23,6 +23,7 @@ struct Options {
   std::string trace;
   bool autoplay = false;
   double maxSeconds = -1;
+  int windowWidth = 1280, windowHeight = 720;
   bool help = false;
 };
 

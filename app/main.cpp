@@ -10,7 +10,9 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/prefs.h"
 #include "engine/physics/physics.h"
+#include "engine/trace.h"
 #include "game/Game.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
@@ -214,6 +216,8 @@ int main(int argc, char** argv) {
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
     window.closeAdsWhenAllowed = o.autoplay;
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
     int shown = platform::runWindowed(engine, window, [&] {
       autopilot.beforeFrame();
       std::string scriptError;

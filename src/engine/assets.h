@@ -50,6 +50,9 @@ struct Sprite {
   std::shared_ptr<Image8> atlas;
   int x = 0, y = 0, width = 0, height = 0;  // rectangle in the atlas, pixels, origin top left
   bool readable = true;
+  // One colour all over (a fade or a dimmer): drawn as an untextured quad, so a sprite stretched
+  // over the whole screen keeps hard, even edges instead of filtering into its neighbours.
+  bool plain = false;
 };
 
 // An animation clip: a length and a pose function that the content layer supplies (how the object's

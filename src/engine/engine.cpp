@@ -4,8 +4,19 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/ads.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/check.h"
 #include "engine/files.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/registry.h"
 #include "engine/scene_loader.h"
+#include "engine/systems.h"
+#include "engine/trace.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 
 namespace furrow {
 
@@ -95,16 +106,26 @@ int BuildList::indexOf(std::string_view name) const {
 
 // ---- Engine -------------------------------------------------------------------------------------
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), prefs_(log_) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      trace_(std::make_unique<Trace>()),
+      prefs_(std::make_unique<Prefs>(log_)),
+      input_(std::make_unique<Input>()),
+      tweens_(std::make_unique<Tweens>()),
+      ui_(std::make_unique<UiSystem>()),
+      audio_(std::make_unique<AudioSystem>()),
+      assets_(std::make_unique<Assets>()),
+      ads_(std::make_unique<Ads>(*this)) {
   scene_ = std::make_unique<Scene>(*this, "(none)", -1);
   scene_->activate();
   log_.addListener([this](LogLevel level, const std::string& text) {
-    if (trace_.active()) traceEvent({{"ev", "log"}, {"level", std::string(levelName(level))}, {"text", text}});
+    if (trace_->active()) traceEvent({{"ev", "log"}, {"level", std::string(levelName(level))}, {"text", text}});
   });
-  prefs_.setListener([this](const std::string& key, int value) {
-    if (trace_.active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
+  prefs_->setListener([this](const std::string& key, int value) {
+    if (trace_->active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
   });
-  if (!config_.dataDir.empty()) prefs_.open(config_.dataDir);
+  setAssertSink(this, [this](const std::string& message) { log_.error(message); });
+  if (!config_.dataDir.empty()) prefs_->open(config_.dataDir);
   if (!config_.scenesDir.empty()) {
     std::string error;
     if (!buildList_.load(config_.scenesDir + "/build", error)) log_.error("SCENE: " + error);
@@ -121,7 +142,12 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   scene_.reset();
+  clearAssertSink(this);
 }
+
+void Engine::setPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
+void Engine::traceEvent(nlohmann::json ev) { trace_->event(std::move(ev)); }
+bool Engine::tracing() const { return trace_->active(); }
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
@@ -133,6 +159,7 @@ void Engine::wake(Component& c) {
   }
   if (c.enabled_ && !c.enableSent_ && c.object_->activeInHierarchy()) {
     c.enableSent_ = true;
+    if (c.typeList_) ++c.typeList_->enables;
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(Weak<Component>(&c));
   }
@@ -141,6 +168,7 @@ void Engine::wake(Component& c) {
 void Engine::sendDisable(Component& c) {
   if (!c.enableSent_) return;
   c.enableSent_ = false;
+  if (c.typeList_) ++c.typeList_->disables;
   c.onDisable();
 }
 
@@ -255,7 +283,10 @@ bool Engine::loadSceneFromText(std::string_view json, std::string_view name, std
 }
 
 void Engine::dropSceneWork(Scene& scene) {
-  std::erase_if(calls_, [&](const Call& c) { return &c.component->scene() == &scene; });
+  std::erase_if(calls_, [&](const Call& c) {
+    Component* component = c.component.get();
+    return !component || &component->scene() == &scene;
+  });
   for (auto& r : routines_)
     if (r.handle && &r.component->scene() == &scene) {
       r.handle.destroy();
@@ -263,18 +294,18 @@ void Engine::dropSceneWork(Scene& scene) {
     }
   std::erase_if(routines_, [](const PendingRoutine& r) { return !r.handle; });
   std::erase_if(pendingStart_, [](const Weak<Component>& w) { return !w; });
-  tweens_.dropScene(scene);
+  tweens_->dropScene(scene);
 }
 
 void Engine::switchTo(std::unique_ptr<Scene> next) {
   dropSceneWork(*scene_);
   scene_->unload();
   if (physics_) physics_->clear(*scene_);
-  ui_.forgetPresses();
+  ui_->forgetPresses();
   pendingStart_.clear();
   scene_ = std::move(next);
   spentLoads_.clear();
-  if (trace_.active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
+  if (trace_->active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
   scene_->activate();
 }
 
@@ -340,10 +371,12 @@ void Engine::frame(float unscaledSeconds) {
   time_.unscaledTime += unscaledSeconds;
   time_.time += static_cast<double>(time_.deltaTime);
   ++time_.frameCount;
-  trace_.setClock(time_.frameCount, time_.unscaledTime);
+  trace_->setClock(time_.frameCount, time_.unscaledTime);
+  // Progress stored during the frame is written once, at its end.
+  prefs_->holdWrites();
 
   // 1. Input.
-  ui_.dispatch(*scene_, input_.takePointers());
+  ui_->dispatch(*scene_, input_->takePointers());
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.
@@ -354,7 +387,7 @@ void Engine::frame(float unscaledSeconds) {
   // 4. Delayed calls, routines, tweens.
   runCalls();
   runRoutines();
-  tweens_.advance(time_.deltaTime);
+  tweens_->advance(time_.deltaTime);
   // 5. Late update.
   runStarts();
   eachTicking(*scene_, [](Component& c) {
@@ -364,12 +397,13 @@ void Engine::frame(float unscaledSeconds) {
   if (renderer_) renderer_->render(*scene_);
   for (auto& [path, superSize] : std::exchange(captures_, {})) {
     bool written = renderer_ && renderer_->capture(path, superSize);
-    if (trace_.active()) traceEvent({{"ev", "capture"}, {"file", path}, {"written", written}});
+    if (trace_->active()) traceEvent({{"ev", "capture"}, {"file", path}, {"written", written}});
   }
-  audio_.advance(unscaledSeconds, assets_);
+  audio_->advance(unscaledSeconds, *assets_);
   // 7. End of frame.
   endFrame();
-  input_.endFrame();
+  input_->endFrame();
+  prefs_->flush();
 }
 
 void Engine::endFrame() {
@@ -434,8 +468,10 @@ void Engine::runCalls() {
             [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& c : due) {
     // A call whose component went away earlier in this pass (its scene replaced) is dropped.
-    if (c.component->destroyed_) continue;
-    c.method->call(*c.component, Arg{});
+    Component* component = c.component.get();
+    if (!component || component->destroyed_) continue;
+    // A delayed call carries no argument: a method that takes one gets its zero value.
+    c.method->call(*component, zeroArg(c.method->argType));
   }
 }
 
@@ -494,7 +530,7 @@ void Engine::runRoutines() {
 // ---- Platform services --------------------------------------------------------------------------
 
 void Engine::openUrl(const std::string& url) {
-  if (trace_.active()) traceEvent({{"ev", "url"}, {"url", url}});
+  if (trace_->active()) traceEvent({{"ev", "url"}, {"url", url}});
   if (platform_ && !platform_->openUrl(url)) log_.warning("could not open the web page " + url);
 }
 

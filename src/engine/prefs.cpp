@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <utility>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -104,6 +105,7 @@ void Prefs::open(const std::string& dir) {
   path_.clear();
   writeFailureReported_ = false;
   fileCurrent_ = false;
+  held_ = false;
 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -164,7 +166,7 @@ void Prefs::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
   bool unchanged = it != values_.end() && it->second == value;
   if (!unchanged) values_.insert_or_assign(std::string(key), value);
-  if (!unchanged || !fileCurrent_) save();
+  if (!unchanged || !fileCurrent_) saveOrHold();
   if (listener_) listener_(std::string(key), value);
 }
 
@@ -173,16 +175,28 @@ void Prefs::deleteKey(std::string_view key) {
   if (it == values_.end()) return;
   std::string name = it->first;
   values_.erase(it);
-  save();
+  saveOrHold();
   if (listener_) listener_(name, 0);  // what reading it gives from now on
 }
 
 void Prefs::deleteAll() {
   auto old = std::move(values_);
   values_.clear();
-  save();
+  saveOrHold();
   if (listener_)
     for (auto& [name, value] : old) listener_(name, 0);
+}
+
+void Prefs::saveOrHold() {
+  if (holding_)
+    held_ = true;
+  else
+    save();
+}
+
+void Prefs::flush() {
+  holding_ = false;
+  if (std::exchange(held_, false)) save();
 }
 
 void Prefs::save() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"

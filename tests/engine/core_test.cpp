@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/trace.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

@@ -1,6 +1,8 @@
 // The sound mix: volumes, looping, resampling, continuity across frames and restarts.
 #include <gtest/gtest.h>
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/platform/Mixer.h"
 #include "support/SceneFixture.h"
 

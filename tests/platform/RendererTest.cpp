@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/marks.h"
 #include "engine/render_components.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 #include "platform/RenderFixture.h"
 
 namespace furrow::test {

@@ -2,6 +2,7 @@
 // vehicle input, axes and buttons, and pointers in the engine's screen convention.
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "engine/platform/SdlInput.h"
 #include "support/SceneFixture.h"
 

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/assets.h"
 #include "engine/render_components.h"
+#include "engine/ui.h"
 #include "game/state/StaticVariables.h"
 #include "platform/RenderFixture.h"
 
@@ -115,6 +117,59 @@ TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
   EXPECT_FALSE(near(pic.mean(spot), without.mean(spot), 0.03f)) << "no vehicle where the player is";
   expectButtonsDrawn(fx, pic);
 }
+
+// A full-screen layer (fade, dimmer, loading screen) covers every pixel alike: what shows through it
+// at the corners is what shows through it at the centre, in the same proportion.
+struct FullScreenLayer {
+  const char* scene;
+  const char* layer;
+  float alpha;  // the layer's opacity for the test (a fade at its darkest is 1)
+};
+
+void PrintTo(const FullScreenLayer& c, std::ostream* os) { *os << c.scene << " " << c.layer; }
+
+class FullScreenLayerTest : public ShippedScenesTest, public ::testing::WithParamInterface<FullScreenLayer> {};
+
+TEST_P(FullScreenLayerTest, CoversTheScreenEvenlyToItsEdges) {
+  const FullScreenLayer& c = GetParam();
+  game::StaticVariables::LevelCounter = 1;
+  fx.loadShipped(c.scene);
+  fx.engine().frame(1.0f / 60);
+  GameObject& layer = fx.object(c.layer);
+  auto* img = layer.getComponent<Image>();
+  ASSERT_NE(img, nullptr) << c.layer << " has no image";
+  // Only the layer itself: its own texts and buttons, and what is drawn over it, would hide the
+  // places looked at.
+  for (auto& child : layer.children()) child->setActive(false);
+  bool after = false;
+  for (auto& sibling : layer.parent()->children()) {
+    if (after) sibling->setActive(false);
+    after = after || sibling.get() == &layer;
+  }
+  layer.setActive(false);
+  Picture without = render.capture(std::string("layer-off-") + c.scene);
+  img->color.a = c.alpha;
+  layer.setActive(true);
+  Picture with = render.capture(std::string("layer-on-") + c.scene);
+  const float w = kScreen.x - 1, h = kScreen.y - 1;
+  for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h), Vec2(w / 2, 1), Vec2(w / 2, h / 2)}) {
+    Color under = without.at(p), seen = with.at(p), rgb = img->color;
+    Color want{under.r + (rgb.r - under.r) * c.alpha, under.g + (rgb.g - under.g) * c.alpha,
+               under.b + (rgb.b - under.b) * c.alpha, 1};
+    EXPECT_TRUE(near(seen, want, 0.03f)) << "at " << p.x << "," << p.y << ": " << seen.r << " " << seen.g << " "
+                                         << seen.b << ", want " << want.r << " " << want.g << " " << want.b;
+  }
+  if (c.alpha == 1) {
+    EXPECT_TRUE(near(with.at(Vec2(0, 0)), with.at(Vec2(w / 2, h / 2)), 0.01f))
+        << "the corner of an opaque layer differs from its centre";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, FullScreenLayerTest,
+                         ::testing::Values(FullScreenLayer{"Gameplay", "/HUD/FadingBg", 1},
+                                           FullScreenLayer{"Gameplay", "/HUD/PauseScreen", 0.6f},
+                                           FullScreenLayer{"Startup", "/Canvas/Backdrop", 1},
+                                           FullScreenLayer{"MainMenu", "/Canvas/Loading", 0.85f}));
 
 }  // namespace
 }  // namespace furrow::test

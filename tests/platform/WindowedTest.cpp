@@ -1,17 +1,19 @@
 // The windowed loop around an engine: settings read at the start and saved when the game changes
 // them, the ad placeholder holding the game's time, and the window's own keys.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ads.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/Windowed.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
 #include "engine/types.h"
 #include "platform/RenderFixture.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"

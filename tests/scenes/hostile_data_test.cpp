@@ -17,6 +17,7 @@
 #include <random>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/prefs.h"
 #include "engine/settings.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {

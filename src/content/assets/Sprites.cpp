@@ -9,6 +9,7 @@
 #include "content/assets/Canvas.h"
 #include "content/assets/MeshBuilder.h"
 #include "engine/assets.h"
+#include "engine/ui.h"
 
 namespace furrow::content::assets {
 
@@ -378,7 +379,7 @@ void makeSprites(Assets& out) {
     Canvas canvas(s.width, s.height, s.unit);
     s.draw(canvas);
     canvas.copyTo(*atlas, at[i].x, at[i].y);
-    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true});
+    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain});
   }
 }
 

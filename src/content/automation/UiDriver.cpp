@@ -1,5 +1,8 @@
 #include "content/automation/UiDriver.h"
 
+#include "engine/input.h"
+#include "engine/ui.h"
+
 namespace furrow::content {
 
 Button* UiDriver::find(const std::string& target, bool& exists) const {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace furrow::content {
 

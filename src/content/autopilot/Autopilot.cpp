@@ -3,7 +3,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"
@@ -112,8 +115,8 @@ void Autopilot::stopMoving() {
 void Autopilot::beforeFrame() {
   if (mode_ == Mode::Idle) return;
   Scene& scene = engine_.scene();
-  if (&scene != lastScene_) {
-    lastScene_ = &scene;
+  if (scene.serial() != lastScene_) {
+    lastScene_ = scene.serial();
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;

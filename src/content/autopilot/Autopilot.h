@@ -64,12 +64,12 @@ class Autopilot {
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
-  const Scene* lastScene_ = nullptr;
+  uint64_t lastScene_ = 0;  // serial of the scene seen last frame
   long sceneFrames_ = 0;
   double sceneSince_ = 0;  // unscaled time the scene began; a full ad stops only the scaled clock
   std::string failure_;
   bool clickedThisScene_ = false;
-  const GameObject* sprinted_ = nullptr;  // the body last made to run
+  Weak<GameObject> sprinted_;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
 };

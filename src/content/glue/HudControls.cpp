@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"

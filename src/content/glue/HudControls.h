@@ -54,7 +54,7 @@ class ScreenJoystick : public Component {
 // Shows UI images when the level starts (a level that begins on foot shows its joystick).
 class EnableImages : public Component {
  public:
-  std::vector<Image*> images;
+  std::vector<Weak<Image>> images;
   static void describe(Type<EnableImages>& t);
   void start() override;
 };

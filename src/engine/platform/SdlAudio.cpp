@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/assets.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 namespace furrow::platform {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 
 namespace furrow::platform {
 

@@ -33,7 +33,8 @@ void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
   UiPainter::Texture texture;
   UvRect uv;
   if (!img.sprite.empty())
-    if (const Sprite* s = assets.sprite(img.sprite); s && s->atlas && s->atlas->width > 0 && s->atlas->height > 0) {
+    if (const Sprite* s = assets.sprite(img.sprite);
+        s && !s->plain && s->atlas && s->atlas->width > 0 && s->atlas->height > 0) {
       texture = s->atlas;
       auto w = static_cast<float>(s->atlas->width), h = static_cast<float>(s->atlas->height);
       uv.bottomLeft = {static_cast<float>(s->x) / w, static_cast<float>(s->y + s->height) / h};
@@ -42,14 +43,9 @@ void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
   float fill = img.fillAmount();
   Rect part = r;
   switch (img.fillMethod) {
-    case Image::Fill::None:
-      break;
-    case Image::Fill::Horizontal:
-      part.max.x = r.min.x + r.size().x * fill;
-      break;
-    case Image::Fill::Vertical:
-      part.max.y = r.min.y + r.size().y * fill;
-      break;
+    case Image::Fill::None: break;
+    case Image::Fill::Horizontal: part.max.x = r.min.x + r.size().x * fill; break;
+    case Image::Fill::Vertical: part.max.y = r.min.y + r.size().y * fill; break;
     case Image::Fill::Radial:
       if (fill > 0) p.fan(radialFan(r, fill), r, c, texture, uv);
       return;
@@ -138,7 +134,8 @@ std::vector<Vec2> radialFan(Rect r, float amount) {
   float corner = std::atan2(half.x, half.y);  // top-right corner's angle
   std::vector<Vec2> points{c, edge(0)};
   for (float a : {corner, kPi - corner, kPi + corner, 2 * kPi - corner})
-    if (a < end) points.push_back(c + Vec2(a < kPi ? half.x : -half.x, (a < kPi / 2 || a > 3 * kPi / 2) ? half.y : -half.y));
+    if (a < end)
+      points.push_back(c + Vec2(a < kPi ? half.x : -half.x, (a < kPi / 2 || a > 3 * kPi / 2) ? half.y : -half.y));
   points.push_back(edge(end));
   return points;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/platform/GlRenderer.h"
@@ -13,6 +15,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Window.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 
 namespace furrow::platform {
 

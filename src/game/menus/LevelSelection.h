@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
@@ -22,12 +23,12 @@ class LevelSelection : public Component {
  public:
   static constexpr float kStartDelay = 3;
 
-  Image* Fadingbg = nullptr;
+  Weak<Image> Fadingbg;
   // The level buttons, level L at L - 1: each has a Button and an Animation, and its first child is
   // the level's lock image (the level is locked while that image is active).
-  std::vector<GameObject*> Levels;
+  std::vector<Weak<GameObject>> Levels;
   std::string PreviousSeneName;
-  GameObject* LoadingImg = nullptr;
+  Weak<GameObject> LoadingImg;
 
   static void describe(Type<LevelSelection>& t);
 

@@ -17,7 +17,7 @@ class Cutter : public Component {
  public:
   float speed = 1;  // turns per second
   static inline int treecount = 0;  // cleared when a saw starts
-  GameObject* Fadingbg = nullptr;   // filled when the scene starts
+  Weak<GameObject> Fadingbg;        // filled when the scene starts
 
   static void describe(Type<Cutter>& t);
 

@@ -1,6 +1,9 @@
 #include "game/state/LevelHandOff.h"
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Progress.h"
