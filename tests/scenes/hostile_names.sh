@@ -25,6 +25,8 @@ fail() {
 tracer=()
 if command -v strace >/dev/null; then
   tracer=(strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2,truncate -o)
+  # LeakSanitizer cannot run under ptrace; the sanitizer build's leak check is the other tests' job.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 else
   echo "strace is not installed: checking files only (scripts/install-deps installs it)"
 fi
