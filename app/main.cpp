@@ -10,8 +10,8 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/prefs.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
 #include "engine/trace.h"
 #include "game/Game.h"
 #include "game/state/Progress.h"
@@ -215,9 +215,9 @@ int main(int argc, char** argv) {
     int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
-    window.closeAdsWhenAllowed = o.autoplay;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
+    window.closeAdsWhenAllowed = o.autoplay;
     int shown = platform::runWindowed(engine, window, [&] {
       autopilot.beforeFrame();
       std::string scriptError;

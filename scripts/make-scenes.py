@@ -134,9 +134,32 @@ def sky_backdrop():
 
 # ---- Menus --------------------------------------------------------------------------------------
 
+def world_sound(name, pos, clip, volume, loop=True, spatial=True, calls=None, near=4, far=90):
+    """A sound of the world at a place: a looping source (birds, wind), or with `calls` (min, max
+    seconds) a one-shot heard now and then (a dog, a cow)."""
+    comps = [comp("AudioSource", clip=clip, loop=loop and not calls, playOnAwake=not calls, volume=volume,
+                  spatial=spatial, minDistance=near, maxDistance=far)]
+    if calls:
+        comps.append(comp("CallSound", minGap=calls[0], maxGap=calls[1]))
+    return obj(name, pos, comps=comps)
+
+
+def ambience(place):
+    """Wind over the open land, birds in the trees either side, and the farmyard's animals; `place`
+    maps (x, z, height) to a world position."""
+    return obj("Ambience", children=[
+        world_sound("Wind", place(0, 0, 0), "wind", 0.35, spatial=False),
+        world_sound("Birds Left", place(-35, 30, 6), "birds", 0.4, near=10, far=110),
+        world_sound("Birds Right", place(40, 70, 6), "birds", 0.3, near=10, far=110),
+        world_sound("Farm Dog", place(-14, -6, 0), "dog_bark", 0.45, calls=(7, 16), near=6, far=120),
+        world_sound("Cattle", place(-24, 10, 0), "cow_moo", 0.5, calls=(9, 20), near=8, far=140),
+    ])
+
+
 def menu_backdrop():
-    """A small farm seen from the menu camera."""
+    """A small farm seen from the menu camera, with its sounds."""
     return [
+        ambience(lambda x, z, y: (x * 0.5, y, z * 0.5 + 30)),
         ground(400, "Ground"),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
         obj("Windmill", (14, 0, 34), comps=[mesh("well", "default", True, True)],
@@ -163,7 +186,7 @@ def startup_scene():
 def main_menu_scene():
     menu = "/Menu"
     write("mainmenu.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
@@ -206,7 +229,7 @@ def level_selection_scene():
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Levels", comps=[comp("LevelSelection", Fadingbg="/Canvas/Shade", PreviousSeneName="MainMenu",
@@ -268,7 +291,7 @@ def game_over_scene():
     star = lambda name, x, s: image(name, "center", (x, 120), (150, 150), "star", (1, 0.85, 0.2, 1), active=False,
                                     raycast=False)
     objects = [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Results", comps=[comp("GameOverScript", BlacBg="/Canvas/Shade", Timesup="/Canvas/Failed",
@@ -354,7 +377,22 @@ def slot_path(index, name):
     return f"/Slot {index}/{name}"
 
 
-def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=()):
+def engine_sound(clip="engine", volume=0.45, **fields):
+    """A vehicle's engine: its looping source, placed in the world, and the note that follows the
+    speed and the throttle (EngineSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=volume, spatial=True,
+                 minDistance=8, maxDistance=120),
+            comp("EngineSound", **fields)]
+
+
+def work_sound(clip, volume, **fields):
+    """The sound of an implement or tool at work: silent until the work is on (WorkSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=0, spatial=True, minDistance=6,
+                 maxDistance=80),
+            comp("WorkSound", volume=volume, **fields)]
+
+
+def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), engine=None):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
     outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
@@ -370,7 +408,7 @@ def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, child
              driveWheels=[w + n for n in drive], **tuning),
         comp("TractorScript", _main="/Main Camera"),
         *extra,
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+        *(engine or engine_sound()),
     ], children=[obj("Wheels", children=wheel_objects), *children])
 
 
@@ -382,20 +420,24 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
-    attached = lambda label, mesh_name, z=-2.6, kids=(): obj(label, (0, 0, z), active=False,
-                                                             comps=[mesh(mesh_name, "default", True)], children=kids)
+    attached = lambda label, mesh_name, z=-2.6, kids=(), sound=(): obj(label, (0, 0, z), active=False,
+                                                                        comps=[mesh(mesh_name, "default", True),
+                                                                               *sound], children=kids)
+    rumble = work_sound("rumble", 0.9)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
         comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
-        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.8, enabled=False)],
+        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.6, enabled=False, spatial=True,
+             minDistance=6)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
         obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
         *pivots(),                                                 # 2-5
-        attached("SeedDrill Attached", "seed_drill", kids=[        # 6
+        attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
-        attached("Cultivator Attached", "cultivator_simple"),     # 7
-        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False)]),  # 8
-        attached("RedCultivator Attached", "cultivator_red"),     # 9
+        attached("Cultivator Attached", "cultivator_simple", sound=rumble),  # 7
+        attached("Sprayer", "sprayer", sound=work_sound("spray", 0.5, needsMotion=False),  # 8
+                 kids=[obj("Spray", (0, 1, -1), active=False)]),
+        attached("RedCultivator Attached", "cultivator_red", sound=rumble),  # 9
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
         attached("Trolley Attached", "trolley", -4.9),             # 15
@@ -418,10 +460,12 @@ def harvester(name, index):
               ("Wheel FL", (-1.45, 0.8, 1.1), 0.8, "harvester_wheel"),
               ("Wheel FR", (1.45, 0.8, 1.1), 0.8, "harvester_wheel")]
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
-                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20), [
+                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
+                   engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
-        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
+        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
+                                            *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
     ])
 
@@ -431,12 +475,15 @@ def excavator(name, index):
     wheels = [("Wheel RL", (-0.98, 0.4, -1.3), 0.4, None), ("Wheel RR", (0.98, 0.4, -1.3), 0.4, None),
               ("Wheel FL", (-0.98, 0.4, 1.3), 0.4, None), ("Wheel FR", (0.98, 0.4, 1.3), 0.4, None)]
     return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
-                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12), [
+                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
+                   engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
         obj("Body", comps=[mesh("excavator", "default", True)]),
         obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
             obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
             obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
-        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm")], children=[
+        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm"),
+                                            *work_sound("hydraulics", 0.55, needsMotion=False, needsHitch=False)],
+            children=[
             obj("bODY", (0, -1.2, 3.0), comps=[box((1.2, 1.0, 1.2), trigger=True)]),
             obj("polySurface34", (0, -1.2, 3.0), children=[obj("Dirt", active=False)]),
         ]),
@@ -474,6 +521,8 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
         comp("Animation", clips=["Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"],
              defaultClip="Idle"),
         comp("DemoChar_2", anim=path, **({"enabled": False} if not enabled else {})),
+        comp("StepSound", grassClip="camel_step", roadClip="camel_step", restClip="camel_grunt", stride=1.6)
+        if camel else comp("StepSound", stride=0.75, volume=0.7),
     ]
     if script:
         comps.append(script)
@@ -688,50 +737,127 @@ def vehicles_list():
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
+def volume_slider(label, name, y, music):
+    """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
+    the fill that shows the volume."""
+    return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
+            button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
+                   children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
+                                   fill=1)])]
+# The HUD keeps clear of a phone's rounded corners and camera cut-out: controls at the screen's
+# edges stand this far in (canvas units), and none sits where the ad banner shows at the top centre.
+SAFE_X, SAFE_Y = 40, 16
+
+
+def safe(anchor, pos):
+    """`pos` of a control anchored at `anchor`, moved in by the safe-area margin."""
+    x, y = pos
+    if "left" in anchor:
+        x += SAFE_X
+    if "right" in anchor:
+        x -= SAFE_X
+    if anchor.startswith("top"):
+        y -= SAFE_Y
+    if anchor.startswith("bottom"):
+        y += SAFE_Y
+    return (x, y)
+
+
+def shortcut(*keys):
+    """Keys that work a button as a click does (the controller's as "Pad..." names)."""
+    return comp("KeyShortcut", keys=list(keys))
+
+
+KEY_HELP = ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
+            "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
+            "RB camera   Start pause   A OK and jump   D-pad moves the focus")
+
+
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
     gp = [
-        button("Gas", None, "bottomright", (-90, 110), (120, 170), sprite="pedal_gas", color=(1, 1, 1, 1),
+        button("Gas", None, "bottomright", safe("bottomright", (-90, 110)), (120, 170), sprite="pedal_gas",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.GasDown")], release=[bind(pedals, "VehiclePedals.GasUp")]),
-        button("Brake", None, "bottomright", (-230, 90), (120, 130), sprite="pedal_brake", color=(1, 1, 1, 1),
+        button("Brake", None, "bottomright", safe("bottomright", (-230, 90)), (120, 130), sprite="pedal_brake",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.BrakeDown")], release=[bind(pedals, "VehiclePedals.BrakeUp")]),
-        button("Left", None, "bottomleft", (90, 100), (130, 130), sprite="arrow_left", color=(1, 1, 1, 1),
+        button("Left", None, "bottomleft", safe("bottomleft", (90, 100)), (130, 130), sprite="arrow_left",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.LeftDown")], release=[bind(pedals, "VehiclePedals.LeftUp")]),
-        button("Right", None, "bottomleft", (240, 100), (130, 130), sprite="arrow_right", color=(1, 1, 1, 1),
+        button("Right", None, "bottomleft", safe("bottomleft", (240, 100)), (130, 130), sprite="arrow_right",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.RightDown")], release=[bind(pedals, "VehiclePedals.RightUp")]),
-        button("Horn", None, "bottomright", (-90, 260), (90, 90), sprite="icon_horn", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.horn")]),
-        button("Pause", None, "topright", (-60, -60), (90, 90), sprite="icon_pause", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.PauseButton")]),
-        button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
-               click=[bind(m, "MainScript.SettingsButton")], children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
-        button("SawButton", None, "bottomright", (-380, 90), (110, 110), sprite="saw_button", color=(1, 1, 1, 1),
+        # The wheel, when the settings choose it, in the arrows' place; its angle shows above it.
+        obj("Wheel", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("SteeringWheel", None, "bottomleft", safe("bottomleft", (175, 150)), (250, 250),
+                   sprite="steering_wheel", color=(1, 1, 1, 1),
+                   extra=[comp("SteeringWheel", readout="/HUD/Gameplaybuttons/Wheel/WheelAngle")],
+                   press=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Down")],
+                   release=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Up")]),
+            text("WheelAngle", "0", "bottomleft", safe("bottomleft", (175, 305)), (160, 40), 26)]),
+        button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("H", "PadY")]),
+        button("SawButton", None, "bottomright", safe("bottomright", (-380, 90)), (110, 110), sprite="saw_button",
+               color=(1, 1, 1, 1),
                extra=[comp("ShowInLevels", levels=[2])],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
-        button("DigButton", None, "bottomright", (-380, 230), (110, 110), sprite="dig", color=(1, 1, 1, 1),
+        button("DigButton", None, "bottomright", safe("bottomright", (-380, 230)), (110, 110), sprite="dig",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton")],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
-        button("Shower", None, "bottomright", (-520, 230), (110, 110), sprite="shower", color=(1, 1, 1, 1),
+        button("Shower", None, "bottomright", safe("bottomright", (-520, 230)), (110, 110), sprite="shower",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton", shower=True)],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
-        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)), comp("VehiclePedals")], children=gp),
-        button("CameraButton", None, "topright", (-280, -60), (90, 90), sprite="icon_camera", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.CameraChange")]),
-        image("Hand", "bottomright", (-380, 330), (90, 90), "hand", enabled=False, raycast=False),
+        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)),
+                                      comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
+                                      comp("SteeringChoice", wheel=pedals + "/Wheel",
+                                           arrows=[pedals + "/Left", pedals + "/Right"],
+                                           wheelGlow="/HUD/settingsScreen/SteeringButton/SteeringGlow",
+                                           arrowsGlow="/HUD/settingsScreen/ArrowsButton/ArrowGlow")],
+            children=gp),
+        # What walking uses, shown by OnFootHud in place of the driving controls.
+        obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("Jump", "Run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
+                   color=(0.85, 0.6, 0.15, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
+                   press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
+                   release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
+        # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
+        # one column at the right edge, clear of the banner at the top centre.
+        button("Pause", None, "topright", safe("topright", (-60, -60)), (90, 90), sprite="icon_pause",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("P", "PadStart")]),
+        button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="button_round",
+               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")],
+               children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
+        button("CameraButton", None, "topright", safe("topright", (-60, -270)), (90, 90), sprite="icon_camera",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.CameraChange")],
+               extra=[shortcut("V", "PadRightShoulder")]),
+        obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
+                                 comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
+                                 comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
+        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False),
         image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
               children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
                               raycast=False, fill=0)]),
-        obj("Timer", comps=[rect("topleft", (120, -40), (200, 50)),
+        # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.
+        obj("Timer", comps=[rect("topleft", safe("topleft", (65, -40)), (120, 50)),
                             comp("Text", text="00:00", fontSize=34, color=[1, 1, 1, 1], alignment="center"),
                             comp("LevelClock")]),
-        obj("Gauge", comps=[rect("topleft", (110, -130), (140, 140))], children=[
+        # The fuel gauge belongs to the level whose needle runs.
+        obj("Gauge", comps=[rect("topleft", safe("topleft", (65, -135)), (120, 120)), comp("ShowInLevels", levels=[8])],
+            children=[
             image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
-            image("Needle", "center", (0, 0), (12, 60), "needle", (0.9, 0.1, 0.1, 1), raycast=False)]),
-        image("Joystick", "bottomleft", (160, 160), (220, 220), "joystick_base", (1, 1, 1, 0.0), raycast=False,
+            # Stands on the dial's centre and turns about its foot.
+            obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
+                                 comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])]),
+        image("Joystick", "bottomleft", safe("bottomleft", (160, 160)), (220, 220), "joystick_base", (1, 1, 1, 0.0),
+              raycast=False,
               children=[image("Knob", "stretch", (0, 0), (0, 0), "joystick_base", enabled=False,
                               extra=[comp("Button", interactable=True, onClick=[],
                                           onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
@@ -745,17 +871,21 @@ def hud():
         image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
             text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
             text("ObjText", "", "center", (0, 10), (680, 150), 30),
-            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
+            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
+                   extra=[shortcut("Return", "PadA")]),
         ]),
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Paused", "Paused", "center", (0, 200), (500, 90), 64),
-            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")]),
+            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
             button("Restart", "Restart", "center", (0, -10), (280, 76), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
             button("Levels", "Levels", "center", (0, -100), (280, 76), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
+            # Kept below the buttons and inside a 4:3 screen's width.
+            text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
@@ -769,18 +899,27 @@ def hud():
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
-            button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
+            *volume_slider("Music", "MusicSlider", -14, music=True),
+            *volume_slider("Effects", "EffectsSlider", -54, music=False),
+            button("Tilt", None, "center", (0, -104), (380, 50), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind("/HUD/settingsScreen/Tilt", "TiltToggle.Toggle")],
+                   extra=[comp("TiltToggle", label="/HUD/settingsScreen/Tilt/Tilt Label")],
+                   children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
+            button("Close", "Back to the farm", "center", (0, -180), (340, 76), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
                   text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
-                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")]),
+                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/HUD/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
+        obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
+                                   walking="/HUD/OnFootButtons")]),
     ])
 
 
@@ -788,7 +927,8 @@ def gameplay_scene():
     levels = level_objects()
     objectives = []
     for n, content in enumerate(levels, start=1):
-        objectives.append(obj(f"Level {n}", active=False, children=content))
+        objectives.append(obj(f"Level {n}", active=False,
+                              children=content + [ambience(lambda x, z, y, n=n: at(n, x, z, y))]))
     positions = [obj(f"Start {n}", at(n, 0, 0, 0.2)) for n in range(1, 11)]
     objects = [
         camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
@@ -801,6 +941,7 @@ def gameplay_scene():
                  soundoff="icon_sound_on", soundon="icon_sound_off",
                  watchaddialogue="/HUD/WatchAdDialogue", watchadd="/HUD/WatchAdDialogue/WatchAdButton"),
             AUDIO,
+            comp("AudioListener"),
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),

@@ -8,10 +8,10 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/check.h"
-#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/registry.h"
+#include "engine/files.h"
 #include "engine/scene_loader.h"
 #include "engine/systems.h"
 #include "engine/trace.h"
@@ -377,6 +377,7 @@ void Engine::frame(float unscaledSeconds) {
 
   // 1. Input.
   ui_->dispatch(*scene_, input_->takePointers());
+  ui_->dispatchKeys(*this, *scene_, *input_);
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.

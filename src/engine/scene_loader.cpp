@@ -93,6 +93,10 @@ std::map<std::string, CachedForm, std::less<>>& formCache() {
 }  // namespace
 
 bool SceneBuild::parse(std::string_view text) {
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
   auto& cache = formCache();
   if (auto it = cache.find(source_);
       it != cache.end() && it->second.types == registry().size() && it->second.text == text) {
@@ -100,10 +104,6 @@ bool SceneBuild::parse(std::string_view text) {
     scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
     return true;
   }
-  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
-    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
-                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
-           false;
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
@@ -205,19 +205,18 @@ bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const s
     out.errorWhat = what;
     return false;
   };
-  // withPrefab and expandEntry report through fail(); the form keeps the message for the build.
-  auto keepFailure = [&] {
-    std::string message = std::exchange(error_, {});
-    out.errorWhere = "";
-    out.errorWhat = message;
-    return false;
-  };
   // Only an entry that uses a prefab is copied (merged with it); every other entry is read where it
   // is, so a deep tree is not copied once per level.
   Json merged;
   if (entryIn.is_object() && entryIn.contains("prefab")) {
     merged = withPrefab(entryIn, parentPath + "/?");
-    if (failed()) return keepFailure();
+    if (failed()) {
+      // withPrefab reports through fail(); the form keeps the message for the build instead.
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    }
   }
   const Json& entry = merged.is_null() ? entryIn : merged;
   if (!entry.is_object()) return stop(parentPath + "/?", "expected an object");
@@ -276,17 +275,23 @@ bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const s
   }
   if (entry.contains("children")) {
     if (!entry["children"].is_array()) return stop(path, "children: expected a list");
-    // A child placed once is read where it is; only a grid or a list of positions makes copies.
+    auto keepError = [&] {
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    };
     size_t i = 0;
     for (auto& ch : entry["children"]) {
       std::string where = path + "/children[" + std::to_string(i++) + "]";
-      if (ch.is_object() && !ch.contains("grid") && !ch.contains("positions")) {
+      if (!ch.is_object()) return stop(where, "expected an object");
+      if (!ch.contains("grid") && !ch.contains("positions")) {
         if (!readObject(ch, out.children.emplace_back(), path)) return false;
         continue;
       }
-      std::vector<Json> placed;
+      std::vector<Json> placed;  // one copy per place: a grid's objects differ in position
       expandEntry(ch, placed, where);
-      if (failed()) return keepFailure();
+      if (failed()) return keepError();
       for (auto& p : placed)
         if (!readObject(p, out.children.emplace_back(), path)) return false;
     }

@@ -55,6 +55,10 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
       } else if (key == "steering") {
         ok = readName(value, kSteeringNames, s.steering);
         if (!ok) problems.push_back("steering must be \"wheel\" or \"arrows\"");
+      } else if (key == "tilt") {
+        ok = value.is_boolean();
+        if (ok) s.tilt = value.get<bool>();
+        if (!ok) problems.push_back("tilt must be true or false");
       } else if (key == "quality") {
         ok = readName(value, kQualityNames, s.quality);
         if (!ok) problems.push_back("quality must be \"low\", \"medium\" or \"high\"");
@@ -102,6 +106,7 @@ std::string Settings::toJson() const {
   nlohmann::json j = {{"musicVolume", musicVolume},
                       {"effectsVolume", effectsVolume},
                       {"steering", kSteeringNames[static_cast<int>(steering)]},
+                      {"tilt", tilt},
                       {"quality", kQualityNames[static_cast<int>(quality)]}};
   return j.dump(2) + "\n";
 }

@@ -40,6 +40,7 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   s.musicVolume = 0.25f;
   s.effectsVolume = 0;
   s.steering = SteeringMode::Wheel;
+  s.tilt = true;
   s.quality = GraphicsQuality::High;
   std::string error;
   ASSERT_TRUE(s.save(dir, error)) << error;

@@ -110,7 +110,8 @@ run_case() {
     fail "$label: exit status $got, expected $expected"
   fi
   local messages
-  messages=$(grep -E '^(warning|error|furrow):' "$c/err" || true)
+  # The sound device's own reports (slow frames on a dummy device) are not about the folder.
+  messages=$(grep -E '^(warning|error|furrow):' "$c/err" | grep -v '^warning: AUDIO:' || true)
   if [ "$(grep -c . <<<"$messages")" -ne 1 ] || ! grep -qF "$name" <<<"$messages"; then
     fail "$label: expected one message naming $name, got:"
     sed 's/^/      /' "$c/err" | head -5

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "content/glue/DriverControls.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
@@ -105,6 +106,7 @@ bool Autopilot::clickOnce(const std::string& target) {
 }
 
 void Autopilot::stopMoving() {
+  for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
   Input& in = engine_.input();
   in.setVehicle(InputSource::Autopilot, VehicleInput{});
   in.setAxis(InputSource::Autopilot, "Horizontal", 0);
@@ -223,7 +225,41 @@ void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
   in.steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
   in.throttle = speed < wanted ? 1.0f : 0.0f;
   in.brake = speed > wanted + 4 ? 0.5f : 0.0f;
+  if (VehicleController::steeringWheel && driveByHud(in)) return;
   engine_.input().setVehicle(InputSource::Autopilot, in);
+}
+
+void Autopilot::hold(const std::string& key, const char* button, bool on) {
+  if (on == ui_.holding(key)) return;
+  if (!on) {
+    ui_.release(key);
+    return;
+  }
+  bool exists = false;
+  ui_.press(key, ui_.find(button, exists));
+}
+
+bool Autopilot::driveByHud(VehicleInput want) {
+  GameObject* wheelObject = engine_.scene().find("SteeringWheel");
+  auto* wheel = wheelObject ? wheelObject->getComponent<SteeringWheel>() : nullptr;
+  auto* rect = wheelObject ? wheelObject->getComponent<RectTransform>() : nullptr;
+  if (!wheel || !rect || !ui_.reachable(wheelObject->getComponent<Button>())) return false;
+  engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
+  hold("gas", "Gas", want.throttle > 0);
+  hold("brake", "Brake", want.brake > 0);
+  Rect r = rect->screenRect(engine_.ui().screen());
+  if (!ui_.holding("wheel")) {
+    bool exists = false;
+    if (!ui_.press("wheel", ui_.find("SteeringWheel", exists))) return true;
+    fingerAngle_ = 0;  // the press is at the centre; the finger goes to the rim's top first
+  } else {
+    // Round the rim by what the wheel still lacks, a little at a time as a finger moves.
+    float lacking = want.steer * wheel->maxAngle - wheel->angle();
+    fingerAngle_ += std::clamp(lacking, -40.0f, 40.0f);
+  }
+  float a = fingerAngle_ * kDegToRad;
+  ui_.drag("wheel", r.center() + Vec2(std::sin(a), std::cos(a)) * (r.size().x * 0.4f));
+  return true;
 }
 
 void Autopilot::walk(GameObject& body, Vec3 target) {
@@ -282,6 +318,7 @@ void Autopilot::gameplay() {
   for (auto* walker : scene.findComponents<game::DemoChar_2>()) {
     if (!walker->isActiveAndEnabled()) continue;
     GameObject& body = walker->gameObject();
+    for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
     engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
     std::vector<GameObject*> targets;
     if (body.getComponent<game::DropCharacterSystem>())

@@ -8,6 +8,7 @@
 
 #include "content/automation/UiDriver.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 
 namespace furrow::content {
 
@@ -49,6 +50,10 @@ class Autopilot {
   void gameplay();
   void results();
   void drive(GameObject& vehicle, Vec3 target, float maxSpeed);
+  // With the steering wheel chosen: the wanted input through the HUD, as a touch player gives it
+  // (the wheel dragged round, the pedals held). False when the wheel is not on screen.
+  bool driveByHud(VehicleInput want);
+  void hold(const std::string& key, const char* button, bool on);
   void walk(GameObject& body, Vec3 target);
   void stopMoving();
   bool clickOnce(const std::string& target);
@@ -72,6 +77,7 @@ class Autopilot {
   Weak<GameObject> sprinted_;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
+  float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
 };
 
 }  // namespace furrow::content

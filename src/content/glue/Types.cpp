@@ -1,3 +1,4 @@
+#include "content/glue/DriverControls.h"
 #include "content/glue/HudControls.h"
 #include "content/glue/SecondChance.h"
 #include "content/glue/Types.h"
@@ -14,6 +15,12 @@ void registerGlueTypes() {
   r.add<EnableImages>("EnableImages");
   r.add<ShowInLevels>("ShowInLevels");
   r.add<LevelClock>("LevelClock");
+  r.add<SteeringWheel>("SteeringWheel");
+  r.add<SteeringChoice>("SteeringChoice");
+  r.add<OnFootHud>("OnFootHud");
+  r.add<ScreenButton>("ScreenButton");
+  r.add<CameraModeName>("CameraModeName");
+  r.add<TiltToggle>("TiltToggle");
 }
 
 }  // namespace furrow::content

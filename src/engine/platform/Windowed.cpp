@@ -50,10 +50,11 @@ struct Attach {
   }
 };
 
-void applySettings(const Settings& s, SdlAudio& audio, GlRenderer& renderer) {
-  audio.setVolumes(s.musicVolume, s.effectsVolume);
+void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
+  engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
+  VehicleController::tiltSteering = s.tilt;
 }
 }  // namespace
 
@@ -86,12 +87,36 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
   SdlInput input(engine);
   if (!input.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+  input.openSensors();
   AdOverlay overlay(engine);
-  applySettings(settings, audio, renderer);
+  applySettings(settings, engine, renderer);
   Attach attached(engine, &renderer, &platform, sound ? &audio : nullptr);
 
   double now = secondsNow(), last = now, start = now;
   renderer.setOverlay([&overlay, &now](UiPainter& p, Vec2 screen) { overlay.paint(p, screen, now); });
+  // A volume slider moves the volumes every frame it is dragged; they are written once they have
+  // stood still for a moment (and when the loop ends), not on every frame of the drag.
+  constexpr double kVolumesSettle = 0.3;
+  float musicSeen = engine.audio().musicVolume(), effectsSeen = engine.audio().effectsVolume();
+  double volumesMovedAt = now;
+  auto saveIfChanged = [&](bool ending) {
+    Settings changed = settings;
+    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.tilt = VehicleController::tiltSteering;
+    if (engine.audio().musicVolume() != musicSeen || engine.audio().effectsVolume() != effectsSeen) {
+      musicSeen = engine.audio().musicVolume();
+      effectsSeen = engine.audio().effectsVolume();
+      volumesMovedAt = now;
+    }
+    if (ending || now - volumesMovedAt >= kVolumesSettle) {
+      changed.musicVolume = musicSeen;
+      changed.effectsVolume = effectsSeen;
+    }
+    if (!(changed == settings)) {
+      settings = changed;
+      if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
+    }
+  };
   bool running = true;
   while (running) {
     now = secondsNow();
@@ -124,18 +149,14 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
     overlay.update(now);
     if (overlay.showing() && !wasShowing) input.releaseAll();
 
-    Settings changed = settings;
-    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
-    if (!(changed == settings)) {
-      settings = changed;
-      if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
-    }
+    saveIfChanged(false);
     window.swap();
     if (!window.vsync())
       if (double spare = kShortestFrame - (secondsNow() - now); spare > 0.001)
         SDL_Delay(static_cast<Uint32>(spare * 1000));
     if (options.maxSeconds >= 0 && now - start >= options.maxSeconds) break;
   }
+  saveIfChanged(true);
   return 0;
 }
 
