@@ -11,6 +11,8 @@
 set -uo pipefail
 furrow=$1
 scenes=$2
+# How many times slower than a release build the program is (5 for a sanitizer build).
+factor=${3:-1}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 status=0
@@ -90,13 +92,13 @@ run_case() {
 
   local args limit
   if [ "$mode" = headless ]; then
-    args=(--headless --scene MainMenu --max-seconds 1 --data-dir "$c/data")
+    args=(--headless --scene MainMenu --max-seconds 0.5 --data-dir "$c/data")
     [ "$where" = script ] && args=(--headless --scene MainMenu --data-dir "$c/data" --script "$script")
-    limit=2
+    limit=$((2 * factor))
   else
     args=(--scene Gameplay --level 1 --data-dir "$c/data" --script "$root/capture.txt")
     # A window's GL start-up on a software renderer, under strace, takes most of a second more.
-    limit=6
+    limit=$((6 * factor))
   fi
   local trace=()
   [ ${#tracer[@]} -gt 0 ] && trace=("${tracer[@]}" "$c/strace")
@@ -167,7 +169,7 @@ c=$root/escape
 cp -r "$scenes" "$c"
 cp "$c/mainmenu.json" "$root/outside.json"
 sed -i 's|^mainmenu.json|../outside.json|' "$c/build"
-FURROW_SCENES=$c timeout 2 "$furrow" --headless --scene MainMenu --max-seconds 1 --data-dir "$root/escape-data" \
+FURROW_SCENES=$c timeout $((2 * factor)) "$furrow" --headless --scene MainMenu --max-seconds 0.5 --data-dir "$root/escape-data" \
   >/dev/null 2>"$root/escape.err"
 got=$?
 cases=$((cases + 1))
@@ -180,7 +182,7 @@ fi
 c=$root/broken
 cp -r "$scenes" "$c"
 printf '{"objects": [' >"$c/gameplay.json"
-FURROW_SCENES=$c timeout 10 "$furrow" --headless --autoplay --data-dir "$root/broken-data" >/dev/null 2>"$root/broken.err"
+FURROW_SCENES=$c timeout $((10 * factor)) "$furrow" --headless --autoplay --data-dir "$root/broken-data" >/dev/null 2>"$root/broken.err"
 got=$?
 cases=$((cases + 1))
 if [ $got -ne 1 ] || ! grep -q "gameplay.json" "$root/broken.err"; then
