@@ -65,6 +65,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.maxSeconds = std::strtod(v.c_str(), &end);
       if (end != v.c_str() + v.size() || !std::isfinite(o.maxSeconds) || o.maxSeconds < 0)
         return error = "--max-seconds takes a number of seconds, not '" + v + "'", false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      if (x == std::string::npos || !toInt(v.substr(0, x), 160, 8192, o.windowWidth) ||
+          !toInt(v.substr(x + 1), 120, 8192, o.windowHeight))
+        return error = "--window takes a size in pixels such as 2400x1080, not '" + v + "'", false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--scene") {

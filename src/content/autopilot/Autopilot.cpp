@@ -48,7 +48,8 @@ GameObject* nearest(const std::vector<GameObject*>& objects, Vec3 from) {
   return best;
 }
 
-template <class T> std::vector<GameObject*> objectsWith(Scene& scene) {
+template <class T>
+std::vector<GameObject*> objectsWith(Scene& scene) {
   std::vector<GameObject*> out;
   for (T* c : scene.findComponents<T>())
     if (c->isActiveAndEnabled()) out.push_back(&c->gameObject());
@@ -122,7 +123,7 @@ void Autopilot::beforeFrame() {
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;
-    fieldStarted_ = false;
+    laneField_ = nullptr;
     ui_.releaseAll();
     stopMoving();
     sceneSince_ = engine_.time().unscaledTime;
@@ -181,7 +182,10 @@ void Autopilot::results() {
     r.level = StaticVariables::LevelCounter;
     r.passed = p.getInt(game::keys::LevelSuccess) == 1;
     r.seconds = engine_.time().time - levelStart_;
-    r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3 : p.getInt(game::keys::TwoStars) == 1 ? 2 : p.getInt(game::keys::OneStars) == 1 ? 1 : 0;
+    r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3
+              : p.getInt(game::keys::TwoStars) == 1 ? 2
+              : p.getInt(game::keys::OneStars) == 1 ? 1
+                                                    : 0;
     r.earnings = r.passed ? p.getInt(game::keys::Earning) : 0;
     if (onResult) onResult(r);
     if (mode_ == Mode::Level) {
@@ -286,6 +290,33 @@ GameObject* Autopilot::workField() const {
   return fields.empty() ? nullptr : fields.front();
 }
 
+// The field is worked in lanes along its length, back and forth. Each lane is paired with the one
+// half a field across, so that every turn is wide enough for a tractor: up lane 0, down lane 4, up
+// lane 1, down lane 5, and so on. The next lane end is the target until the vehicle is near it.
+Vec3 Autopilot::laneTarget(GameObject& field, Vec3 vehiclePos) {
+  constexpr int kLanes = 8;
+  Vec3 size(30, 0, 30);
+  if (auto* box = field.getComponent<BoxCollider>()) size = box->size;
+  const float halfLength = size.z * 0.5f - 6;  // room to turn at the ends, inside the field
+  auto laneEnd = [&](int step) {
+    int pair = (step / 2) % (kLanes / 2), lane = step % 2 == 0 ? pair : pair + kLanes / 2;
+    // Each lane is driven up (even steps) or down (odd steps); its far end is the target.
+    float x = -size.x * 0.5f + (static_cast<float>(lane) + 0.5f) * size.x / kLanes;
+    float z = step % 2 == 0 ? halfLength : -halfLength;
+    return field.transform().transformPoint(Vec3(x, 0, z));
+  };
+  if (laneField_.get() != &field) {
+    laneField_ = &field;
+    laneStep_ = -1;  // first the start of lane 0
+  }
+  Vec3 target = laneStep_ < 0
+                    ? field.transform().transformPoint(Vec3(-size.x * 0.5f + size.x / kLanes * 0.5f, 0, -halfLength))
+                    : laneEnd(laneStep_);
+  Vec3 d = target - vehiclePos;
+  if (d.x * d.x + d.z * d.z < 3.0f * 3.0f) ++laneStep_;
+  return target;
+}
+
 void Autopilot::gameplay() {
   Scene& scene = engine_.scene();
   GameObject* camera = scene.find("Main Camera");
@@ -354,23 +385,31 @@ void Autopilot::gameplay() {
   }
   auto crops = objectsWith<game::Level2script>(scene);
   if (!crops.empty()) {
-    drive(*vehicle, nearest(crops, pos)->transform().position(), 14);
+    // The nearest crop ahead rather than the nearest at all: a plant just beside the harvester
+    // would have it turn in circles around it.
+    GameObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (GameObject* crop : crops) {
+      Vec3 to = crop->transform().position() - pos;
+      float score = std::sqrt(to.x * to.x + to.z * to.z) *
+                    (1 + std::fabs(headingError(vehicle->transform().forward(), to)) / 30.0f);
+      if (score < bestScore) bestScore = score, best = crop;
+    }
+    // A plant inside the turning circle cannot be reached by turning: drive on straight until it can.
+    constexpr float kTurnRadius = 7;
+    Vec3 to = best->transform().position() - pos;
+    float err = std::fabs(headingError(vehicle->transform().forward(), to)) * kDegToRad;
+    bool reachable = std::sqrt(to.x * to.x + to.z * to.z) >= 2 * kTurnRadius * std::sin(std::min(err, kPi / 2));
+    drive(*vehicle, reachable ? best->transform().position() : pos + vehicle->transform().forward() * 10.0f, 14);
     return;
   }
   if (GameObject* field = workField()) {
-    Vec3 centre = field->transform().position();
+    // The work button is pressed on every entry: leaving the field ends the work.
     GameObject* dig = scene.find(level == 5 ? "Shower" : "DigButton");
     auto* digImage = dig ? dig->getComponent<Image>() : nullptr;
     bool inside = digImage && digImage->enabled();
-    if (inside && !fieldStarted_) fieldStarted_ = clickOnce(level == 5 ? "Shower" : "DigButton");
-    if (!fieldStarted_) {
-      drive(*vehicle, centre, 12);
-    } else {
-      // Work the field in a wide circle around its centre.
-      fieldAngle_ += 0.6f * engine_.headlessFrameTime();
-      Vec3 aim = centre + Vec3(std::sin(fieldAngle_), 0, std::cos(fieldAngle_)) * 8.0f;
-      drive(*vehicle, aim, 10);
-    }
+    if (inside && !StaticVariables::ExitNow) clickOnce(level == 5 ? "Shower" : "DigButton");
+    drive(*vehicle, laneTarget(*field, pos), 10);
     return;
   }
   std::vector<GameObject*> targets = scene.findAllWithTag("Destination");

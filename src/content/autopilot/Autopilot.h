@@ -59,6 +59,7 @@ class Autopilot {
   bool clickOnce(const std::string& target);
   GameObject* workField() const;
   void giveUp(std::string why);
+  Vec3 laneTarget(GameObject& field, Vec3 vehiclePos);
 
   Engine& engine_;
   UiDriver ui_;
@@ -78,6 +79,8 @@ class Autopilot {
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
   float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
+  Weak<GameObject> laneField_;  // the field being worked, and the lane end steered for
+  int laneStep_ = -1;
 };
 
 }  // namespace furrow::content

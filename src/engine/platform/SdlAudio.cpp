@@ -75,13 +75,17 @@ void SdlAudio::mix(const std::vector<AudioSource*>& playing, const Assets& asset
     mixer_.fadeIn();
     if (lead_ < kLongestLeadSeconds) {
       lead_ = std::min(kLongestLeadSeconds, lead_ * 1.5f);
-      engine_.log().warning("AUDIO: the sound ran out during a slow frame; it is now mixed " +
-                            std::to_string(static_cast<int>(lead_ * 1000)) + " ms ahead");
+      // Nothing for the player to do: the mix adapts by itself, so this is a note, not a warning.
+      engine_.log().info("AUDIO: the sound ran out during a slow frame; it is now mixed " +
+                         std::to_string(static_cast<int>(lead_ * 1000)) + " ms ahead");
     }
   }
   auto lead = static_cast<size_t>(lead_ * static_cast<float>(rate_));
   buffer_.resize(2 * (queued < lead ? lead - queued : 0));
   mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
+  float left = 0, right = 0;
+  engine_.audio().takeReleased(left, right);
+  mixer_.release(left, right);
   mixer_.mix(playing, assets, buffer_);
   if (!buffer_.empty()) {
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));
