@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
