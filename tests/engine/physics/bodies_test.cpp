@@ -243,6 +243,17 @@ TEST(Bodies, BrokenColliderIsReportedOnceAndLeftOut) {
   EXPECT_GT(w.position("Crate").y, 0.5f - 0.01f) << "onto the flat field that replaced the bad heights";
 }
 
+// A collider class the physics system makes no shape for is reported once and left out.
+TEST(Bodies, AColliderClassWithoutAShapeIsReportedOnceAndLeftOut) {
+  struct OddCollider : Collider {};
+  PhysicsWorld w;
+  w.load(scene({box("Crate", {0, 2, 0})}));
+  w.object("Crate").addComponent<OddCollider>();
+  w.steps(30);
+  EXPECT_EQ(w.logged("on '/Crate': not a collider kind the physics system knows"), 1);
+  EXPECT_LT(w.position("Crate").y, 2.0f) << "the body and its known collider still fall";
+}
+
 TEST(Bodies, SceneReloadRunsExactlyLikeTheFirstLoad) {
   PhysicsWorld w;
   std::string s = scene({ground(), box("A", {0, 3, 0}), box("B", {0.3f, 5, 0.2f})});
