@@ -40,12 +40,7 @@ void SceneFixture::loadShipped(std::string_view name) {
 
 GameObject& SceneFixture::object(std::string_view nameOrPath) {
   GameObject* o = engine_->scene().findAny(nameOrPath);
-  if (!o) {
-    ADD_FAILURE() << "no object '" << nameOrPath << "' in the scene";
-    static Scene* dummyScene = nullptr;
-    (void)dummyScene;
-    std::abort();
-  }
+  if (!o) throw LookupFailed("no object '" + std::string(nameOrPath) + "' in the scene");
   return *o;
 }
 

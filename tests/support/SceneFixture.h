@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "engine/engine.h"
 
 namespace furrow::test {
+
+// Thrown by a fixture lookup that finds nothing: the test fails with the message (GoogleTest
+// reports the exception) and the next test runs, instead of the whole program stopping.
+struct LookupFailed : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class SceneFixture {
  public:
@@ -25,11 +32,11 @@ class SceneFixture {
   void loadShipped(std::string_view name);
   void frames(int n) { engine_->runFrames(n); }
   void seconds(float s) { engine_->runSeconds(s); }
-  // Finds an object by name or path, active or not; fails the test if there is none.
+  // Finds an object by name or path, active or not; fails the test (LookupFailed) if there is none.
   GameObject& object(std::string_view nameOrPath);
   template <class T> T& component(std::string_view nameOrPath) {
     T* c = object(nameOrPath).getComponent<T>();
-    EXPECT_NE(c, nullptr) << "no such component on " << nameOrPath;
+    if (!c) throw LookupFailed("no such component on '" + std::string(nameOrPath) + "'");
     return *c;
   }
   bool logged(std::string_view text) const { return engine_->log().contains(text); }

@@ -22,6 +22,8 @@ struct FreezeCase {
   Vec3 expectMoved;    // 1 where the body must have moved, 0 where it must not
   bool turns;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
 
 class Freezing : public ::testing::TestWithParam<FreezeCase> {};
 
