@@ -1,5 +1,6 @@
-// A small headless world for tests: an engine with physics, the game's types registered and the
-// run-wide state restored, a scene made from JSON text, and stepping by frames or seconds.
+// A small headless world for tests: an engine with physics, the program's types registered (the
+// engine's own, or the whole game's with its run-wide state restored), a scene made from JSON
+// text, and stepping by frames or seconds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,12 @@ struct LookupFailed : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a fixture's world is made of, defined once per test program (support/engine for the
+// engine's, support/content for the game's): the component types, called before the engine is made,
+// and the assets, called after.
+void prepareTypes();
+void prepareAssets(Engine& engine);
+
 class SceneFixture {
  public:
   // `dataDir` empty keeps the progress store in memory.
@@ -28,7 +35,7 @@ class SceneFixture {
   Scene& scene() { return engine_->scene(); }
   // Loads a scene from scene-file text as the active scene; fails the test on a load error.
   void load(std::string_view json, std::string_view name = "Fixture");
-  // Loads a scene of the shipped build list by name (content tests).
+  // Loads a scene of the shipped build list by name (the game's test programs only).
   void loadShipped(std::string_view name);
   void frames(int n) { engine_->runFrames(n); }
   void seconds(float s) { engine_->runSeconds(s); }
