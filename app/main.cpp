@@ -1,18 +1,21 @@
 // The furrow program: a windowed game, or a headless run for scripts, traces and the autopilot.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
 
 #include "Options.h"
 #include "content/Content.h"
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
 #include "engine/trace.h"
 #include "game/Game.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW
 #include "engine/platform/Windowed.h"
@@ -25,6 +28,8 @@
 namespace {
 
 enum Exit { kDone = 0, kFailure = 1, kBadArguments = 2, kScriptError = 3 };
+
+constexpr size_t kMaxScriptBytes = size_t{1} << 20;
 
 // The platform's data folder: $XDG_DATA_HOME/furrow, else ~/.local/share/furrow.
 std::string defaultDataDir() {
@@ -45,6 +50,22 @@ void printResult(const furrow::content::LevelResult& r) {
   std::fflush(stdout);
 }
 
+// How a run that plays by itself ends early, or -1 while it goes on: a scene that failed to load
+// (the engine has logged why) would otherwise leave it waiting in the old scene for ever, and a full
+// run that failed a level for good has not done what it was asked.
+int automatedRunEnd(const furrow::Engine& engine, const furrow::content::Autopilot& autopilot, bool autoplay) {
+  if (engine.failedSceneLoads() > 0) {
+    std::fprintf(stderr, "furrow: a scene could not be loaded (see the error above); the run ends\n");
+    return kFailure;
+  }
+  if (autoplay && autopilot.finished()) {
+    if (autopilot.failure().empty()) return kDone;
+    std::fprintf(stderr, "furrow: the autopilot stopped: %s\n", autopilot.failure().c_str());
+    return kFailure;
+  }
+  return -1;
+}
+
 int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::content::ScriptRunner* runner,
                 furrow::content::Autopilot& autopilot) {
   using Status = furrow::content::ScriptRunner::Status;
@@ -52,12 +73,12 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
   const float dt = engine.headlessFrameTime();
   while (o.maxSeconds < 0 || played < o.maxSeconds) {
     autopilot.beforeFrame();
-    if (o.autoplay && !runner && autopilot.finished()) return kDone;
+    if (int end = automatedRunEnd(engine, autopilot, o.autoplay && !runner); end >= 0) return end;
     if (runner) {
       std::string error;
       Status s = runner->beforeFrame(error);
       if (s == Status::Error) {
-        std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+        std::fprintf(stderr, "furrow: script error: %s\n", furrow::printable(error).c_str());
         return kScriptError;
       }
       if (s == Status::Done) return kDone;
@@ -68,14 +89,44 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
     engine.frame(dt);
     played += dt;
   }
-  return kDone;
+  return engine.failedSceneLoads() > 0 ? kFailure : kDone;
 }
+
+// A window needs a display; without one SDL would make a window nobody sees and wait for ever.
+[[maybe_unused]] bool haveDisplay() {  // unused where the build has no window
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+#endif
+}
+
+// The scenes a --scene may name, for the message that refuses another.
+std::string sceneNames(const furrow::BuildList& list) {
+  std::string out;
+  for (auto& entry : list.entries())
+    for (auto& name : entry.names) out += (out.empty() ? "" : ", ") + name;
+  return out;
+}
+
+// Everything a run uses after start-up. It lives on the heap: in a browser the page calls each
+// frame after main has returned, so nothing the frames touch may sit in main's stack frame.
+struct Run {
+  furrow::app::Options options;
+  std::unique_ptr<furrow::Engine> engine;
+  std::unique_ptr<furrow::content::Autopilot> autopilot;
+  std::unique_ptr<furrow::content::ScriptRunner> runner;
+  int status = kDone;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace furrow;
-  app::Options o;
+  auto run = std::make_unique<Run>();
+  app::Options& o = run->options;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
     std::fprintf(stderr, "furrow: %s\n%s", error.c_str(), app::usage());
@@ -89,15 +140,17 @@ int main(int argc, char** argv) {
   content::Script script;
   bool haveScript = !o.script.empty();
   if (haveScript) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "furrow: cannot read the script '%s'\n", o.script.c_str());
+    FileRead read = readDataFile(o.script, kMaxScriptBytes, /*followLink=*/true);
+    if (!read.ok()) {
+      std::string why = read.status == ReadStatus::Missing    ? "no such file"
+                        : read.status == ReadStatus::TooLarge ? "it is over 1 MiB, too large for a script"
+                                                              : read.error;
+      std::fprintf(stderr, "furrow: cannot read the script '%s': %s\n", printable(o.script).c_str(),
+                   printable(why).c_str());
       return kBadArguments;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!content::parseScript(text.str(), o.script, script, error)) {
-      std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+    if (!content::parseScript(read.text, o.script, script, error)) {
+      std::fprintf(stderr, "furrow: script error: %s\n", printable(error).c_str());
       return kScriptError;
     }
   }
@@ -105,6 +158,13 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     std::fprintf(stderr, "furrow: this build has no window; run with --headless\n");
     return kBadArguments;
+  }
+#else
+  if (!o.headless && !haveDisplay()) {
+    std::fprintf(stderr,
+                 "furrow: no display found (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless (for "
+                 "example --headless --autoplay), or set SDL_VIDEODRIVER=offscreen for a window nobody sees\n");
+    return kFailure;
   }
 #endif
 
@@ -115,7 +175,8 @@ int main(int argc, char** argv) {
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   config.fps = o.fps;
   config.headless = o.headless;
-  Engine engine(config);
+  run->engine = std::make_unique<Engine>(config);
+  Engine& engine = *run->engine;
   // A headless run prints its results; the game's own log lines go to the trace.
   if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
   if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
@@ -125,21 +186,38 @@ int main(int argc, char** argv) {
   engine.setPhysics(makePhysics(engine));
   content::makeAssets(engine);
   if (engine.buildList().entries().empty()) {
-    std::fprintf(stderr, "furrow: no scenes found in '%s'\n", config.scenesDir.c_str());
+    // A build list that could not be read has said why already.
+    const auto& logged = engine.log().recent();
+    if (std::none_of(logged.begin(), logged.end(), [](auto& line) { return line.second.rfind("SCENE:", 0) == 0; }))
+      std::fprintf(stderr, "furrow: no scenes found in '%s'\n", printable(config.scenesDir).c_str());
     return kFailure;
   }
   if (o.level > 0) game::StaticVariables::LevelCounter = o.level;
   std::string first = o.scene.empty() ? engine.buildList().entries().front().names.front() : o.scene;
   if (engine.buildList().indexOf(first) < 0) {
-    std::fprintf(stderr, "furrow: no scene named '%s'\n", first.c_str());
+    std::fprintf(stderr, "furrow: no scene named '%s'; the scenes are: %s\n", printable(first).c_str(),
+                 sceneNames(engine.buildList()).c_str());
     return kBadArguments;
+  }
+  // The autopilot chooses the level in level selection, as a player would; a locked level cannot
+  // be chosen there, and unlocking it would be playing for the player.
+  if (o.autoplay && o.level > 0 && first != game::scenes::Gameplay) {
+    int open = std::clamp(engine.prefs().getInt(game::keys::UnlockedLevels), 1, game::StaticVariables::MaxLevels);
+    if (o.level > open) {
+      std::fprintf(stderr,
+                   "furrow: level %d is locked in the data folder %s (levels 1 to %d are open); --autoplay plays "
+                   "open levels only: leave out --level, or pass the levels before it first\n",
+                   o.level, printable(config.dataDir).c_str(), open);
+      return kBadArguments;
+    }
   }
   if (!engine.loadSceneNow(first)) return kFailure;
 
-  content::Autopilot autopilot(engine);
+  run->autopilot = std::make_unique<content::Autopilot>(engine);
+  content::Autopilot& autopilot = *run->autopilot;
   autopilot.onResult = printResult;
   if (o.autoplay) autopilot.playFullRun();
-  std::unique_ptr<content::ScriptRunner> runner;
+  std::unique_ptr<content::ScriptRunner>& runner = run->runner;
   if (haveScript) {
     runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
     runner->setAutopilot(
@@ -152,20 +230,34 @@ int main(int argc, char** argv) {
 #ifdef FURROW_HAS_WINDOW
   if (!o.headless) {
     // The same automation as a headless run, on real time, in a window.
-    int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
-    int shown = platform::runWindowed(engine, window, [&] {
-      autopilot.beforeFrame();
+    window.width = o.windowWidth;
+    window.height = o.windowHeight;
+    window.closeAdsWhenAllowed = o.autoplay;
+    Run* r = run.get();
+    int shown = platform::runWindowed(engine, window, [r] {
+      r->autopilot->beforeFrame();
       std::string scriptError;
-      auto s = runner ? runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
+      auto s = r->runner ? r->runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
       if (s == content::ScriptRunner::Status::Error) {
-        std::fprintf(stderr, "furrow: script error: %s\n", scriptError.c_str());
-        status = kScriptError;
+        std::fprintf(stderr, "furrow: script error: %s\n", printable(scriptError).c_str());
+        r->status = kScriptError;
+        return false;
       }
-      return s == content::ScriptRunner::Status::Running && !(o.autoplay && !runner && autopilot.finished());
+      bool autoplay = r->options.autoplay;
+      if ((autoplay || r->runner) &&
+          (r->status = automatedRunEnd(*r->engine, *r->autopilot, autoplay && !r->runner)) >= 0)
+        return false;
+      r->status = kDone;
+      return s == content::ScriptRunner::Status::Running;
     });
-    return shown != 0 ? kFailure : status;
+    // The run goes on in the browser's own loop, which now owns it until the page closes.
+    if (shown == 0 && platform::loopOutlivesCall()) {
+      static_cast<void>(run.release());
+      return kDone;
+    }
+    return shown != 0 ? kFailure : run->status;
   }
 #endif
   return runHeadless(engine, o, runner.get(), autopilot);

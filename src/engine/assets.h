@@ -25,6 +25,14 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles
   Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
   void computeBounds();
+
+  // A mesh edited while it is drawn (a field's worked-ground colours): after changing vertices in
+  // place, mark them; the renderer uploads only that range before the next draw. Changing the
+  // number of vertices or the indices needs the mesh added again.
+  void markDirty(size_t first, size_t end);
+  uint64_t revision = 0;  // a new value at every addition and edit, unique in the process
+  // The vertices [dirtyFirst, dirtyEnd) changed since the renderer last uploaded; it empties them.
+  mutable size_t dirtyFirst = 0, dirtyEnd = 0;
 };
 
 struct Material {
@@ -50,6 +58,9 @@ struct Sprite {
   std::shared_ptr<Image8> atlas;
   int x = 0, y = 0, width = 0, height = 0;  // rectangle in the atlas, pixels, origin top left
   bool readable = true;
+  // One colour all over (a fade or a dimmer): drawn as an untextured quad, so a sprite stretched
+  // over the whole screen keeps hard, even edges instead of filtering into its neighbours.
+  bool plain = false;
 };
 
 // An animation clip: a length and a pose function that the content layer supplies (how the object's
@@ -63,16 +74,34 @@ class Assets {
  public:
   void addMesh(const std::string& name, Mesh m);
   void addMaterial(const std::string& name, Material m) { materials_[name] = std::make_shared<Material>(m); }
-  void addClip(const std::string& name, AudioClip c) { clips_[name] = std::make_shared<AudioClip>(std::move(c)); }
-  void addSprite(const std::string& name, Sprite s) { sprites_[name] = std::make_shared<Sprite>(std::move(s)); }
+  void addClip(const std::string& name, AudioClip c) {
+    clipMakers_.erase(name);
+    clips_[name] = std::make_shared<AudioClip>(std::move(c));
+  }
+  void addSprite(const std::string& name, Sprite s) {
+    spriteMakers_.erase(name);
+    sprites_[name] = std::make_shared<Sprite>(std::move(s));
+  }
   void addAnimation(const std::string& name, AnimationClip a) {
     animations_[name] = std::make_shared<AnimationClip>(std::move(a));
   }
+  // Assets made on first use: the name is known at once (scenes may refer to it), and the work of
+  // making it is only done if something asks for it, once.
+  void addClip(const std::string& name, std::function<AudioClip()> make) {
+    clips_.erase(name);
+    clipMakers_[name] = std::move(make);
+  }
+  void addSprite(const std::string& name, std::function<Sprite()> make) {
+    sprites_.erase(name);
+    spriteMakers_[name] = std::move(make);
+  }
 
   const Mesh* mesh(const std::string& n) const { return get(meshes_, n); }
+  // The mesh to change in place (see Mesh::markDirty); null when there is none of that name.
+  Mesh* editMesh(const std::string& n) { return get(meshes_, n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
-  const AudioClip* clip(const std::string& n) const { return get(clips_, n); }
-  const Sprite* sprite(const std::string& n) const { return get(sprites_, n); }
+  const AudioClip* clip(const std::string& n) const { return getOrMake(clips_, clipMakers_, n); }
+  const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
 
@@ -83,8 +112,20 @@ class Assets {
   }
   std::map<std::string, std::shared_ptr<Mesh>> meshes_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
-  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  template <class M, class F>
+  static auto getOrMake(M& m, F& makers, const std::string& n) -> decltype(m.begin()->second.get()) {
+    if (auto it = m.find(n); it != m.end()) return it->second.get();
+    auto make = makers.find(n);
+    if (make == makers.end()) return nullptr;
+    auto made = std::make_shared<typename M::mapped_type::element_type>(make->second());
+    makers.erase(make);
+    return m.emplace(n, std::move(made)).first->second.get();
+  }
+  // Made ones, and those still to be made (moved over on first use).
+  mutable std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  mutable std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  mutable std::map<std::string, std::function<AudioClip()>> clipMakers_;
+  mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
   std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
 };
 

@@ -2,6 +2,7 @@
 // is inactive in hierarchy, gets none (a delayed call it scheduled still runs).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 namespace furrow {
 
 class Collider;
+struct ComponentList;
 class Engine;
 class Log;
 struct Collision;
@@ -91,6 +93,12 @@ class Component {
   bool enableSent_ = false;  // onEnable delivered and not yet matched by onDisable
   bool destroyed_ = false;
   mutable std::shared_ptr<char> alive_;
+  // Where the scene keeps this component (its place in the scene's add order, and its slots in the
+  // scene's lists), so that removing it or finding components by type costs no search.
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  ComponentList* typeList_ = nullptr;
+  uint64_t order_ = 0;
+  uint32_t slot_ = kNoSlot, tickSlot_ = kNoSlot, typeSlot_ = kNoSlot;
 };
 
 }  // namespace furrow

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 #include "engine/ads.h"
@@ -12,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/registry.h"
+#include "engine/files.h"
 #include "engine/scene_loader.h"
 #include "engine/systems.h"
 #include "engine/trace.h"
@@ -25,16 +25,29 @@ namespace {
 // frame 102 however the sum of frame times rounds.
 constexpr double kDueSlack = 1e-6;
 
+// The shipped scenes are a few hundred KiB; a scene file beyond this is not one.
+constexpr size_t kMaxSceneBytes = size_t{16} << 20;
+constexpr size_t kMaxBuildListBytes = 64 * 1024;
+
 bool readFile(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open '" + path + "'";
-    return false;
+  FileRead read = readDataFile(path, kMaxSceneBytes);
+  if (read.ok()) {
+    out = std::move(read.text);
+    return true;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  if (read.status == ReadStatus::Missing)
+    error = "cannot open '" + path + "': no such file";
+  else if (read.status == ReadStatus::TooLarge)
+    error = "'" + path + "' is over " + std::to_string(kMaxSceneBytes >> 20) + " MiB, too large for a scene file";
+  else
+    error = read.error;
+  return false;
+}
+
+// A build list names files in its own folder only.
+bool plainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
 }
 }  // namespace
 
@@ -47,12 +60,15 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 // ---- Build list ---------------------------------------------------------------------------------
 
 bool BuildList::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot open the build list '" + path + "'";
+  FileRead read = readDataFile(path, kMaxBuildListBytes);
+  if (!read.ok()) {
+    error = read.status == ReadStatus::Missing    ? "cannot open the build list '" + path + "': no such file"
+            : read.status == ReadStatus::TooLarge ? "the build list '" + path + "' is over 64 KiB"
+                                                  : "the build list: " + read.error;
     return false;
   }
   entries_.clear();
+  std::istringstream in(read.text);
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
@@ -65,6 +81,13 @@ bool BuildList::load(const std::string& path, std::string& error) {
     for (std::string n; words >> n;) e.names.push_back(n);
     if (e.names.empty()) {
       error = path + ":" + std::to_string(lineNo) + ": expected 'file name [alias ...]'";
+      entries_.clear();
+      return false;
+    }
+    if (!plainFileName(e.file)) {
+      error = path + ":" + std::to_string(lineNo) + ": '" + printable(e.file, 100) +
+              "' is not a file of the scenes folder (a plain name, without '/' or '..')";
+      entries_.clear();
       return false;
     }
     entries_.push_back(std::move(e));
@@ -136,6 +159,7 @@ void Engine::wake(Component& c) {
   }
   if (c.enabled_ && !c.enableSent_ && c.object_->activeInHierarchy()) {
     c.enableSent_ = true;
+    if (c.typeList_) ++c.typeList_->enables;
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(Weak<Component>(&c));
   }
@@ -144,6 +168,7 @@ void Engine::wake(Component& c) {
 void Engine::sendDisable(Component& c) {
   if (!c.enableSent_) return;
   c.enableSent_ = false;
+  if (c.typeList_) ++c.typeList_->disables;
   c.onDisable();
 }
 
@@ -169,11 +194,16 @@ void Engine::forget(Component& c) {
 
 // ---- Scenes -------------------------------------------------------------------------------------
 
+void Engine::failSceneLoad(const std::string& message) {
+  ++failedSceneLoads_;
+  log_.error(message);
+}
+
 void Engine::loadScene(std::string_view name) {
   int index = buildList_.indexOf(name);
   if (index < 0) {
-    log_.error("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
-               "'");
+    failSceneLoad("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
+                  "'");
     return;
   }
   loadScene(index);
@@ -181,8 +211,8 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.entries().size())) {
-    log_.error("SCENE: no scene at build position " + std::to_string(buildIndex) + " (the build list has " +
-               std::to_string(buildList_.entries().size()) + "); staying in '" + scene_->name() + "'");
+    failSceneLoad("SCENE: no scene at build position " + std::to_string(buildIndex) + " (the build list has " +
+                  std::to_string(buildList_.entries().size()) + "); staying in '" + scene_->name() + "'");
     return;
   }
   pendingIndex_ = buildIndex;
@@ -192,8 +222,8 @@ void Engine::loadScene(int buildIndex) {
 AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
   int index = buildList_.indexOf(name);
   if (index < 0) {
-    log_.error("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
-               "'");
+    failSceneLoad("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
+                  "'");
     return nullptr;
   }
   std::string source = buildList_.dir() + "/" + buildList_.entries()[index].file;
@@ -202,7 +232,8 @@ AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
   load->index_ = index;
   load->build_ = std::make_unique<SceneBuild>(*this, buildList_.entries()[index].names.front(), index, source);
   if (!readFile(source, text, error) || !load->build_->parse(text)) {
-    log_.error("SCENE: " + (error.empty() ? load->build_->error() : error) + "; staying in '" + scene_->name() + "'");
+    failSceneLoad("SCENE: " + (error.empty() ? load->build_->error() : error) + "; staying in '" + scene_->name() +
+                  "'");
     return nullptr;
   }
   pendingIndex_ = -1;
@@ -341,9 +372,12 @@ void Engine::frame(float unscaledSeconds) {
   time_.time += static_cast<double>(time_.deltaTime);
   ++time_.frameCount;
   trace_->setClock(time_.frameCount, time_.unscaledTime);
+  // Progress stored during the frame is written once, at its end.
+  prefs_->holdWrites();
 
   // 1. Input.
   ui_->dispatch(*scene_, input_->takePointers());
+  ui_->dispatchKeys(*this, *scene_, *input_);
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.
@@ -370,6 +404,7 @@ void Engine::frame(float unscaledSeconds) {
   // 7. End of frame.
   endFrame();
   input_->endFrame();
+  prefs_->flush();
 }
 
 void Engine::endFrame() {
@@ -385,7 +420,7 @@ void Engine::endFrame() {
         auto load = std::move(async_);
         auto next = load->build_->finish();
         if (!next) {
-          log_.error(load->build_->error() + "; staying in '" + scene_->name() + "'");
+          failSceneLoad(load->build_->error() + "; staying in '" + scene_->name() + "'");
           spentLoads_.push_back(std::move(load));
         } else {
           load->progress_ = 1.0f;
@@ -401,7 +436,8 @@ void Engine::endFrame() {
     std::string error;
     auto next = buildScene(index, error);
     if (!next)
-      log_.error((error.rfind("SCENE:", 0) == 0 ? error : "SCENE: " + error) + "; staying in '" + scene_->name() + "'");
+      failSceneLoad((error.rfind("SCENE:", 0) == 0 ? error : "SCENE: " + error) + "; staying in '" + scene_->name() +
+                    "'");
     else
       switchTo(std::move(next));
   }

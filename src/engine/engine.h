@@ -10,7 +10,8 @@
 //   5. Late update of every component.
 //   6. Render (windowed only), then the screen captures requested this frame, then the sound
 //      mixer advances by the unscaled frame time.
-//   7. End of frame: pending destroys, then a requested scene change.
+//   7. End of frame: pending destroys, then a requested scene change, then one durable write of the
+//      progress stored during the frame (if any was).
 #pragma once
 
 #include <cstdint>
@@ -150,6 +151,9 @@ class Engine {
   // scene that asked for it runs.
   AsyncLoad* loadSceneAsync(std::string_view name);
   bool sceneChangePending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
+  // How many requested scene changes failed (the reason of each is logged). A run that plays by
+  // itself ends on one rather than wait in the old scene for ever.
+  int failedSceneLoads() const { return failedSceneLoads_; }
 
   // Runs one frame of `unscaledSeconds`.
   void frame(float unscaledSeconds);
@@ -186,6 +190,7 @@ class Engine {
   bool tracing() const;
 
  private:
+  void failSceneLoad(const std::string& message);
   struct Call {
     Weak<Component> component;
     const MethodInfo* method;
@@ -223,6 +228,7 @@ class Engine {
   Platform* platform_ = nullptr;
   std::unique_ptr<Scene> scene_;
   int pendingIndex_ = -1;
+  int failedSceneLoads_ = 0;
   std::unique_ptr<AsyncLoad> async_;
   // Loads that ended without a switch (failed, or replaced by a newer one): whoever asked for them
   // may still read them while the current scene runs, so they go with it.

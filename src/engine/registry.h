@@ -238,6 +238,7 @@ class Registry {
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index t) const;
   std::vector<std::string> names() const;
+  size_t size() const { return byName_.size(); }
 
   // Makes a component of a registered type; null for an unknown name.
   std::unique_ptr<Component> make(std::string_view name) const;

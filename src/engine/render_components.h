@@ -43,6 +43,12 @@ class Camera : public Component {
   // The colour of the horizon and the fog; with `sky` off, the whole background.
   Color clearColor{0.62f, 0.78f, 0.92f, 1};
   bool sky = true;  // a gradient from the horizon up to a deeper blue
+  // What the view is about (the followed vehicle), set while the game runs: a mesh that stands
+  // between the camera and it is drawn see-through rather than hiding it. Static scenery is merged
+  // into batches and always drawn solid.
+  bool hasFocus = false;
+  Vec3 focus{0};
+  Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
 };
 

@@ -21,6 +21,7 @@ struct Settings {
   float musicVolume = 1;    // 0..1
   float effectsVolume = 1;  // 0..1
   SteeringMode steering = SteeringMode::Arrows;
+  bool tilt = false;  // steer by tilting the device, where it has an accelerometer
   GraphicsQuality quality = GraphicsQuality::Medium;
 
   bool operator==(const Settings&) const = default;

@@ -54,6 +54,7 @@ nlohmann::json runState() {
   j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
   j["Cutter.treecount"] = Cutter::treecount;
   j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
+  j["VehicleController.tiltSteering"] = VehicleController::tiltSteering;
   return j;
 }
 

@@ -8,7 +8,7 @@ status=0
 # Each run: its script, its level, and a trace line that shows the failure came the way it should.
 runs=(
   'crash_twice|2|"target":"WatchAdButton"'
-  'fail_hazard|4|"text":"fail"'
+  'fail_hazard|3|"text":"fail"'
   'needle|8|"target":"WatchAdButton"'
   'walker_fail|1|"text":"traffic"'
   'traffic_car|10|"text":"traffic"'

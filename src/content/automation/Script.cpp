@@ -41,10 +41,11 @@ std::string trim(std::string s) {
 bool parseScript(std::string_view text, const std::string& file, Script& out, std::string& error) {
   using K = ScriptCommand::Kind;
   static const std::map<std::string, K> kinds = {
-      {"wait", K::Wait},     {"frames", K::Frames}, {"click", K::Click}, {"press", K::Press},
-      {"release", K::Release}, {"key", K::Key},     {"axis", K::Axis},   {"button", K::Button},
-      {"drive", K::Drive},   {"autopilot", K::Autopilot}, {"state", K::State}, {"dump", K::Dump},
-      {"quit", K::Quit}};
+      {"wait", K::Wait},           {"frames", K::Frames},   {"click", K::Click},
+      {"press", K::Press},         {"release", K::Release}, {"key", K::Key},
+      {"axis", K::Axis},           {"button", K::Button},   {"drive", K::Drive},
+      {"autopilot", K::Autopilot}, {"state", K::State},     {"dump", K::Dump},
+      {"capture", K::Capture},     {"quit", K::Quit}};
   out.file = file;
   out.commands.clear();
   std::istringstream in{std::string(text)};
@@ -65,7 +66,9 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
     if (it == kinds.end()) return fail("unknown command '" + w[0] + "'");
     ScriptCommand c{it->second, lineNo};
     std::string rest = trim(line.substr(w[0].size()));
-    auto needWords = [&](size_t n, const char* usage) { return w.size() == n + 1 ? true : fail(std::string("usage: ") + usage); };
+    auto needWords = [&](size_t n, const char* usage) {
+      return w.size() == n + 1 ? true : fail(std::string("usage: ") + usage);
+    };
     auto upDown = [&](const std::string& s) -> bool {
       if (s == "down") return c.down = true, true;
       if (s == "up") return c.down = false, true;
@@ -74,7 +77,8 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
     switch (c.kind) {
       case K::Wait:
         if (!needWords(1, "wait SECONDS")) return false;
-        if (!toNumber(w[1], c.number) || c.number < 0 || c.number > 1e6) return fail("wait: '" + w[1] + "' is not a number of seconds");
+        if (!toNumber(w[1], c.number) || c.number < 0 || c.number > 1e6)
+          return fail("wait: '" + w[1] + "' is not a number of seconds");
         break;
       case K::Frames:
         if (!needWords(1, "frames N")) return false;
@@ -97,19 +101,28 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
       case K::Axis:
         if (!needWords(2, "axis NAME VALUE")) return false;
         c.name = w[1];
-        if (!toNumber(w[2], c.number) || std::fabs(c.number) > 1) return fail("axis: value must be a number from -1 to 1");
+        if (!toNumber(w[2], c.number) || std::fabs(c.number) > 1)
+          return fail("axis: value must be a number from -1 to 1");
         break;
       case K::Drive:
         if (!needWords(2, "drive THROTTLE STEER")) return false;
-        if (!toNumber(w[1], c.number) || std::fabs(c.number) > 1 || !toNumber(w[2], c.number2) || std::fabs(c.number2) > 1)
+        if (!toNumber(w[1], c.number) || std::fabs(c.number) > 1 || !toNumber(w[2], c.number2) ||
+            std::fabs(c.number2) > 1)
           return fail("drive: throttle and steer must be numbers from -1 to 1");
         break;
       case K::Autopilot:
         if (w.size() > 2) return fail("usage: autopilot [SECONDS]");
         if (w.size() == 2) {
-          if (!toNumber(w[1], c.number) || c.number < 0 || c.number > 1e6) return fail("autopilot: '" + w[1] + "' is not a number of seconds");
+          if (!toNumber(w[1], c.number) || c.number < 0 || c.number > 1e6)
+            return fail("autopilot: '" + w[1] + "' is not a number of seconds");
           c.hasNumber = true;
         }
+        break;
+      case K::Capture:
+        if (!needWords(1, "capture FILE")) return false;
+        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
+          return fail("capture: '" + w[1] + "' must be a plain file name (it is written in the data folder)");
+        c.name = w[1];
         break;
       case K::State:
       case K::Quit:

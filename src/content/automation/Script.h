@@ -1,7 +1,7 @@
 // Scripts for headless and scripted runs: one command a line, '#' starts a comment.
 //   wait SECONDS · frames N · click TARGET · press TARGET · release TARGET · key NAME down|up ·
 //   axis NAME VALUE · button NAME down|up · drive THROTTLE STEER · autopilot [SECONDS] · state ·
-//   dump OBJECT · quit
+//   dump OBJECT · capture FILE · quit
 // TARGET is an object name or path, or a binding "@Component.Method" / "@Component.Method(arg)".
 #pragma once
 
@@ -12,7 +12,7 @@
 namespace furrow::content {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, Press, Release, Key, Axis, Button, Drive, Autopilot, State, Dump, Quit };
+  enum class Kind { Wait, Frames, Click, Press, Release, Key, Axis, Button, Drive, Autopilot, State, Dump, Capture, Quit };
   Kind kind;
   int line = 0;
   std::string name;   // target, key, axis, button or object

@@ -81,12 +81,8 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
   using K = ScriptCommand::Kind;
   Input& in = engine_.input();
   switch (c.kind) {
-    case K::Wait:
-      waitFrames_ = std::lround(c.number * engine_.config().fps);
-      return true;
-    case K::Frames:
-      waitFrames_ = static_cast<long>(c.number);
-      return true;
+    case K::Wait: waitFrames_ = std::lround(c.number * engine_.config().fps); return true;
+    case K::Frames: waitFrames_ = static_cast<long>(c.number); return true;
     case K::Click:
     case K::Press:
     case K::Release: return pointer(c, error);
@@ -120,6 +116,10 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
       engine_.traceEvent(dumpObject(*o));
       return true;
     }
+    case K::Capture:
+      // Headless runs have no renderer: the request is traced as not written.
+      engine_.requestCapture(c.name, 1);
+      return true;
     case K::Quit: return true;
   }
   return true;

@@ -64,6 +64,14 @@ bool UiDriver::release(const std::string& key) {
   return true;
 }
 
+bool UiDriver::drag(const std::string& key, Vec2 to) {
+  auto it = held_.find(key);
+  if (it == held_.end()) return false;
+  it->second.second = to;
+  engine_.input().pushPointer({PointerEvent::Kind::Move, it->second.first, to});
+  return true;
+}
+
 void UiDriver::releaseAll() {
   while (!held_.empty()) release(held_.begin()->first);
 }

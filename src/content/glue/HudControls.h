@@ -10,9 +10,13 @@
 
 namespace furrow::content {
 
-// Held buttons: each press and release is bound in the scene.
+class SteeringWheel;
+
+// Held buttons: each press and release is bound in the scene. With the steering wheel chosen, the
+// wheel steers instead of the arrows.
 class VehiclePedals : public Component {
  public:
+  Weak<SteeringWheel> wheel;
   static void describe(Type<VehiclePedals>& t);
   void GasDown() { gas_ = true; }
   void GasUp() { gas_ = false; }

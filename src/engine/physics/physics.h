@@ -203,6 +203,8 @@ class VehicleController : public Component {
 
   // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.
   static inline bool steeringWheel = false;
+  // Steering by tilting the device as well (where it has an accelerometer): shared, off by default.
+  static inline bool tiltSteering = false;
 
   // Current speed in km/h, never negative.
   virtual float currentSpeed() const;
