@@ -247,7 +247,7 @@ def level_selection_scene():
             text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -273,7 +273,7 @@ def vehicle_selection_scene():
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(sel, "VehicleSelection.Back")]),
+                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -742,11 +742,11 @@ def level_objects():
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
-    # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
-    # along it cuts it.
-    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
+    # A standing strip of wheat seven plants across, as wide as the harvester's header and wider
+    # than its body, so that the driver sees it on both sides: one pass along it cuts it.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -2.7, 20)), "step": [0.9, 0, 1.0], "count": [7, 36]}}
     l7 = [obj("Crops", children=[crops]),
-          obj("Wheat Ground", at(7, 0, 44.5, 0.02), scale=(5.4, 1, 51), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+          obj("Wheat Ground", at(7, 0, 37.5, 0.02), scale=(7.2, 1, 37), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
@@ -829,9 +829,11 @@ def vehicles_list():
 
 def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
-    the fill that shows the volume."""
+    the fill that shows the volume. Letting go clicks, as every HUD button does, so the player hears
+    the effects at their new level."""
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
@@ -872,8 +874,9 @@ LEVEL_HINTS = [
     "joystick to the camel.",
     "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
     "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
-    "Drive to the green ring. Walk the farmer with the grass bed to the box by the camel, ride the camel "
-    "to the green ring, walk the next farmer to his box, then ride to the last ring.",
+    "Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
+    "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
+    "to the last ring.",
     "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
     "button and drive up and down until the bar is full.",
     "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "

@@ -33,9 +33,10 @@ bool inLine(const MarkVertex* quad, const MarkQuad& q) {
 }  // namespace
 
 size_t MarkTrails::EdgeHash::operator()(const Edge& e) const {
-  size_t h = 1469598103934665603ull;
+  // In 64 bits whatever size_t is: on wasm32 it has 32, too few for the constants.
+  uint64_t h = 1469598103934665603ull;
   for (uint32_t b : e.bits) h = (h ^ b) * 1099511628211ull;
-  return h;
+  return static_cast<size_t>(h);
 }
 
 void MarkTrails::begin() {
