@@ -881,10 +881,10 @@ LEVEL_HINTS = [
     "button and drive up and down until the bar is full.",
     "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
     "dig button and drive up and down until the bar is full. Keep off the road.",
-    "Drive the harvester through the wheat to pick 241 plants (the count is at the top). Or drive to "
-    "the green ring and take the oil tank to the camel.",
-    "Drive into the trolley to hitch it with its water tank, then haul it to the green ring before the "
-    "fuel gauge runs down.",
+    "Drive the harvester with the pedals along the wheat to pick 241 plants (the count is at the top). "
+    "Or drive to the green ring and walk the oil tank to the camel with the joystick.",
+    "Drive with the pedals into the trolley to hitch it with its water tank, then haul it to the green "
+    "ring before the fuel gauge runs down.",
     "Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
     "the rope pull. Or drive into the arena field.",
     "Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "
