@@ -176,8 +176,10 @@ TEST(ShippedScenery, RotatorsTurnSomethingVisible) {
 
   world.loadShipped("MainMenu");
   world.frames(1);
-  GameObject& sails = world.object("Sails");
-  ASSERT_TRUE(sails.parent() && sails.parent()->getComponent<game::Rotatedanda>()) << "the sails have no rotator";
+  GameObject* found = world.scene().find("Sails");
+  ASSERT_TRUE(found && found->parent() && found->parent()->getComponent<game::Rotatedanda>())
+      << "the windmill has no sails under a rotator";
+  GameObject& sails = *found;
   Vec3 facing = sails.transform().forward(), across = sails.transform().right();
   world.seconds(0.5f);
   EXPECT_GT(dot(sails.transform().forward(), facing), 0.999f) << "the sails' face turns: they spin about a wrong axis";
