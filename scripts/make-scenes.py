@@ -247,7 +247,7 @@ def level_selection_scene():
             text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -273,7 +273,7 @@ def vehicle_selection_scene():
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(sel, "VehicleSelection.Back")]),
+                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -829,9 +829,11 @@ def vehicles_list():
 
 def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
-    the fill that shows the volume."""
+    the fill that shows the volume. Letting go clicks, as every HUD button does, so the player hears
+    the effects at their new level."""
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]

@@ -73,14 +73,13 @@ std::vector<MarkBatch> buildMarkBatches(const Scene& scene) {
   std::vector<const MarkQuad*> marks;
   std::vector<std::pair<uint32_t, size_t>> counts;  // material number, marks; in order of appearance
   std::map<uint32_t, size_t> slot;                  // material number -> batch
-  for (Component* c : scene.components()) {
-    auto* q = dynamic_cast<const MarkQuad*>(c);
-    if (!q || !q->isActiveAndEnabled()) continue;
-    marks.push_back(q);
-    auto [it, added] = slot.emplace(q->materialIndex(), counts.size());
-    if (added) counts.emplace_back(q->materialIndex(), 0);
+  scene.eachComponent<MarkQuad>([&](const MarkQuad& q) {
+    if (!q.isActiveAndEnabled()) return;
+    marks.push_back(&q);
+    auto [it, added] = slot.emplace(q.materialIndex(), counts.size());
+    if (added) counts.emplace_back(q.materialIndex(), 0);
     ++counts[it->second].second;
-  }
+  });
   std::vector<MarkBatch> batches(counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     batches[i].material = MarkQuad::materialName(counts[i].first);

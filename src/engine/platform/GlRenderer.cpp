@@ -182,11 +182,6 @@ void markLayout() {
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MarkVertex, uv)));
 }
 
-template <class T> T* asType(Component* c, const TypeInfo* type) {
-  if (c->type()) return c->type() == type ? static_cast<T*>(c) : nullptr;
-  return dynamic_cast<T*>(c);  // made in code without a registered type
-}
-
 // Corners of a box.
 std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
   return {Vec3(lo.x, lo.y, lo.z), Vec3(hi.x, lo.y, lo.z), Vec3(lo.x, hi.y, lo.z), Vec3(hi.x, hi.y, lo.z),
@@ -326,32 +321,26 @@ void GlRenderer::warnOnce(const std::string& text) {
 // ---- The walk over the scene --------------------------------------------------------------------
 
 void GlRenderer::collect(Scene& scene) {
-  const TypeInfo* meshType = registry().find(std::type_index(typeid(MeshRenderer)));
-  const TypeInfo* markType = registry().find(std::type_index(typeid(MarkQuad)));
-  const TypeInfo* cameraType = registry().find(std::type_index(typeid(Camera)));
-  const TypeInfo* canvasType = registry().find(std::type_index(typeid(Canvas)));
+  // Each kind of drawable from the scene's list of its type: the cost follows what there is to
+  // draw, not the size of the scene, and the marks only cost what was added since the last frame.
   moving_.clear();
   static_.clear();
   cameras_.clear();
   canvases_.clear();
-  trails_.begin();
-  for (Component* c : scene.components()) {
-    if (!c) continue;
-    if (auto* q = asType<MarkQuad>(c, markType)) {
-      if (q->isActiveAndEnabled()) trails_.add(*q);
-    } else if (auto* r = asType<MeshRenderer>(c, meshType)) {
-      if (r->isActiveAndEnabled() && !r->mesh.empty()) (r->isStatic ? static_ : moving_).push_back(r);
-    } else if (auto* cam = asType<Camera>(c, cameraType)) {
-      if (cam->isActiveAndEnabled()) cameras_.push_back(cam);
-    } else if (auto* canvas = asType<Canvas>(c, canvasType)) {
-      if (!canvas->isActiveAndEnabled()) continue;
-      bool nested = false;
-      for (GameObject* p = canvas->gameObject().parent(); p && !nested; p = p->parent())
-        if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
-      if (!nested) canvases_.push_back(canvas);
-    }
-  }
-  trails_.end();
+  trails_.sync(scene);
+  scene.eachComponent<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.isActiveAndEnabled() && !r.mesh.empty()) (r.isStatic ? static_ : moving_).push_back(&r);
+  });
+  scene.eachComponent<Camera>([&](Camera& cam) {
+    if (cam.isActiveAndEnabled()) cameras_.push_back(&cam);
+  });
+  scene.eachComponent<Canvas>([&](Canvas& canvas) {
+    if (!canvas.isActiveAndEnabled()) return;
+    bool nested = false;
+    for (GameObject* p = canvas.gameObject().parent(); p && !nested; p = p->parent())
+      if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
+    if (!nested) canvases_.push_back(&canvas);
+  });
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   if (staticChanged()) rebuildStatic();
@@ -501,7 +490,8 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
       indices.insert(indices.end(), {a, b, c});
   }
   if (indices.size() != mesh->indices.size() - mesh->indices.size() % 3 || mesh->indices.size() % 3)
-    warnOnce("RENDER: mesh '" + name + "' has triangles with vertex numbers out of range or a partial triangle; "
+    warnOnce("RENDER: mesh '" + name +
+             "' has triangles with vertex numbers out of range or a partial triangle; "
              "those are left out");
   if (indices.empty()) return nullptr;
   glBindVertexArray(0);
@@ -510,8 +500,8 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   glGenBuffers(1, &g.ibo);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-               mesh->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+               GL_STATIC_DRAW);
   meshLayout();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
@@ -604,8 +594,8 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     Mat4 view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::transpose(glm::mat4_cast(t.rotation())) *
                 glm::translate(Mat4(1), -v.eye);
     float aspect = size.y > 0 ? size.x / size.y : 1;
-    Mat4 proj = glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip,
-                                 farClip);
+    Mat4 proj =
+        glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
     v.viewProj = proj * view;
     v.inverseViewProj = glm::inverse(v.viewProj);
     v.horizon = camera->clearColor;
