@@ -898,7 +898,7 @@ LEVEL_HINTS = [
     "to the last ring.",
     "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
     "button and drive up and down until the bar is full.",
-    "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "
+    "Spray the field: drive into the sprayer to hitch it, take it onto the pale green field, press the shower "
     "button and drive up and down until the bar is full.",
     "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
     "dig button and drive up and down until the bar is full. Keep off the road.",
