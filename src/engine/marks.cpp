@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene.h"
 
 namespace furrow {
@@ -43,7 +45,7 @@ void MarkQuad::describe(Type<MarkQuad>& t) {
                        static_cast<MarkQuad&>(c).setMaterial(j.get<std::string>());
                        return true;
                      },
-                     [](const Component& c) { return Json(static_cast<const MarkQuad&>(c).material()); }})
+                     [](const Component& c, Json& out) { out = Json(static_cast<const MarkQuad&>(c).material()); }})
       .custom(FieldInfo{"corners", "list",
                         [](Component& c, const Json& j, FieldContext&, std::string& e) {
                           auto& q = static_cast<MarkQuad&>(c);
@@ -53,10 +55,10 @@ void MarkQuad::describe(Type<MarkQuad>& t) {
                               return e = "corner " + std::to_string(i) + ": " + e, false;
                           return true;
                         },
-                        [](const Component& c) {
+                        [](const Component& c, Json& out) {
                           Json a = Json::array();
                           for (const Vec3& v : static_cast<const MarkQuad&>(c).corners) a.push_back({v.x, v.y, v.z});
-                          return a;
+                          out = a;
                         }})
       .passive();
 }

@@ -5,6 +5,8 @@
 #include <set>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/scene.h"

@@ -1,11 +1,13 @@
 #include "game/Game.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/physics.h"
 #include "game/ads/AdManager.h"
 #include "game/level/MainScript.h"
 #include "game/menus/GameOverScript.h"
 #include "game/objectives/Cutter.h"
 #include "game/objectives/DermonLevel2ndScript.h"
-#include "engine/physics/physics.h"
 #include "game/state/RunStateJson.h"
 
 namespace furrow::game {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/marks.h"
 #include "engine/scene.h"
@@ -22,11 +24,11 @@ void SkidSound::describe(Type<SkidSound>& t) {
                           s.edgeRecorded_ = true;
                           return true;
                         },
-                        [](const Component& c) {
+                        [](const Component& c, Json& out) {
                           Json a = Json::array();
                           for (const Vec3& v : static_cast<const SkidSound&>(c).lastPosiotn)
                             a.push_back({v.x, v.y, v.z});
-                          return a;
+                          out = a;
                         }})
       .asset("skidMaterial", &SkidSound::skidMaterial, AssetKind::Material)
       .field("soundWait", &SkidSound::soundWait)
