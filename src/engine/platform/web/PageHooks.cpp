@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/ui.h"
