@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include <nlohmann/json.hpp>
