@@ -6,8 +6,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/ui.h"
