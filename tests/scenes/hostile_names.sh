@@ -25,6 +25,9 @@ fail() {
 tracer=()
 if command -v strace >/dev/null; then
   tracer=(strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2,truncate -o)
+  # The sanitizer build's leak check cannot run under ptrace and would end every run with status 1;
+  # the leak checks are the soak's and the other tests' job.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 else
   echo "strace is not installed: checking files only (scripts/install-deps installs it)"
 fi
