@@ -2,10 +2,10 @@
 """The web game in headless Chromium on a phone held sideways (844x390 CSS pixels at 3x), by touch:
 
 1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
-   "turn your phone" hint covers it; taps on Play, Level 1 and OK start level 1; holding the gas
-   pedal moves the vehicle; the screenshot is a real picture; after a reload the progress written
-   in that session is still there, read back from IndexedDB; hidden behind another tab, the game
-   stands still and writes its data back;
+   "turn your phone" hint covers it; the privacy button opens its page in a new tab; taps on Play,
+   Level 1 and OK start level 1; holding the gas pedal moves the vehicle; the screenshot is a real
+   picture; hidden behind another tab, the game stands still and writes its data back; after a
+   reload the progress written in that session is still there, read back from IndexedDB;
 2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
    profile: level selection shows level 2 open, and a tap on it starts level 2.
 
@@ -145,6 +145,16 @@ def first_session(site, profile, shots):
         if w * h > 2.3e6 or pixels['ratio'] < 1 or pixels['ratio'] > pixels['cap']:
             raise Failure('the canvas is %dx%d at a ratio of %.2f: outside 1 to the cap %.2f' % (w, h, pixels['ratio'], pixels['cap']))
 
+        # A web page the game links to opens in a new tab, and the game stays where it was.
+        page.js('window.opened = []; window.open = function (url, target) { opened.push([url, target]); return null; }')
+        tap(page, 'Privacy')
+        page.wait_for('opened.length > 0', 10, 'the privacy page to open')
+        url, target = page.js('opened[0]')
+        if target != '_blank' or not url.startswith(('http://', 'https://')):
+            raise Failure('the privacy button opened %r in %r, not a web page in a new tab' % (url, target))
+        if scene(page) != 'MainMenu':
+            raise Failure('opening the privacy page left the main menu for %s' % scene(page))
+
         tap_to(page, 'Play', 'LevelSelection')
         tap_to(page, 'Level 1', 'Gameplay')
         tap(page, 'OkButton')
@@ -229,11 +239,16 @@ def second_session(site, profile, shots):
         page.open(site.url('index.html?trace=' + TRACE))
         wait_scene(page, 'MainMenu')
         tap_to(page, 'Play', 'LevelSelection')
-        # A lock that shows is found; level 2's is gone, level 10's is still there.
-        page.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Lock 10"])).found', 10,
-                      'the lock on level 10')
-        if thing(page, 'Lock 2')['found']:
-            raise Failure('level 2 is still locked after level 1 was passed and the browser restarted')
+        # A lock that shows is found. The scene's first frame takes off the locks of the open levels:
+        # level 2's must go, level 10's must stay.
+        try:
+            page.wait_for('!JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Lock 2"])).found', 10,
+                          'the lock on level 2 to go')
+        except Failure:
+            raise Failure('level 2 is still locked after level 1 was passed and the browser restarted; the progress '
+                          'file reads:\n%s' % read_file(page, PROGRESS))
+        if not thing(page, 'Lock 10')['found']:
+            raise Failure('level 10 shows no lock: the lock query finds nothing')
         page.screenshot(os.path.join(shots, 'levels.png'))
         tap_to(page, 'Level 2', 'Gameplay')
         # The gameplay scene shows the chosen level's own objects only.
