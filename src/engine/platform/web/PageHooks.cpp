@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 
