@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
-#include <nlohmann/json.hpp>
 
 #include <nlohmann/json.hpp>
 #include <string>
