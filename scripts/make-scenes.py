@@ -105,7 +105,7 @@ def canvas(name="Canvas", children=(), sort=0):
 
 
 def camera(name="Main Camera", pos=(0, 5, -10), rot=(15, 0, 0), comps=(), children=(), tag="MainCamera"):
-    return obj(name, pos, rot, tag=tag, comps=[comp("Camera", fieldOfView=60, near=0.3, far=900), *comps],
+    return obj(name, pos, rot, tag=tag, comps=[comp("Camera", fieldOfView=60, near=0.3, far=900, main=True), *comps],
                children=children)
 
 
@@ -122,10 +122,95 @@ def write(file_name, objects, prefabs=None):
         f.write("\n")
 
 
-def ground(size=3000, name="Ground"):
-    # A flat height field: rays against it stay exact however far from its centre they land.
-    return obj(name, (size / 2 - 200, 0, size / 2 - 400), comps=[comp("HeightFieldCollider", cells=2, size=size)],
-               children=[obj("Grass", (0, 0, 0), scale=(size, 1, size), comps=[mesh("grass", "grass", static=True)])])
+def ground(size=3000, name="Ground", land_mesh="land_farm"):
+    # A flat height field: rays against it stay exact however far from its centre they land. What
+    # shows is the land: flat where the levels are, rising into hills and tree lines beyond.
+    centre = (size / 2 - 200, 0, size / 2 - 400)
+    return obj(name, centre, comps=[comp("HeightFieldCollider", cells=2, size=size)],
+               children=[land(land_mesh, centre)])
+
+
+def land(land_mesh, parent=(0, 0, 0)):
+    """The land mesh is laid out in world metres: placed at the world's origin, unscaled."""
+    return obj("Land", [-v for v in parent], comps=[mesh(land_mesh, "grass", static=True)])
+
+
+def static_thing(name, pos, model, rot_y=0, scale=None, material="default", shadow=True):
+    return obj(name, pos, (0, rot_y, 0) if rot_y else None, scale=scale,
+               comps=[mesh(model, material, shadow, static=True)])
+
+
+def fence_run(name, start, end, step=3.0):
+    """Fence sections from `start` to `end` on the ground, each `step` long."""
+    (x0, _, z0), (x1, _, z1) = start, end
+    length = math.hypot(x1 - x0, z1 - z0)
+    n = max(1, int(round(length / step)))
+    yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))
+    return obj(name, children=[
+        static_thing(f"{name} {i}", (x0 + (x1 - x0) * (i + 0.5) / n, 0, z0 + (z1 - z0) * (i + 0.5) / n), "fence", yaw,
+                     (length / n, 1, 1), shadow=False) for i in range(n)])
+
+
+def farmyard(origin, name="Farmyard"):
+    """Barn, shed and silo behind a fence, off to the side of a level's route, doors towards it."""
+    ox, _, oz = origin
+    return obj(name, children=[
+        static_thing("Barn", (ox + 92, 0, oz + 34), "barn", -90),
+        static_thing("Shed", (ox + 90, 0, oz + 8), "shed", -90),
+        static_thing("Silo", (ox + 104, 0, oz + 58), "silo"),
+        static_thing("Yard", (ox + 86, 0, oz + 30), "patch_stubble", scale=(22, 1, 60), material="farmland",
+                     shadow=False),
+        fence_run("Yard Fence", (ox + 72, 0, oz - 4), (ox + 72, 0, oz + 64)),
+        static_thing("Yard Track", (ox + 38, 0, oz + 22), "track", 90, (4, 1, 68), material="road", shadow=False),
+    ])
+
+
+SHOW_WHEELS = {
+    "tractor": [((-0.8, 0.8, -0.75), "tractor_wheel_rear", 1), ((0.8, 0.8, -0.75), "tractor_wheel_rear", 1),
+                ((-0.72, 0.5, 1.3), "tractor_wheel_front", 1), ((0.72, 0.5, 1.3), "tractor_wheel_front", 1)],
+    "harvester": [((-1.32, 0.5, -2.3), "harvester_wheel", 0.625), ((1.32, 0.5, -2.3), "harvester_wheel", 0.625),
+                  ((-1.45, 0.8, 1.1), "harvester_wheel", 1), ((1.45, 0.8, 1.1), "harvester_wheel", 1)],
+}
+
+
+def show_vehicle(name, model, pos, yaw, active=None):
+    """A vehicle to look at (menus, garage): its body and wheels, no physics."""
+    wheels = [obj(f"{name} Wheel {i}", hub, scale=(k, k, k) if k != 1 else None, comps=[mesh(m)])
+              for i, (hub, m, k) in enumerate(SHOW_WHEELS.get(model, []))]
+    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True)], children=wheels)
+
+
+STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
+
+
+def neighbour_fields(origin, seed, name="Neighbours"):
+    """Fields at every stage behind a hedge, between this level's ground and the next one's."""
+    ox, _, oz = origin
+    kids = [static_thing("Hedge East", (ox + 122, 0, oz + 90), "hedge", 90, (300, 1, 1)),
+            static_thing("Hedge North", (ox + 30, 0, oz + 250), "hedge", 0, (200, 1, 1))]
+    for k, z in enumerate((-30, 40, 110, 180)):
+        stage = STAGES[(seed + k) % 4]
+        kids.append(static_thing(f"Field {k}", (ox + 165, 0, oz + z), stage, scale=(64, 1, 62), material="farmland",
+                                 shadow=False))
+        if stage in ("patch_green", "patch_wheat"):
+            crop = "crop_green" if stage == "patch_green" else "crop_wheat"
+            kids.append(static_thing(f"Crop {k}", (ox + 165, 0, oz + z), crop, scale=(60, 1, 58), shadow=False))
+    for k in range(9):  # trees along the hedge, a few in the yard
+        z = -40 + k * 33 + (seed * 7 + k * 13) % 11
+        kids.append(static_thing(f"Hedge Tree {k}", (ox + 124, 0, oz + z), "tree", (seed * 40 + k * 73) % 360,
+                                 (1.3, 1.3 + 0.1 * (k % 3), 1.3)))
+    for k, (x, z) in enumerate(((-70, 150), (-78, 60), (60, 235), (-30, 245))):
+        kids.append(static_thing(f"Tree {k}", (ox + x, 0, oz + z), "tree", k * 97, (1.2, 1.2, 1.2)))
+    return obj(name, children=kids)
+
+
+def farm_world():
+    """The dressing of every level's area, always shown: neighbouring levels are seen far off."""
+    kids = []
+    for n in range(1, 11):
+        o = level_origin(n)
+        kids.append(obj(f"Farm {n}", children=[farmyard(o), neighbour_fields(o, n)]))
+    return obj("Farm", children=kids)
 
 
 def sky_backdrop():
@@ -137,13 +222,28 @@ def sky_backdrop():
 def menu_backdrop():
     """A small farm seen from the menu camera."""
     return [
-        ground(400, "Ground"),
+        obj("Ground", (0, 0, 40), comps=[comp("HeightFieldCollider", cells=2, size=400)],
+            children=[land("land_small", (0, 0, 40))]),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
-        obj("Windmill", (14, 0, 34), comps=[mesh("well", "default", True, True)],
-            children=[obj("Blades", (0, 9, -0.6), comps=[mesh("windmill_blades"), comp("Rotatedanda")])]),
-        obj("Tractor Show", (0, 0, 12), (0, 150, 0), comps=[mesh("tractor", "default", True)]),
+        # The sails face the camera (the tower's shaft points along its +z).
+        obj("Windmill", (16, 0, 40), (0, 200, 0), comps=[mesh("windmill_tower", "default", True, True)],
+            children=[obj("Blades", (0, 6.3, 1.45), comps=[mesh("windmill_blades"), comp("Rotatedanda")])]),
+        show_vehicle("Tractor Show", "tractor", (0, 0, 12), 150),
         obj("Tree A", (-20, 0, 40), comps=[mesh("tree", "default", True, True)]),
-        obj("Tree B", (22, 0, 45), comps=[mesh("tree", "default", True, True)]),
+        obj("Tree B", (24, 0, 48), comps=[mesh("tree", "default", True, True)]),
+        static_thing("Red Barn", (-30, 0, 58), "barn", 35),
+        static_thing("Silo", (-42, 0, 70), "silo"),
+        static_thing("Shed", (34, 0, 66), "shed", -25),
+        static_thing("Lane", (0, 0, 40), "track", 0, (4, 1, 70), material="road", shadow=False),
+        fence_run("Fence", (-8, 0, 18), (-40, 0, 30)),
+        fence_run("Fence Right", (8, 0, 20), (40, 0, 34)),
+        static_thing("Field Wheat", (-45, 0, 100), "patch_wheat", 0, (60, 1, 50), material="farmland", shadow=False),
+        static_thing("Crop Wheat", (-45, 0, 100), "crop_wheat", 0, (56, 1, 46), shadow=False),
+        static_thing("Field Ploughed", (20, 0, 105), "patch_ploughed", 0, (60, 1, 50), material="farmland",
+                     shadow=False),
+        static_thing("Field Green", (70, 0, 70), "patch_green", 0, (40, 1, 60), material="farmland", shadow=False),
+        static_thing("Hedge", (-10, 0, 135), "hedge", 0, (160, 1, 1)),
+        *[static_thing(f"Hedge Tree {k}", (-80 + k * 22, 0, 137), "tree", k * 71, (1.4, 1.4, 1.4)) for k in range(8)],
     ]
 
 
@@ -169,7 +269,7 @@ def main_menu_scene():
         obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
                            comp("SceneLink")]),
         canvas(children=[
-            text("Title", "Furrow", "top", (0, -90), (700, 110), 84, (1, 0.95, 0.7, 1)),
+            text("Title", "Furrow", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
             button("Play", "Play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
                    font=40),
             button("Garage", "Garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
@@ -225,20 +325,29 @@ def level_selection_scene():
 
 def vehicle_selection_scene():
     sel = "/Garage Camera"
+    # The camera's two viewpoints (in the game's code) look down at these spots: each vehicle on a
+    # turntable pad at the middle of its view, with its name under the title.
+    entries = [("Tractor", "tractor", (413, 12, 597), 200), ("Harvester", "harvester", (450.5, 12, 596.4), 120)]
     write("vehicles.json", [
         camera("Garage Camera", (401.95, 17.43, 603.18), (17.2255, 119.4254, 0),
                comps=[AUDIO, comp("VehicleSelection", leftButton="/Canvas/Left", rightButton="/Canvas/Right",
                                   backButton="/Canvas/Back", selectButton="/Canvas/Select",
-                                  List=["/Showroom/Tractor Entry", "/Showroom/Harvester Entry"],
+                                  List=[f"/Showroom/{n} Entry" for n, *_ in entries],
+                                  Names=[f"/Canvas/{n} Name" for n, *_ in entries],
                                   loading="/Canvas/Loading", speed=1.5)]),
-        obj("Ground", (430, 0, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
-            children=[obj("Grass", scale=(300, 1, 300), comps=[mesh("grass", "grass", static=True)])]),
+        obj("Ground", (430, 12, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
+            children=[obj("Land", (0, 0, -20), comps=[mesh("land_small", "grass", static=True)])]),
         obj("Showroom", children=[
-            obj("Tractor Entry", (412, 12, 610), (0, 200, 0), comps=[mesh("tractor", "default", True)]),
-            obj("Harvester Entry", (452, 12, 596), (0, 120, 0), active=False, comps=[mesh("harvester", "default", True)]),
+            *[static_thing(f"{n} Pad", pos, "pad", shadow=False) for n, _, pos, _ in entries],
+            *[show_vehicle(f"{n} Entry", model, (pos[0], pos[1] + 0.22, pos[2]), yaw, active=None if i == 0 else False)
+              for i, (n, model, pos, yaw) in enumerate(entries)],
+            static_thing("Garage Shed", (432, 12, 575), "barn", 15),
+            static_thing("Garage Silo", (470, 12, 585), "silo"),
         ]),
         canvas(children=[
-            text("Title", "Garage", "top", (0, -60), (600, 80), 56),
+            text("Title", "Garage", "top", (0, -150), (600, 80), 56),
+            *[text(f"{n} Name", n, "top", (0, -225), (600, 60), 40, (1, 0.92, 0.6, 1), active=None if i == 0 else False)
+              for i, (n, *_) in enumerate(entries)],
             button("Left", "<", "left", (90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
@@ -808,6 +917,7 @@ def gameplay_scene():
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),
         ground(),
+        farm_world(),
         obj("Starts", children=positions),
         *vehicles_list(),
     ]

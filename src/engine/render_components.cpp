@@ -16,6 +16,7 @@ void Camera::describe(Type<Camera>& t) {
       .field("far", &Camera::farClip)
       .field("clearColor", &Camera::clearColor)
       .field("sky", &Camera::sky)
+      .field("main", &Camera::main)
       .passive();
 }
 

@@ -26,15 +26,15 @@ inline constexpr const char* kMark = "mark";      // a tyre tread, across a mark
 // inactive makes the batches be built again, which is slow, so only mark what stays put.
 class MeshRenderer : public Component {
  public:
-  std::string mesh;      // asset name
-  std::string material;  // asset name; empty draws the mesh's own vertex colours, lit
+  std::string mesh;         // asset name
+  std::string material;     // asset name; empty draws the mesh's own vertex colours, lit
   bool castShadow = false;  // a soft round shadow on the ground under the object
   bool isStatic = false;
   static void describe(Type<MeshRenderer>& t);
 };
 
-// The view of the world. The renderer uses the active camera on the object named "Main Camera",
-// else the first active camera of the scene. It looks along its object's forward axis (z).
+// The view of the world. The renderer uses the active camera marked `main`, else the first active
+// camera of the scene. It looks along its object's forward axis (z).
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -42,7 +42,8 @@ class Camera : public Component {
   float farClip = 1000;    // scene field "far"
   // The colour of the horizon and the fog; with `sky` off, the whole background.
   Color clearColor{0.62f, 0.78f, 0.92f, 1};
-  bool sky = true;  // a gradient from the horizon up to a deeper blue
+  bool sky = true;    // a gradient from the horizon up to a deeper blue
+  bool main = false;  // the camera the picture is seen through
   static void describe(Type<Camera>& t);
 };
 
