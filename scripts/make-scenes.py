@@ -55,6 +55,10 @@ def box(size, center=(0, 0, 0), trigger=False):
     return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger)
 
 
+# UI: positions and sizes in canvas units of a 1280x720 reference. Text sizes come from one scale;
+# the smallest is over 3 % of the screen's height on every screen shape the game is laid out for.
+TYPE = {"small": 24, "body": 30, "label": 36, "heading": 48, "title": 56, "display": 72}
+
 # UI: positions and sizes in canvas units of a 1280x720 reference.
 ANCHORS = {
     "center": ([0.5, 0.5], [0.5, 0.5]), "top": ([0.5, 1], [0.5, 1]), "bottom": ([0.5, 0], [0.5, 0]),
@@ -302,7 +306,7 @@ def level_selection_scene():
         buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
                               font=54, extra=[comp("Animation", clips=[], playAutomatically=False)],
-                              children=[image(f"Lock {n}", "center", (0, 0), (90, 90), "lock", (1, 1, 1, 1),
+                              children=[image(f"Lock {n}", "center", (0, 0), (80, 80), "lock", (1, 1, 1, 0.9),
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
@@ -374,8 +378,13 @@ def loading_bar_scene():
 
 def game_over_scene():
     go = "/Results"
-    star = lambda name, x, s: image(name, "center", (x, 120), (150, 150), "star", (1, 0.85, 0.2, 1), active=False,
-                                    raycast=False)
+    def star(name, x, grown, outline, y):
+        # The results screen grows each star to `grown` of its size: sized so that it then fills
+        # its outline exactly, and starting from nothing.
+        size = outline / grown
+        st = image(name, "center", (x, y), (size, size), "star", (1, 0.85, 0.2, 1), active=False, raycast=False)
+        st["scale"] = [0.01, 0.01, 1]
+        return st
     objects = [
         camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
         ADS,
@@ -384,30 +393,43 @@ def game_over_scene():
                                    LevelFail="/Canvas/Failed", nextBtn="/Canvas/Passed/Next",
                                    LevelSuccess="/Canvas/Passed", starone="/Canvas/Stars/Star 1",
                                    startwo="/Canvas/Stars/Star 2", starthree="/Canvas/Stars/Star 3",
-                                   loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount")]),
+                                   loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount",
+                                   TimeText="/Canvas/Passed/Level Time", FailReason="/Canvas/Failed/Reason",
+                                   Finale="/Canvas/Finale")]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
                 image("Empty 1", "center", (-170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
                 image("Empty 2", "center", (0, 140), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
                 image("Empty 3", "center", (170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                star("Star 1", -170, 0.4), star("Star 2", 0, 0.6), star("Star 3", 170, 0.4)]),
+                star("Star 1", -170, 0.4, 130, 120), star("Star 2", 0, 0.6, 150, 140), star("Star 3", 170, 0.4, 130, 120)]),
             image("Passed", "center", (0, -40), (640, 300), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
-                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), 48),
+                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Level Time", "", "center", (0, 10), (600, 50), TYPE["body"], (1, 0.95, 0.8, 1)),
                       button("Next", "Next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
                       button("Replay", "Replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
             image("Failed", "center", (0, -40), (640, 300), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
                   raycast=False, children=[
-                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), 48),
+                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Reason", "", "center", (0, 10), (600, 60), TYPE["label"], (1, 0.92, 0.85, 1)),
                       button("Retry", "Try again", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
             obj("Earnings", comps=[rect("center", (0, -230), (500, 60))], children=[
                 text("Earnings Label", "Earnings", "left", (120, 0), (240, 60), 32),
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
+            # After the last level: the end of the game, and the way back to the menu.
+            image("Finale", "center", (0, -40), (760, 320), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
+                  raycast=False, children=[
+                      text("Finale Title", "The farm is yours!", "top", (0, -50), (700, 70), TYPE["heading"]),
+                      text("Finale Text", "Every field is worked and every delivery made. Thank you for playing.",
+                           "center", (0, 0), (680, 100), TYPE["body"]),
+                      button("Finale Menu", "Main menu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
+                             click=[bind(go, "GameOverScript.HomeButton")]),
+                  ]),
             button("Home", "Menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(go, "GameOverScript.HomeButton")]),
             loading_image(),
@@ -856,29 +878,38 @@ def hud():
             text("ObjText", "", "center", (0, 10), (680, 150), 30),
             button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
         ]),
+        # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Paused", "Paused", "center", (0, 200), (500, 90), 64),
-            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")]),
-            button("Restart", "Restart", "center", (0, -10), (280, 76), color=(0.25, 0.45, 0.7, 1),
+            text("Paused", "Paused", "center", (0, 140), (500, 80), 56),
+            button("Resume", "Resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")]),
+            button("Restart", "Restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
-            button("Levels", "Levels", "center", (0, -100), (280, 76), color=(0.25, 0.45, 0.7, 1),
+            button("Levels", "Levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
-            button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
+            button("Home", "Main menu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
-            button("SoundButton", None, "center", (-200, 60), (110, 110), sprite="icon_sound_on", color=(1, 1, 1, 1),
+            text("Settings Title", "Settings", "center", (0, 140), (500, 80), 56),
+            button("SoundButton", None, "center", (-200, 50), (110, 110), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
-            button("SteeringButton", None, "center", (0, 60), (110, 110), sprite="icon_steering_wheel",
+            button("SteeringButton", None, "center", (0, 50), (110, 110), sprite="icon_steering_wheel",
                    color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
                    children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    enabled=False, raycast=False)]),
-            button("ArrowsButton", None, "center", (200, 60), (110, 110), sprite="icon_arrows", color=(1, 1, 1, 1),
+            button("ArrowsButton", None, "center", (200, 50), (110, 110), sprite="icon_arrows", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
-            button("Close", "Back to the farm", "center", (0, -120), (340, 76), click=[bind(m, "MainScript.resume")]),
+            # Each icon says what it is.
+            text("Sound Label", "Sound", "center", (-200, -25), (200, 40), TYPE["small"]),
+            text("Steering Label", "Wheel", "center", (0, -25), (200, 40), TYPE["small"]),
+            text("Arrows Label", "Arrows", "center", (200, -25), (200, 40), TYPE["small"]),
+            button("GraphicsButton", None, "center", (0, -100), (340, 66), color=(0.25, 0.45, 0.7, 1),
+                   extra=[comp("GraphicsQualityButton", label="/HUD/settingsScreen/GraphicsButton/Graphics Label")],
+                   click=[bind("/HUD/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
+                   children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), TYPE["body"])]),
+            button("Close", "Back to the farm", "center", (0, -190), (340, 72), click=[bind(m, "MainScript.resume")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[

@@ -11,8 +11,9 @@ namespace furrow {
 
 class Log;
 
-enum class SteeringMode { Wheel, Arrows };     // an on-screen steering wheel, or arrow buttons
-enum class GraphicsQuality { Low, Medium, High };  // low: no shadows; high: smoothed edges
+enum class SteeringMode { Wheel, Arrows };  // an on-screen steering wheel, or arrow buttons
+// low: blob shadows, no particles; medium: a small shadow map; high: a large one, smoothed edges
+enum class GraphicsQuality { Low, Medium, High };
 
 struct Settings {
   static constexpr const char* kFileName = "settings.json";
@@ -22,6 +23,10 @@ struct Settings {
   float effectsVolume = 1;  // 0..1
   SteeringMode steering = SteeringMode::Arrows;
   GraphicsQuality quality = GraphicsQuality::Medium;
+
+  // The quality in use, as the game's settings screen sets it: the windowed game starts it from the
+  // settings file, hands every change to the renderer and saves it.
+  static inline GraphicsQuality chosenQuality = GraphicsQuality::Medium;
 
   bool operator==(const Settings&) const = default;
 

@@ -1,11 +1,12 @@
 #include "game/Game.h"
 
+#include "engine/physics/physics.h"
+#include "engine/settings.h"
 #include "game/ads/AdManager.h"
 #include "game/level/MainScript.h"
 #include "game/menus/GameOverScript.h"
 #include "game/objectives/Cutter.h"
 #include "game/objectives/DermonLevel2ndScript.h"
-#include "engine/physics/physics.h"
 #include "game/state/RunStateJson.h"
 
 namespace furrow::game {
@@ -52,6 +53,7 @@ nlohmann::json runState() {
   j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
   j["Cutter.treecount"] = Cutter::treecount;
   j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
+  j["Settings.chosenQuality"] = static_cast<int>(Settings::chosenQuality);
   return j;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "game/menus/LevelSelection.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -16,8 +17,7 @@ TEST_P(ShippedScene, LoadsAndRunsWithoutErrors) {
   world.loadShipped(GetParam());
   ASSERT_EQ(world.scene().name(), GetParam());
   world.frames(30);
-  for (auto& [level, line] : world.engine().log().recent())
-    EXPECT_NE(level, LogLevel::Error) << line;
+  for (auto& [level, line] : world.engine().log().recent()) EXPECT_NE(level, LogLevel::Error) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedScene,
@@ -42,7 +42,8 @@ namespace furrow {
 namespace {
 
 // The shipped level selection wires each button's lock as its first child: with a fresh store only
-// level 1 shows without a lock and takes a press.
+// level 1 shows without a lock, with its number, and takes a press; it is the newest open level, so
+// it stands out. A locked level is a grey tile with only its padlock.
 TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
   test::SceneFixture world;
   world.loadShipped("LevelSelection");
@@ -52,7 +53,10 @@ TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
     bool locked = world.object(button + "/Lock " + std::to_string(n)).activeInHierarchy();
     EXPECT_EQ(locked, n > 1) << button;
     EXPECT_EQ(world.component<Button>(button).enabled(), n == 1) << button;
-    EXPECT_TRUE(world.object(button + "/Level " + std::to_string(n) + " Label").activeInHierarchy()) << button;
+    EXPECT_EQ(world.object(button + "/Level " + std::to_string(n) + " Label").activeInHierarchy(), n == 1) << button;
+    Color tile = world.component<Image>(button).color;
+    Color want = n == 1 ? game::LevelSelection::kNewestTile : game::LevelSelection::kLockedTile;
+    EXPECT_TRUE(tile.r == want.r && tile.g == want.g && tile.b == want.b) << button;
   }
 }
 

@@ -49,6 +49,7 @@ struct Attach {
 void applySettings(const Settings& s, SdlAudio& audio, GlRenderer& renderer) {
   audio.setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
+  Settings::chosenQuality = s.quality;
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
 }
 }  // namespace
@@ -67,7 +68,8 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   wc.multisample = settings.quality == GraphicsQuality::High ? 4 : 0;
   std::string error;
   if (!window.open(wc, error)) {
-    log.error("WINDOW: " + error + " (a machine without a display can run with SDL_VIDEODRIVER=offscreen, or "
+    log.error("WINDOW: " + error +
+              " (a machine without a display can run with SDL_VIDEODRIVER=offscreen, or "
               "--headless)");
     return 1;
   }
@@ -118,8 +120,10 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
 
     Settings changed = settings;
     changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.quality = Settings::chosenQuality;
     if (!(changed == settings)) {
       settings = changed;
+      renderer.setQuality(settings.quality);
       if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
     }
     window.swap();

@@ -31,6 +31,7 @@ void NeedleRotation::update() {
   }
   if (angle < kEnd) return;
   if (offerWatchAd(_mainscript)) return;
+  handoff::failureReason() = handoff::kOutOfFuel;
   handoff::decide(*this, Fadingbg, true, "LevelFail");
 }
 

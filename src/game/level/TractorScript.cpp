@@ -54,6 +54,7 @@ void TractorScript::park(GameObject& destinationTrigger) {
 
 void TractorScript::onCollisionEnter(const Collision&) {
   if (offerWatchAd(_main)) return;
+  handoff::failureReason() = handoff::kCrashed;
   handoff::fail(*this, handoff::Order::KeyThenLoad);
 }
 

@@ -1,7 +1,9 @@
 // The results screen. When the scene starts it requests an ad (interstitial and video in turn over
 // the run's visits), shows the passed or failed panel with the earnings, reveals the stars the level
 // earned one by one, and unlocks the next level when the newest unlocked level was just passed. Its
-// buttons replay the level, go to the main menu or go on to the next level.
+// buttons replay the level, go to the main menu or go on to the next level. A pass shows the level's
+// time against its target time; a failure says why; passing the last level shows the closing panel,
+// which leads back to the main menu.
 #pragma once
 
 #include <vector>
@@ -33,7 +35,10 @@ class GameOverScript : public Component {
   GameObject* loading = nullptr;
   std::vector<GameObject*> players;
   Text* Earning = nullptr;
-  static inline int count = 0;  // visits of this run; its parity picks the ad
+  Text* TimeText = nullptr;      // "Time 01:12 (target 01:30)" after a pass
+  Text* FailReason = nullptr;    // why the level was lost, in plain words
+  GameObject* Finale = nullptr;  // the closing panel after the last level
+  static inline int count = 0;   // visits of this run; its parity picks the ad
 
   static void describe(Type<GameOverScript>& t);
 
