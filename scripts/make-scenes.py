@@ -399,11 +399,11 @@ def game_over_scene():
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
-                image("Empty 1", "center", (-170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 2", "center", (0, 140), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 3", "center", (170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                star("Star 1", -170, 0.4, 130, 120), star("Star 2", 0, 0.6, 150, 140), star("Star 3", 170, 0.4, 130, 120)]),
-            image("Passed", "center", (0, -40), (640, 300), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
+                image("Empty 1", "center", (-170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 2", "center", (0, 170), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 3", "center", (170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                star("Star 1", -170, 0.4, 130, 150), star("Star 2", 0, 0.6, 150, 170), star("Star 3", 170, 0.4, 130, 150)]),
+            image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
                       text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Level Time", "", "center", (0, 10), (600, 50), TYPE["body"], (1, 0.95, 0.8, 1)),
@@ -411,22 +411,22 @@ def game_over_scene():
                       button("Replay", "Replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
-            image("Failed", "center", (0, -40), (640, 300), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
+            image("Failed", "center", (0, -80), (640, 270), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
                   raycast=False, children=[
                       text("Failed Title", "Level failed", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Reason", "", "center", (0, 10), (600, 60), TYPE["label"], (1, 0.92, 0.85, 1)),
                       button("Retry", "Try again", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
-            obj("Earnings", comps=[rect("center", (0, -230), (500, 60))], children=[
+            obj("Earnings", comps=[rect("center", (0, -262), (500, 56))], children=[
                 text("Earnings Label", "Earnings", "left", (120, 0), (240, 60), 32),
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
             # After the last level: the end of the game, and the way back to the menu.
-            image("Finale", "center", (0, -40), (760, 320), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
+            image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
                   raycast=False, children=[
                       text("Finale Title", "The farm is yours!", "top", (0, -50), (700, 70), TYPE["heading"]),
                       text("Finale Text", "Every field is worked and every delivery made. Thank you for playing.",
-                           "center", (0, 0), (680, 100), TYPE["body"]),
+                           "center", (0, 5), (680, 90), TYPE["body"]),
                       button("Finale Menu", "Main menu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
                              click=[bind(go, "GameOverScript.HomeButton")]),
                   ]),

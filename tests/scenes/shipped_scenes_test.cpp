@@ -3,8 +3,13 @@
 // without an error in the log.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
+#include "engine/settings.h"
+#include "engine/ui.h"
 #include "game/menus/LevelSelection.h"
+#include "game/menus/VehicleSelection.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -58,6 +63,58 @@ TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
     Color want = n == 1 ? game::LevelSelection::kNewestTile : game::LevelSelection::kLockedTile;
     EXPECT_TRUE(tile.r == want.r && tile.g == want.g && tile.b == want.b) << button;
   }
+}
+
+// The shipped garage opens on the first vehicle and each of the camera's viewpoints has its vehicle,
+// on its pad, near the middle of the view, with that vehicle's name shown and the other's hidden.
+TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
+  test::SceneFixture world;
+  world.loadShipped("VehicleSelection");
+  world.frames(1);
+  const char* names[] = {"Tractor", "Harvester"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    if (i == 1) world.component<game::VehicleSelection>("/Garage Camera").Right();
+    world.seconds(6);  // the glide to the viewpoint
+    const Transform& eye = world.object("/Garage Camera").transform();
+    Vec3 centre =
+        world.object(std::string("/Showroom/") + names[i] + " Entry").transform().position() + Vec3(0, 1.2f, 0);
+    Vec3 d = glm::inverse(eye.rotation()) * (centre - eye.position());
+    ASSERT_GT(d.z, 4) << "the vehicle is not in front of the camera";
+    EXPECT_LT(std::fabs(d.x / d.z), 0.2f) << "off to the side";
+    EXPECT_LT(std::fabs(d.y / d.z), 0.2f) << "too high or low";
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(world.object(std::string("/Canvas/") + names[k] + " Name").activeSelf(), k == i) << names[k];
+  }
+}
+
+// The settings screen's graphics button, as the UI presses it: each click switches the quality the
+// game hands to the renderer between low and high, and its label says which.
+TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
+  const GraphicsQuality kept = Settings::chosenQuality;
+  Settings::chosenQuality = GraphicsQuality::Medium;  // an older settings file's choice
+  test::SceneFixture world;
+  world.loadShipped("Gameplay");
+  world.frames(1);
+  auto& open = world.component<Button>("/HUD/Gameplaybuttons/Settings");
+  open.press();
+  open.release(true);
+  auto& button = world.component<Button>("/HUD/settingsScreen/GraphicsButton");
+  ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
+  auto& label = world.component<Text>("/HUD/settingsScreen/GraphicsButton/Graphics Label");
+  const struct {
+    GraphicsQuality quality;
+    const char* label;
+  } steps[] = {{GraphicsQuality::Low, "Graphics: low"},
+               {GraphicsQuality::High, "Graphics: high"},
+               {GraphicsQuality::Low, "Graphics: low"}};
+  for (const auto& step : steps) {
+    button.press();
+    button.release(true);
+    EXPECT_EQ(Settings::chosenQuality, step.quality);
+    EXPECT_EQ(label.text, step.label);
+  }
+  Settings::chosenQuality = kept;
 }
 
 }  // namespace
