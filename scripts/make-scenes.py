@@ -467,7 +467,15 @@ def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=14
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
                  comps=[mesh(mesh_name)])] if mesh_name else []
+    if skid:  # the wheels that leave marks also throw up dust behind them
+        model.append(particles(name + " Dust", (0, -REST_TRAVEL - radius + 0.15, -radius * 0.8), "dust",
+                               per_metre=2.5, spread=0.4))
     return obj(name, mount, comps=comps, children=model)
+
+
+def particles(name, pos, kind, per_metre=0.0, per_second=0.0, spread=0.5):
+    return obj(name, pos, comps=[comp("ParticleEmitter", kind=kind, perMetre=per_metre, perSecond=per_second,
+                                      spread=spread)])
 
 
 def pivots(height=2.5):
@@ -524,9 +532,12 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
         *pivots(),                                                 # 2-5
         attached("SeedDrill Attached", "seed_drill", kids=[        # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
-        attached("Cultivator Attached", "cultivator_simple"),     # 7
-        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False)]),  # 8
-        attached("RedCultivator Attached", "cultivator_red"),     # 9
+        attached("Cultivator Attached", "cultivator_simple",      # 7
+                 kids=[particles("Clods", (0, 0.25, -1.0), "clods", per_metre=9, spread=2.4)]),
+        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False, children=[  # 8
+            particles("Mist", (0, -0.2, 0), "mist", per_second=70, spread=7)])]),
+        attached("RedCultivator Attached", "cultivator_red",      # 9
+                 kids=[particles("Clods", (0, 0.25, -1.2), "clods", per_metre=10, spread=2.8)]),
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
         attached("Trolley Attached", "trolley", -4.9),             # 15
@@ -554,6 +565,7 @@ def harvester(name, index):
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
+        particles("Chaff", (0, 2.2, -3.4), "chaff", per_metre=7, spread=1.4),
     ])
 
 

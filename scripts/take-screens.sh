@@ -26,7 +26,7 @@ run() {
   mkdir -p "$data"
   printf '{"testInterstitialId": "", "interstitialId": ""}\n' >"$data/ads.json"
   printf '{"quality": "high"}\n' >"$data/settings.json"
-  printf 'UnlockedLevels=%s\n' "$unlocked" >"$data/progress"
+  printf '# furrow progress 1\nUnlockedLevels=%s\n' "$unlocked" >"$data/progress"
   printf '%s\nquit\n' "$script" >"$data/script.txt"
   "$furrow" --scene "$scene" --level "$level" --window "$size" --data-dir "$data" --script "$data/script.txt" \
     >"$data/log.txt" 2>&1 || { echo "run $name failed:"; tail -5 "$data/log.txt"; return 1; }

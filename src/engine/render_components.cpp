@@ -20,9 +20,18 @@ void Camera::describe(Type<Camera>& t) {
       .passive();
 }
 
+void ParticleEmitter::describe(Type<ParticleEmitter>& t) {
+  t.field("kind", &ParticleEmitter::kind)
+      .field("perMetre", &ParticleEmitter::perMetre)
+      .field("perSecond", &ParticleEmitter::perSecond)
+      .field("spread", &ParticleEmitter::spread)
+      .passive();
+}
+
 void registerRenderTypes() {
   registry().add<MeshRenderer>("MeshRenderer");
   registry().add<Camera>("Camera");
+  registry().add<ParticleEmitter>("ParticleEmitter");
 }
 
 }  // namespace furrow

@@ -47,6 +47,20 @@ class Camera : public Component {
   static void describe(Type<Camera>& t);
 };
 
+// Puffs of something thrown up by a moving part, drawn by the renderer (none at low quality): a
+// fixed pool per kind, one draw call per kind. "dust" rises and drifts behind wheels, "clods" are
+// thrown up and fall behind a cultivator, "mist" sinks under a spray boom, "chaff" blows out of a
+// harvester. An emitter gives `perMetre` particles for every metre it moves and `perSecond` as long
+// as it is active; `spread` is the width it emits across (its x axis), in metres.
+class ParticleEmitter : public Component {
+ public:
+  std::string kind = "dust";
+  float perMetre = 0;
+  float perSecond = 0;
+  float spread = 0.5f;
+  static void describe(Type<ParticleEmitter>& t);
+};
+
 void registerRenderTypes();
 
 }  // namespace furrow

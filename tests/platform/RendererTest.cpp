@@ -385,6 +385,38 @@ TEST_F(RendererTest, MissingAssetsAndBadMeshesAreReportedNotFatal) {
   EXPECT_EQ(lines("no generated texture named 'marble'"), 1);
 }
 
+// A moving emitter fills its kind's pool and the pool is one instanced draw, at high quality only;
+// the pool never grows past its fixed size, and a standing emitter with no steady rate adds nothing.
+TEST_F(RendererTest, ParticlesComeFromMovingEmittersInOneBatchPerKindAndOnlyAtHighQuality) {
+  GameObject& wheel = fx.scene().createObject("Wheel");
+  auto& dust = wheel.addComponent<ParticleEmitter>();
+  dust.kind = "dust";
+  dust.perMetre = 40;
+  auto drive = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      wheel.transform().setPosition(Vec3(0, 0.2f, static_cast<float>(i) * 0.5f));
+      fx.frames(1);
+    }
+    render.shoot("particles");
+  };
+  const struct {
+    GraphicsQuality quality;
+    bool drawn;
+  } cases[] = {{GraphicsQuality::High, true}, {GraphicsQuality::Low, false}};
+  for (const auto& c : cases) {
+    render.renderer().setQuality(c.quality);
+    drive(30);  // 15 m at 40 a metre: more than a pool holds
+    const platform::RenderStats& st = render.renderer().stats();
+    EXPECT_EQ(st.particleBatches, c.drawn ? 1 : 0);
+    EXPECT_EQ(st.particles > 0, c.drawn);
+    EXPECT_LE(st.particles, platform::ParticlePool().capacity());
+  }
+  render.renderer().setQuality(GraphicsQuality::High);
+  fx.frames(120);  // longer than any particle lives
+  render.shoot("particles-standing");
+  EXPECT_EQ(render.renderer().stats().particles, 0u);
+}
+
 TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
   fx.object("Main Camera").setActive(false);
   Picture pic = render.shoot("ui-only");

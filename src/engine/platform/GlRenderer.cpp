@@ -88,12 +88,13 @@ struct GlRenderer::Uniforms {
   GLint model, viewProj, normalMatrix, tint, unlit, texMode, texScale, tex, towardSun, sun, skyAmbient, groundAmbient,
       eye, fogColor, fog, shadowViewProj, shadowMode, shadowMap, shadowTexel, shadowBias;
   GLint casterModel, casterViewProj;
+  GLint particleViewProj, particleRight, particleUp, particleEye, particleFogColor, particleFog;
   GLint skyInverse, skyEye, skyHorizon, skyZenith, skyTowardSun, skySun;
   GLint uiScreen, uiTex;
 };
 
 struct GlRenderer::View {
-  Mat4 viewProj{1}, inverseViewProj{1};
+  Mat4 view{1}, viewProj{1}, inverseViewProj{1};
   Vec3 eye{0};
   Color horizon;
   float fogStart = 0, fogEnd = 1;
@@ -129,7 +130,9 @@ bool GlRenderer::init(std::string& error) {
   if (meshProgram_) skyProgram_ = buildProgram(sh::kSkyVert, sh::kSkyFrag, {}, error);
   if (skyProgram_) uiProgram_ = buildProgram(sh::kUiVert, sh::kUiFrag, {"aPosition", "aUv", "aColor"}, error);
   if (uiProgram_) shadowProgram_ = buildProgram(sh::kShadowVert, sh::kShadowFrag, {"aPosition"}, error);
-  if (!shadowProgram_) {
+  if (shadowProgram_)
+    particleProgram_ = buildProgram(sh::kParticleVert, sh::kParticleFrag, {"aCentre", "aSize", "aColor"}, error);
+  if (!particleProgram_) {
     error = "RENDER: cannot build the shaders: " + error;
     return false;
   }
@@ -156,6 +159,16 @@ bool GlRenderer::init(std::string& error) {
   loc_->shadowBias = at(meshProgram_, "uShadowBias");
   loc_->casterModel = at(shadowProgram_, "uModel");
   loc_->casterViewProj = at(shadowProgram_, "uViewProj");
+  loc_->particleViewProj = at(particleProgram_, "uViewProj");
+  loc_->particleRight = at(particleProgram_, "uRight");
+  loc_->particleUp = at(particleProgram_, "uUp");
+  loc_->particleEye = at(particleProgram_, "uEye");
+  loc_->particleFogColor = at(particleProgram_, "uFogColor");
+  loc_->particleFog = at(particleProgram_, "uFog");
+  particlePools_.assign(particleKinds().size(), ParticlePool());
+  particleVao_ = GlVertexArray::make();
+  particleBuffer_.reserve(sizeof(ParticleInstance) * 512);
+  particleLayout();
   loc_->skyInverse = at(skyProgram_, "uInverseViewProj");
   loc_->skyEye = at(skyProgram_, "uEye");
   loc_->skyHorizon = at(skyProgram_, "uHorizon");
@@ -213,12 +226,14 @@ void GlRenderer::warnOnce(const std::string& text) {
 void GlRenderer::collect(Scene& scene) {
   const TypeInfo* meshType = registry().find(std::type_index(typeid(MeshRenderer)));
   const TypeInfo* markType = registry().find(std::type_index(typeid(MarkQuad)));
+  const TypeInfo* emitterType = registry().find(std::type_index(typeid(ParticleEmitter)));
   const TypeInfo* cameraType = registry().find(std::type_index(typeid(Camera)));
   const TypeInfo* canvasType = registry().find(std::type_index(typeid(Canvas)));
   moving_.clear();
   static_.clear();
   cameras_.clear();
   canvases_.clear();
+  emitters_.clear();
   trails_.begin();
   for (Component* c : scene.components()) {
     if (!c) continue;
@@ -234,6 +249,8 @@ void GlRenderer::collect(Scene& scene) {
       for (GameObject* p = canvas->gameObject().parent(); p && !nested; p = p->parent())
         if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
       if (!nested) canvases_.push_back(canvas);
+    } else if (auto* emitter = asType<ParticleEmitter>(c, emitterType)) {
+      if (emitter->isActiveAndEnabled()) emitters_.push_back(emitter);
     }
   }
   trails_.end();
@@ -424,6 +441,7 @@ void GlRenderer::render(Scene& scene) {
   stats_ = RenderStats{};
   collect(scene);
   lastScene_ = &scene;
+  updateParticles(engine_.time().deltaTime);
   draw(viewport_, 0);
   stats_.marks = trails_.markCount();
   stats_.marksWritten = trails_.written();
@@ -462,6 +480,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     float aspect = size.y > 0 ? size.x / size.y : 1;
     Mat4 proj =
         glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
+    v.view = view;
     v.viewProj = proj * view;
     v.inverseViewProj = glm::inverse(v.viewProj);
     v.horizon = camera->clearColor;
@@ -520,6 +539,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     drawMarks();
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawMeshes(v, true);
+    drawParticles(v);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
   }
@@ -712,6 +732,104 @@ void GlRenderer::drawUi(Vec2 size) {
     glBindTexture(GL_TEXTURE_2D, imageTexture(run.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     ++stats_.drawCalls;
+  }
+}
+
+// ---- Particles -----------------------------------------------------------------------------------
+
+// The instance layout of the particle batch, on the current storage of its buffer.
+void GlRenderer::particleLayout() {
+  glBindVertexArray(particleVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
+  auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, size)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::updateParticles(float dt) {
+  const auto& kinds = particleKinds();
+  if (quality_ == GraphicsQuality::Low) {
+    if (!emitterStates_.empty()) {
+      emitterStates_.clear();
+      particlePools_.assign(kinds.size(), ParticlePool());
+    }
+    return;
+  }
+  for (size_t k = 0; k < kinds.size(); ++k) particlePools_[k].update(kinds[k], dt);
+  std::unordered_map<const ParticleEmitter*, EmitterState> seen;
+  for (ParticleEmitter* e : emitters_) {
+    int k = particleKind(e->kind);
+    if (k < 0) {
+      warnOnce("RENDER: " + e->gameObject().path() + ": no particle kind '" + e->kind +
+               "' (there are dust, clods, mist and chaff); it emits nothing");
+      continue;
+    }
+    const Mat4& m = e->transform().localToWorld();
+    Vec3 at(m[3]), right = glm::normalize(Vec3(m[0])), up = glm::normalize(Vec3(m[1])),
+                   forward = glm::normalize(Vec3(m[2]));
+    EmitterState state;
+    if (auto it = emitterStates_.find(e); it != emitterStates_.end() && !it->second.alive.expired())
+      state = it->second;
+    else
+      state = EmitterState{e->aliveToken(), at, 0};
+    float moved = glm::distance(at, state.last);
+    if (moved > 5) moved = 0;  // placed somewhere else, not driven there
+    state.owed += moved * std::max(e->perMetre, 0.0f) + dt * std::max(e->perSecond, 0.0f);
+    state.last = at;
+    int n = std::min(static_cast<int>(state.owed), 24);
+    state.owed -= std::floor(state.owed);
+    const auto kind = static_cast<size_t>(k);
+    for (int i = 0; i < n; ++i) {
+      float across = (static_cast<float>(i) + 0.5f) / static_cast<float>(n) - 0.5f;
+      particlePools_[kind].emit(kinds[kind], at + right * (across * e->spread), right, up, forward);
+    }
+    seen[e] = state;
+  }
+  emitterStates_.swap(seen);
+}
+
+void GlRenderer::drawParticles(const View& v) {
+  if (quality_ == GraphicsQuality::Low) return;
+  const auto& kinds = particleKinds();
+  Mat4 inverseView = glm::inverse(v.view);
+  Vec3 right = glm::normalize(Vec3(inverseView[0])), up = glm::normalize(Vec3(inverseView[1]));
+  bool bound = false;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    particleScratch_.clear();
+    particlePools_[k].instances(kinds[k], particleScratch_);
+    if (particleScratch_.empty()) continue;
+    if (!bound) {
+      glUseProgram(particleProgram_.get());
+      glUniformMatrix4fv(loc_->particleViewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+      glUniform3fv(loc_->particleRight, 1, &right.x);
+      glUniform3fv(loc_->particleUp, 1, &up.x);
+      glUniform3fv(loc_->particleEye, 1, &v.eye.x);
+      glUniform3f(loc_->particleFogColor, v.horizon.r, v.horizon.g, v.horizon.b);
+      glUniform2f(loc_->particleFog, v.fogStart, v.fogEnd);
+      bound = true;
+    }
+    size_t bytes = particleScratch_.size() * sizeof(ParticleInstance);
+    glBindVertexArray(0);
+    if (particleBuffer_.reserve(bytes)) particleLayout();  // new storage: point the layout at it
+    particleBuffer_.write(0, particleScratch_.data(), bytes);
+    glBindVertexArray(particleVao_.get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleScratch_.size()));
+    ++stats_.drawCalls;
+    ++stats_.particleBatches;
+    stats_.particles += particleScratch_.size();
+  }
+  if (bound) {
+    glBindVertexArray(0);
+    glUseProgram(meshProgram_.get());
   }
 }
 

@@ -14,12 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Font.h"
 #include "engine/platform/Gl.h"
 #include "engine/platform/MarkTrails.h"
+#include "engine/platform/Particles.h"
 #include "engine/platform/UiPainter.h"
 #include "engine/render_components.h"
 #include "engine/settings.h"
@@ -42,6 +44,8 @@ struct RenderStats {
   size_t markQuads = 0;     // quads the marks are drawn as (a straight row of marks is one)
   int shadows = 0;          // blob shadows drawn
   int shadowCasters = 0;    // moving meshes drawn into the shadow map (the static ones are one batch)
+  int particleBatches = 0;
+  size_t particles = 0;
 };
 
 // The light and air of the world.
@@ -129,6 +133,11 @@ class GlRenderer final : public RenderSystem {
   void rebuildShadowCasters();
   // The camera to look through: the active camera marked `main`, else the first active one.
   Camera* viewCamera() const;
+  // Particles: the emitters of this frame add to their kind's pool, every pool moves on by `dt`
+  // (nothing at low quality); each kind with live particles is then one instanced draw.
+  void updateParticles(float dt);
+  void drawParticles(const View& v);
+  void particleLayout();
   void drawUi(Vec2 size);
   void rebuildStatic();
   bool staticChanged() const;
@@ -154,6 +163,7 @@ class GlRenderer final : public RenderSystem {
   std::vector<MeshRenderer*> moving_, static_;
   std::vector<Camera*> cameras_;
   std::vector<Canvas*> canvases_;
+  std::vector<ParticleEmitter*> emitters_;
   MarkTrails trails_;
 
   std::vector<StaticEntry> staticEntries_;
@@ -180,6 +190,19 @@ class GlRenderer final : public RenderSystem {
   GlVertexArray casterVao_;
   GlBuffer casterVbo_, casterIbo_;
   GLsizei casterIndices_ = 0;
+  // Particles: a pool per kind, where each emitter was last frame and the share of a particle it
+  // still owes, and the instances sent for a draw.
+  struct EmitterState {
+    std::weak_ptr<char> alive;
+    Vec3 last{0};
+    float owed = 0;
+  };
+  std::vector<ParticlePool> particlePools_;
+  std::unordered_map<const ParticleEmitter*, EmitterState> emitterStates_;
+  std::vector<ParticleInstance> particleScratch_;
+  GlProgram particleProgram_;
+  GlVertexArray particleVao_;
+  GrowingBuffer particleBuffer_{GL_ARRAY_BUFFER};
   Font font_;
   UiPainter::Texture fontAtlas_;
   UiPainter painter_;
