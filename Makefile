@@ -1,6 +1,5 @@
 # `make play` and `make test` do all the set-up themselves: missing packages, the CMake configure
-# (once, when the build folder has none) and the build. Other targets: build, test-asan, bench,
-# fuzz, soak, clean.
+# (once, when the build folder has none) and the build. `make` alone builds and lists the targets.
 
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
@@ -8,8 +7,14 @@ ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 # Release at -O2: g++ 12's -O3 gives false -Wrestrict warnings inside std::string, and warnings are errors.
 CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
-# Extra options for the game, e.g. `make play ARGS="--level 3"`.
+# Extra options for the game, e.g. `make play ARGS="--scene LevelSelection"`.
 ARGS ?=
+# `make play` keeps its progress in the build tree, so that trying the game leaves the player's own
+# profile alone; `make play PROFILE=real` plays with the real one (furrow's default data folder,
+# $$XDG_DATA_HOME/furrow, else ~/.local/share/furrow).
+PROFILE ?= build
+PLAY_DATA := $(BUILD)/play-data
+PLAY_DATA_ARGS := $(if $(filter real,$(PROFILE)),,--data-dir $(PLAY_DATA))
 # Options for every benchmark program, e.g. `make bench BENCH_ARGS=--benchmark_filter=Level`.
 BENCH_ARGS ?= --benchmark_counters_tabular=true
 # Seconds each fuzz target runs.
@@ -18,7 +23,22 @@ FUZZ_SECONDS ?= 60
 SOAK_RUNS ?= 5
 ASAN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
 
-.PHONY: play test build deps test-asan asan-build bench fuzz soak clean
+.PHONY: all help play test build deps test-asan asan-build bench fuzz soak clean
+
+all: build
+	@$(MAKE) --no-print-directory help
+
+help:
+	@echo "Targets:"
+	@echo "  make play       build and play (headless autopilot without a display); ARGS=\"...\" passes options,"
+	@echo "                  PROFILE=real plays with your own progress instead of $(PLAY_DATA)"
+	@echo "  make test       build and run every test"
+	@echo "  make build      build $(BUILD)/ only (what plain make does)"
+	@echo "  make test-asan  the tests with AddressSanitizer and UndefinedBehaviorSanitizer, in $(ASAN_BUILD)/"
+	@echo "  make bench      a Release build and every benchmark"
+	@echo "  make fuzz       the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each"
+	@echo "  make soak       the whole game SOAK_RUNS ($(SOAK_RUNS)) times in one process"
+	@echo "  make clean      remove the build folders"
 
 deps:
 	@bash scripts/install-deps
@@ -37,10 +57,10 @@ build: deps
 
 play: build
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
-	  set -x; ./$(BUILD)/app/furrow $(ARGS); \
+	  set -x; ./$(BUILD)/app/furrow $(PLAY_DATA_ARGS) $(ARGS); \
 	else \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): the autopilot plays every level headless."; \
-	  set -x; ./$(BUILD)/app/furrow --headless --autoplay $(ARGS); \
+	  set -x; ./$(BUILD)/app/furrow --headless --autoplay $(PLAY_DATA_ARGS) $(ARGS); \
 	fi
 
 test: build

@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +31,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         error = a + " needs a value";
         return false;
       }
+      // `--data-dir --headless` is a forgotten value, not a folder named "--headless"; a file whose
+      // name starts with '-' can still be given as ./-name. A negative number is left to the
+      // option's own check.
+      const std::string& next = args[i + 1];
+      if (next[0] == '-' &&
+          !(next.size() > 1 && (std::isdigit(static_cast<unsigned char>(next[1])) || next[1] == '.'))) {
+        error = a + " needs a value, not the option '" + next + "'";
+        return false;
+      }
       out = args[++i];
       return true;
     };
@@ -42,7 +52,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.help = true;
     } else if (a == "--fps") {
       if (!value(v)) return false;
-      if (!toInt(v, 1, 1000, o.fps)) return error = "--fps takes a whole number from 1 to 1000, not '" + v + "'", false;
+      if (!toInt(v, kMinFps, kMaxFps, o.fps))
+        return error = "--fps takes a whole number from " + std::to_string(kMinFps) + " to " + std::to_string(kMaxFps) +
+                       ", not '" + v + "'",
+               false;
     } else if (a == "--level") {
       if (!value(v)) return false;
       if (!toInt(v, 1, 10, o.level)) return error = "--level takes a level number from 1 to 10, not '" + v + "'", false;
@@ -52,6 +65,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.maxSeconds = std::strtod(v.c_str(), &end);
       if (end != v.c_str() + v.size() || !std::isfinite(o.maxSeconds) || o.maxSeconds < 0)
         return error = "--max-seconds takes a number of seconds, not '" + v + "'", false;
+    } else if (a == "--window") {
+      if (!value(v)) return false;
+      size_t x = v.find('x');
+      if (x == std::string::npos || !toInt(v.substr(0, x), 160, 8192, o.windowWidth) ||
+          !toInt(v.substr(x + 1), 120, 8192, o.windowHeight))
+        return error = "--window takes a size in pixels such as 2400x1080, not '" + v + "'", false;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return false;
     } else if (a == "--scene") {

@@ -6,6 +6,13 @@
 
 namespace furrow::app {
 
+// The headless frame rates that play every level. Below about 4 a frame is longer than the physics
+// catches up with (0.24 s) and the world runs slower than the clock, so the autopilot never gets
+// anywhere; above about 500 the fuel gauge of level 8 runs out before it arrives. The range keeps a
+// margin on both sides.
+constexpr int kMinFps = 10;
+constexpr int kMaxFps = 300;
+
 struct Options {
   bool headless = false;
   int fps = 60;

@@ -1,17 +1,20 @@
 // The furrow program: a windowed game, or a headless run for scripts, traces and the autopilot.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Options.h"
 #include "content/Content.h"
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/trace.h"
 #include "game/Game.h"
+#include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW
 #include "engine/platform/Windowed.h"
@@ -24,6 +27,8 @@
 namespace {
 
 enum Exit { kDone = 0, kFailure = 1, kBadArguments = 2, kScriptError = 3 };
+
+constexpr size_t kMaxScriptBytes = size_t{1} << 20;
 
 // The platform's data folder: $XDG_DATA_HOME/furrow, else ~/.local/share/furrow.
 std::string defaultDataDir() {
@@ -44,6 +49,22 @@ void printResult(const furrow::content::LevelResult& r) {
   std::fflush(stdout);
 }
 
+// How a run that plays by itself ends early, or -1 while it goes on: a scene that failed to load
+// (the engine has logged why) would otherwise leave it waiting in the old scene for ever, and a full
+// run that failed a level for good has not done what it was asked.
+int automatedRunEnd(const furrow::Engine& engine, const furrow::content::Autopilot& autopilot, bool autoplay) {
+  if (engine.failedSceneLoads() > 0) {
+    std::fprintf(stderr, "furrow: a scene could not be loaded (see the error above); the run ends\n");
+    return kFailure;
+  }
+  if (autoplay && autopilot.finished()) {
+    if (autopilot.failure().empty()) return kDone;
+    std::fprintf(stderr, "furrow: the autopilot stopped: %s\n", autopilot.failure().c_str());
+    return kFailure;
+  }
+  return -1;
+}
+
 int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::content::ScriptRunner* runner,
                 furrow::content::Autopilot& autopilot) {
   using Status = furrow::content::ScriptRunner::Status;
@@ -51,12 +72,12 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
   const float dt = engine.headlessFrameTime();
   while (o.maxSeconds < 0 || played < o.maxSeconds) {
     autopilot.beforeFrame();
-    if (o.autoplay && !runner && autopilot.finished()) return kDone;
+    if (int end = automatedRunEnd(engine, autopilot, o.autoplay && !runner); end >= 0) return end;
     if (runner) {
       std::string error;
       Status s = runner->beforeFrame(error);
       if (s == Status::Error) {
-        std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+        std::fprintf(stderr, "furrow: script error: %s\n", furrow::printable(error).c_str());
         return kScriptError;
       }
       if (s == Status::Done) return kDone;
@@ -67,7 +88,22 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
     engine.frame(dt);
     played += dt;
   }
-  return kDone;
+  return engine.failedSceneLoads() > 0 ? kFailure : kDone;
+}
+
+// A window needs a display; without one SDL would make a window nobody sees and wait for ever.
+bool haveDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* v = std::getenv(name); v && *v) return true;
+  return false;
+}
+
+// The scenes a --scene may name, for the message that refuses another.
+std::string sceneNames(const furrow::BuildList& list) {
+  std::string out;
+  for (auto& entry : list.entries())
+    for (auto& name : entry.names) out += (out.empty() ? "" : ", ") + name;
+  return out;
 }
 
 }  // namespace
@@ -88,15 +124,17 @@ int main(int argc, char** argv) {
   content::Script script;
   bool haveScript = !o.script.empty();
   if (haveScript) {
-    std::ifstream in(o.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "furrow: cannot read the script '%s'\n", o.script.c_str());
+    FileRead read = readDataFile(o.script, kMaxScriptBytes, /*followLink=*/true);
+    if (!read.ok()) {
+      std::string why = read.status == ReadStatus::Missing    ? "no such file"
+                        : read.status == ReadStatus::TooLarge ? "it is over 1 MiB, too large for a script"
+                                                              : read.error;
+      std::fprintf(stderr, "furrow: cannot read the script '%s': %s\n", printable(o.script).c_str(),
+                   printable(why).c_str());
       return kBadArguments;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!content::parseScript(text.str(), o.script, script, error)) {
-      std::fprintf(stderr, "furrow: script error: %s\n", error.c_str());
+    if (!content::parseScript(read.text, o.script, script, error)) {
+      std::fprintf(stderr, "furrow: script error: %s\n", printable(error).c_str());
       return kScriptError;
     }
   }
@@ -104,6 +142,13 @@ int main(int argc, char** argv) {
   if (!o.headless) {
     std::fprintf(stderr, "furrow: this build has no window; run with --headless\n");
     return kBadArguments;
+  }
+#else
+  if (!o.headless && !haveDisplay()) {
+    std::fprintf(stderr,
+                 "furrow: no display found (DISPLAY and WAYLAND_DISPLAY are unset): run with --headless (for "
+                 "example --headless --autoplay), or set SDL_VIDEODRIVER=offscreen for a window nobody sees\n");
+    return kFailure;
   }
 #endif
 
@@ -124,14 +169,30 @@ int main(int argc, char** argv) {
   engine.setPhysics(makePhysics(engine));
   content::makeAssets(engine);
   if (engine.buildList().entries().empty()) {
-    std::fprintf(stderr, "furrow: no scenes found in '%s'\n", config.scenesDir.c_str());
+    // A build list that could not be read has said why already.
+    const auto& logged = engine.log().recent();
+    if (std::none_of(logged.begin(), logged.end(), [](auto& line) { return line.second.rfind("SCENE:", 0) == 0; }))
+      std::fprintf(stderr, "furrow: no scenes found in '%s'\n", printable(config.scenesDir).c_str());
     return kFailure;
   }
   if (o.level > 0) game::StaticVariables::LevelCounter = o.level;
   std::string first = o.scene.empty() ? engine.buildList().entries().front().names.front() : o.scene;
   if (engine.buildList().indexOf(first) < 0) {
-    std::fprintf(stderr, "furrow: no scene named '%s'\n", first.c_str());
+    std::fprintf(stderr, "furrow: no scene named '%s'; the scenes are: %s\n", printable(first).c_str(),
+                 sceneNames(engine.buildList()).c_str());
     return kBadArguments;
+  }
+  // The autopilot chooses the level in level selection, as a player would; a locked level cannot
+  // be chosen there, and unlocking it would be playing for the player.
+  if (o.autoplay && o.level > 0 && first != game::scenes::Gameplay) {
+    int open = std::clamp(engine.prefs().getInt(game::keys::UnlockedLevels), 1, game::StaticVariables::MaxLevels);
+    if (o.level > open) {
+      std::fprintf(stderr,
+                   "furrow: level %d is locked in the data folder %s (levels 1 to %d are open); --autoplay plays "
+                   "open levels only: leave out --level, or pass the levels before it first\n",
+                   o.level, printable(config.dataDir).c_str(), open);
+      return kBadArguments;
+    }
   }
   if (!engine.loadSceneNow(first)) return kFailure;
 
@@ -156,15 +217,20 @@ int main(int argc, char** argv) {
     window.maxSeconds = o.maxSeconds;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
+    window.closeAdsWhenAllowed = o.autoplay;
     int shown = platform::runWindowed(engine, window, [&] {
       autopilot.beforeFrame();
       std::string scriptError;
       auto s = runner ? runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
       if (s == content::ScriptRunner::Status::Error) {
-        std::fprintf(stderr, "furrow: script error: %s\n", scriptError.c_str());
+        std::fprintf(stderr, "furrow: script error: %s\n", printable(scriptError).c_str());
         status = kScriptError;
+        return false;
       }
-      return s == content::ScriptRunner::Status::Running && !(o.autoplay && !runner && autopilot.finished());
+      if ((o.autoplay || runner) && (status = automatedRunEnd(engine, autopilot, o.autoplay && !runner)) >= 0)
+        return false;
+      status = kDone;
+      return s == content::ScriptRunner::Status::Running;
     });
     return shown != 0 ? kFailure : status;
   }

@@ -14,7 +14,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio.h"
 #include "engine/marks.h"
+#include "engine/tween.h"
 #include "support/Process.h"
 
 namespace furrow::bench {
@@ -31,7 +33,7 @@ struct Holdings {
     Holdings h;
     size_t marks = e.scene().findComponents<MarkQuad>().size();
     h.objects = static_cast<double>(e.scene().objectCount() - marks);
-    h.components = static_cast<double>(e.scene().components().size() - marks);
+    h.components = static_cast<double>(e.scene().componentCount() - marks);
     h.calls = static_cast<double>(e.pendingCalls());
     h.routines = static_cast<double>(e.pendingRoutines());
     h.tweens = static_cast<double>(e.tweens().running());

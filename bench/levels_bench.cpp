@@ -4,6 +4,7 @@
 // share should stay under 1 ms even at the 99th percentile so that rendering has the rest.
 #include <benchmark/benchmark.h>
 
+#include "engine/tween.h"
 #include "support/HeadlessGame.h"
 
 namespace furrow::bench {
@@ -15,6 +16,9 @@ void BM_LevelFrame(benchmark::State& state) {
   content::LevelResult result;
   bool ended = false;
   size_t mostCalls = 0, mostRoutines = 0, mostTweens = 0;  // pending at the end of any frame
+  PlayCosts costs;
+  double frameSeconds = 0;
+  std::vector<double> frameUs;  // every frame of the plays, in order (FrameTimes sorts its own)
   auto most = [&](Engine& e) {
     mostCalls = std::max(mostCalls, e.pendingCalls());
     mostRoutines = std::max(mostRoutines, e.pendingRoutines());
@@ -24,8 +28,10 @@ void BM_LevelFrame(benchmark::State& state) {
     TempDir data("level" + std::to_string(level));
     auto engine = makeHeadlessEngine(data.path());
     play = {};
-    result = playLevel(*engine, level, play, ended, most);
+    result = playLevel(*engine, level, play, ended, most, 400, &costs);
     state.SetIterationTime(play.total() * 1e-6);  // the frames only, not the set-up
+    frameSeconds += play.total() * 1e-6;
+    frameUs.insert(frameUs.end(), play.us.begin(), play.us.end());
     all.append(play);
     if (!ended || !result.passed) break;
   }
@@ -36,6 +42,15 @@ void BM_LevelFrame(benchmark::State& state) {
   state.counters["median_us"] = all.median();
   state.counters["p99_us"] = all.p99();
   state.counters["max_us"] = all.max();
+  // The autopilot's work against the game's (target: below 1), as sums over every frame of the plays.
+  state.counters["pilot_per_frame"] = frameSeconds > 0 ? costs.pilotSeconds / frameSeconds : 0;
+  // The game's frame against the physics steps inside it (target: at most 2): sums over the frames
+  // up to the 99th percentile, so that the level's set-up frame and the frames that write progress
+  // (rows of their own) do not swamp the steady play.
+  double p99 = all.p99(), frameSum = 0, physicsSum = 0;
+  for (size_t i = 0; i < frameUs.size() && i < costs.physicsUs.size(); ++i)
+    if (frameUs[i] <= p99) frameSum += frameUs[i], physicsSum += costs.physicsUs[i];
+  state.counters["frame_per_physics"] = physicsSum > 0 ? frameSum / physicsSum : 0;
   state.counters["most_calls"] = static_cast<double>(mostCalls);
   state.counters["most_routines"] = static_cast<double>(mostRoutines);
   state.counters["most_tweens"] = static_cast<double>(mostTweens);

@@ -9,8 +9,11 @@
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/marks.h"
+#include "engine/prefs.h"
 #include "engine/types.h"
+#include "engine/ui.h"
 #include "game/Game.h"
 #include "game/effects/SkidSound.h"
 #include "game/state/Progress.h"

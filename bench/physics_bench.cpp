@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input.h"
 #include "engine/physics/PhysicsWorld.h"  // tests/engine/physics
 
 namespace furrow::test {

@@ -6,12 +6,14 @@
 
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/marks.h"
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 #include "engine/render_components.h"
 #include "engine/types.h"
+#include "engine/ui.h"
 
 namespace furrow {
 namespace {

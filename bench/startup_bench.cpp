@@ -5,6 +5,7 @@
 // fsync, rename, fsync of the folder).
 #include <benchmark/benchmark.h>
 
+#include "engine/prefs.h"
 #include "game/state/Progress.h"
 #include "support/Process.h"
 

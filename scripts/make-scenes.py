@@ -223,15 +223,36 @@ def sky_backdrop():
 
 # ---- Menus --------------------------------------------------------------------------------------
 
+def world_sound(name, pos, clip, volume, loop=True, spatial=True, calls=None, near=4, far=90):
+    """A sound of the world at a place: a looping source (birds, wind), or with `calls` (min, max
+    seconds) a one-shot heard now and then (a dog, a cow)."""
+    comps = [comp("AudioSource", clip=clip, loop=loop and not calls, playOnAwake=not calls, volume=volume,
+                  spatial=spatial, minDistance=near, maxDistance=far)]
+    if calls:
+        comps.append(comp("CallSound", minGap=calls[0], maxGap=calls[1]))
+    return obj(name, pos, comps=comps)
+
+
+def ambience(place):
+    """Wind over the open land, birds in the trees either side, and the farmyard's animals; `place`
+    maps (x, z, height) to a world position."""
+    return obj("Ambience", children=[
+        world_sound("Wind", place(0, 0, 0), "wind", 0.35, spatial=False),
+        world_sound("Birds Left", place(-35, 30, 6), "birds", 0.4, near=10, far=110),
+        world_sound("Birds Right", place(40, 70, 6), "birds", 0.3, near=10, far=110),
+        world_sound("Farm Dog", place(-14, -6, 0), "dog_bark", 0.45, calls=(7, 16), near=6, far=120),
+        world_sound("Cattle", place(-24, 10, 0), "cow_moo", 0.5, calls=(9, 20), near=8, far=140),
+    ])
+
+
 def menu_backdrop():
-    """A small farm seen from the menu camera."""
+    """A small farm seen from the menu camera, with its sounds."""
     return [
+        ambience(lambda x, z, y: (x * 0.5, y, z * 0.5 + 30)),
         obj("Ground", (0, 0, 40), comps=[comp("HeightFieldCollider", cells=2, size=400)],
             children=[land("land_small", (0, 0, 40))]),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
-        # The sails face the camera (the tower's shaft points along its +z).
-        obj("Windmill", (16, 0, 40), (0, 200, 0), comps=[mesh("windmill_tower", "default", True, True)],
-            children=[obj("Blades", (0, 6.3, 1.45), comps=[mesh("windmill_blades"), comp("Rotatedanda")])]),
+        windmill((16, 0, 40)),
         show_vehicle("Tractor Show", "tractor", (0, 0, 12), 150),
         obj("Tree A", (-20, 0, 40), comps=[mesh("tree", "default", True, True)]),
         obj("Tree B", (24, 0, 48), comps=[mesh("tree", "default", True, True)]),
@@ -251,6 +272,14 @@ def menu_backdrop():
     ]
 
 
+def windmill(pos):
+    """The sails' rotator turns about its own y axis: the hub's y lies along the shaft, and the sails
+    under it are turned back so that they stand across the shaft."""
+    return obj("Windmill", pos, (0, 180, 0), comps=[mesh("windmill_tower", "default", True, True)],
+               children=[obj("Blades", (0, 6.3, 1.35), (90, 0, 0), comps=[comp("Rotatedanda")],
+                             children=[obj("Sails", rot=(-90, 0, 0), comps=[mesh("windmill_blades")])])])
+
+
 def startup_scene():
     write("startup.json", [
         camera(pos=(0, 3, -4), rot=(8, 0, 0)),
@@ -267,7 +296,7 @@ def startup_scene():
 def main_menu_scene():
     menu = "/Menu"
     write("mainmenu.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
@@ -305,12 +334,12 @@ def level_selection_scene():
         col, row = (n - 1) % 5, (n - 1) // 5
         buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
-                              font=54, extra=[comp("Animation", clips=[], playAutomatically=False)],
+                              font=54, extra=[comp("Animation", enabled=False, clips=["Pulse"], defaultClip="Pulse")],
                               children=[image(f"Lock {n}", "center", (0, 0), (80, 80), "lock", (1, 1, 1, 0.9),
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Levels", comps=[comp("LevelSelection", Fadingbg="/Canvas/Shade", PreviousSeneName="MainMenu",
@@ -386,7 +415,7 @@ def game_over_scene():
         st["scale"] = [0.01, 0.01, 1]
         return st
     objects = [
-        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO]),
+        camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
         obj("Results", comps=[comp("GameOverScript", BlacBg="/Canvas/Shade", Timesup="/Canvas/Failed",
@@ -455,14 +484,18 @@ def at(level, x, z, y=0):
 REST_TRAVEL = 0.16  # how far below its mount a wheel hangs with the vehicle at rest
 
 
-def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400):
+def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400, k=1):
     """A wheel whose hub rests at `hub` (vehicle space); its suspension is mounted above it.
-    Springs scale with the vehicle's weight so that each sits about a third into its travel."""
-    spring = 28.5 * mass
-    comps = [comp("WheelCollider", radius=radius, suspensionDistance=0.25, spring=round(spring),
-                  damper=round(spring / 9))]
+    Springs scale with the vehicle's weight so that each sits about a third into its travel.
+    A vehicle built `k` times its size keeps its weight: the wheel's world sizes grow by k and the
+    spring softens by k, so that it still sits a third into its (longer) travel."""
+    spring = 28.5 * mass / k
+    comps = [comp("WheelCollider", radius=round(radius * k, 4), suspensionDistance=round(0.25 * k, 4),
+                  spring=round(spring), damper=round(spring / 9))]
     if skid:
-        comps.append(comp("SkidSound", skidMaterial="mark"))
+        comps.append(comp("SkidSound", skidMaterial="mark", **({"markWidth": round(0.15 * k, 4)} if k != 1 else {})))
+    else:
+        comps.append(comp("SkidSoundOwn"))
     mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
@@ -493,15 +526,33 @@ def slot_path(index, name):
     return f"/Slot {index}/{name}"
 
 
-def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=()):
+def engine_sound(clip="engine", volume=0.45, **fields):
+    """A vehicle's engine: its looping source, placed in the world, and the note that follows the
+    speed and the throttle (EngineSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=volume, spatial=True,
+                 minDistance=8, maxDistance=120),
+            comp("EngineSound", **fields)]
+
+
+def work_sound(clip, volume, **fields):
+    """The sound of an implement or tool at work: silent until the work is on (WorkSound)."""
+    return [comp("AudioSource", clip=clip, loop=True, playOnAwake=True, volume=0, spatial=True, minDistance=6,
+                 maxDistance=80),
+            comp("WorkSound", volume=volume, **fields)]
+
+
+def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), engine=None, k=1):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
     outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
     w = slot_path(index, name) + "/Wheels/"
     size, centre = chassis
     names = [n for n, *_ in wheels]
-    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass) for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
-    return obj(name, tag="Player", active=False, comps=[
+    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass, k)
+                     for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
+    if k != 1:
+        tuning = dict(tuning, maxMotorTorque=tuning["maxMotorTorque"] * k, maxBrakeTorque=tuning["maxBrakeTorque"] * k)
+    return obj(name, tag="Player", active=False, scale=(k, k, k) if k != 1 else None, comps=[
         comp("RigidBody", mass=mass, centerOfMass=list(com), angularDrag=0.5),
         box(size, centre),
         box((size[0] + 0.4, size[1] + 0.4, size[2] + 0.6), centre, trigger=True),
@@ -509,7 +560,7 @@ def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, child
              driveWheels=[w + n for n in drive], **tuning),
         comp("TractorScript", _main="/Main Camera"),
         *extra,
-        comp("AudioSource", clip="engine", loop=True, playOnAwake=True, volume=0.35),
+        *(engine or engine_sound()),
     ], children=[obj("Wheels", children=wheel_objects), *children])
 
 
@@ -517,26 +568,39 @@ FRONT = ["Wheel FL", "Wheel FR"]
 REAR = ["Wheel RL", "Wheel RR"]
 
 
-def tractor(name, index, saw=False, trolley_goods="water_tank"):
+# How much bigger than life the driven vehicles, their implements and the buildings are in the levels
+# driven from the chase view (13 behind, 4 above the pivot), so that the vehicle fills about a fifth
+# of the screen's width. Level 1 is driven from its close view and keeps life size; the harvester is
+# longer and wider than a tractor to begin with.
+VEHICLE_SCALE = 1.7
+HARVESTER_SCALE = 1.4
+BUILDING_SCALE = 1.6
+
+
+def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
     w = slot_path(index, name) + "/Wheels/"
-    attached = lambda label, mesh_name, z=-2.6, kids=(): obj(label, (0, 0, z), active=False,
-                                                             comps=[mesh(mesh_name, "default", True)], children=kids)
+    attached = lambda label, mesh_name, z=-2.6, kids=(), sound=(): obj(label, (0, 0, z), active=False,
+                                                                        comps=[mesh(mesh_name, "default", True),
+                                                                               *sound], children=kids)
+    rumble = work_sound("rumble", 0.9)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
         comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
-        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.8, enabled=False)],
+        comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.6, enabled=False, spatial=True,
+             minDistance=6)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
         obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
         *pivots(),                                                 # 2-5
-        attached("SeedDrill Attached", "seed_drill", kids=[        # 6
+        attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
-        attached("Cultivator Attached", "cultivator_simple",      # 7
+        attached("Cultivator Attached", "cultivator_simple", sound=rumble,  # 7
                  kids=[particles("Clods", (0, 0.25, -1.0), "clods", per_metre=9, spread=2.4)]),
-        attached("Sprayer", "sprayer", kids=[obj("Spray", (0, 1, -1), active=False, children=[  # 8
-            particles("Mist", (0, -0.2, 0), "mist", per_second=70, spread=7)])]),
-        attached("RedCultivator Attached", "cultivator_red",      # 9
+        attached("Sprayer", "sprayer", sound=work_sound("spray", 0.5, needsMotion=False),  # 8
+                 kids=[obj("Spray", active=False, comps=[mesh("spray", "water")], children=[
+                     particles("Mist", (0, 0.8, -1.0), "mist", per_second=70, spread=7)])]),
+        attached("RedCultivator Attached", "cultivator_red", sound=rumble,  # 9
                  kids=[particles("Clods", (0, 0.25, -1.2), "clods", per_metre=10, spread=2.8)]),
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
@@ -551,22 +615,24 @@ def tractor(name, index, saw=False, trolley_goods="water_tank"):
               ("Wheel FR", (0.72, 0.5, 1.3), 0.5, "tractor_wheel_front")]
     return vehicle(name, index, 1400, (0, 0.8, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30), children,
-                   extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")])
+                   extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")], k=k)
 
 
-def harvester(name, index):
+def harvester(name, index, k=HARVESTER_SCALE):
     wheels = [("Wheel RL", (-1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
               ("Wheel RR", (1.32, 0.5, -2.3), 0.5, ("harvester_wheel", 0.625)),
               ("Wheel FL", (-1.45, 0.8, 1.1), 0.8, "harvester_wheel"),
               ("Wheel FR", (1.45, 0.8, 1.1), 0.8, "harvester_wheel")]
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
-                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20), [
+                   dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
+                   engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
         obj("Body", comps=[mesh("harvester", "default", True)]),
         *pivots(3.4),
-        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator")]),
+        obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
+                                            *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
         particles("Chaff", (0, 2.2, -3.4), "chaff", per_metre=7, spread=1.4),
-    ])
+    ], k=k)
 
 
 def excavator(name, index):
@@ -574,21 +640,24 @@ def excavator(name, index):
     wheels = [("Wheel RL", (-0.98, 0.4, -1.3), 0.4, None), ("Wheel RR", (0.98, 0.4, -1.3), 0.4, None),
               ("Wheel FL", (-0.98, 0.4, 1.3), 0.4, None), ("Wheel FR", (0.98, 0.4, 1.3), 0.4, None)]
     return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
-                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12), [
+                   dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
+                   engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
         obj("Body", comps=[mesh("excavator", "default", True)]),
         obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
             obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
             obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
-        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm")], children=[
+        obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm"),
+                                            *work_sound("hydraulics", 0.55, needsMotion=False, needsHitch=False)],
+            children=[
             obj("bODY", (0, -1.2, 3.0), comps=[box((1.2, 1.0, 1.2), trigger=True)]),
             obj("polySurface34", (0, -1.2, 3.0), children=[obj("Dirt", active=False)]),
         ]),
     ])
 
 
-def implement(name, mesh_name, pos, rot=(0, 0, 0)):
+def implement(name, mesh_name, pos, rot=(0, 0, 0), k=VEHICLE_SCALE):
     """A free-standing implement with its hitch trigger as a direct child."""
-    return obj(name, pos, rot, active=False, comps=[mesh(mesh_name, "default", True)],
+    return obj(name, pos, rot, scale=(k, k, k), active=False, comps=[mesh(mesh_name, "default", True)],
                children=[obj("Hitch", (0, 1, 0), comps=[box((3, 2.5, 2.5), trigger=True), comp("MakeAJoint"),
                                                        comp("RigidBody", mass=1, isKinematic=True)])])
 
@@ -617,6 +686,8 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
         comp("Animation", clips=["Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"],
              defaultClip="Idle"),
         comp("DemoChar_2", anim=path, **({"enabled": False} if not enabled else {})),
+        comp("StepSound", grassClip="camel_step", roadClip="camel_step", restClip="camel_grunt", stride=1.6)
+        if camel else comp("StepSound", stride=0.75, volume=0.7),
     ]
     if script:
         comps.append(script)
@@ -634,10 +705,17 @@ def trigger_marker(name, pos, tag, size=(4, 3, 4), active=None, model="destinati
                children=[obj(name + " Model", comps=[mesh(model, "default")])] if model else [])
 
 
-def solid(name, pos, size, model):
-    """A body the vehicles crash into: it does not move."""
+def solid(name, pos, size, model, static=True):
+    """A body the vehicles crash into: it does not move. A building that may stand between the
+    camera and the vehicle is not static, so that it can be drawn see-through while it does."""
     return obj(name, pos, comps=[box(size, (0, size[1] / 2, 0)), comp("RigidBody", mass=1, isKinematic=True)],
-               children=[obj(name + " Model", comps=[mesh(model, "default", True, True)])])
+               children=[obj(name + " Model", comps=[mesh(model, "default", True, static)])])
+
+
+# The bar's slowness for the worked fields: each qualifying physics step (50 a second) adds
+# 0.01 / time for each of the vehicle's two colliders inside, so steady work fills the bar in about
+# `time` seconds of driving in the field.
+FIELD_WORK_TIME = 70
 
 
 def field(level, name, x, z, size=34, time_=1, extra=()):
@@ -647,13 +725,43 @@ def field(level, name, x, z, size=34, time_=1, extra=()):
                children=[obj("Soil", (0, 0.02, 0), scale=(size, 1, size), comps=[mesh("field", "soil", static=True)])])
 
 
+def worked_field(level, x, z, look, width=4.25, size=34):
+    """A field whose soil shows where the implement has worked it: one mesh, recoloured as the work
+    goes on (the soil is not static, since it changes)."""
+    f = field(level, "Field", x, z, size, FIELD_WORK_TIME,
+              extra=[comp("WorkedGround", look=look, soil=f"/Level {level}/Field/Soil", width=width,
+                          behind=round(2.8 * VEHICLE_SCALE, 3))])
+    f["children"][0]["components"][0]["isStatic"] = False
+    return f
+
+
+def goods_stack(name, pos):
+    """The goods a level's objective names, stacked by the implement: the work brings them in."""
+    return obj(name, pos, comps=[mesh("bags", "default", True, True)])
+
+
+def fence_line(name, pos, length):
+    """A crash obstacle the follow camera sees over: a low fence of one-metre sections, one body."""
+    # As tall as the big vehicles' bodies stand above the ground, so that they cannot drive over it.
+    sections = [obj(f"{name} Section {i}", (-length / 2 + 0.5 + i, 0, 0), scale=(1, 1.8, 1),
+                    comps=[mesh("fence", "default", True, True)]) for i in range(int(length))]
+    return obj(name, pos, comps=[box((length, 2.0, 0.6), (0, 1.0, 0)), comp("RigidBody", mass=1, isKinematic=True)],
+               children=sections)
+
+
+def big(o, k):
+    o["scale"] = [k, k, k]
+    return o
+
+
 def needle_gauge(level):
     return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Needle")])
 
 
 def parking(level, x, z, rot_y=0):
     """The destination of the driving phase: a trigger and the parking pose, both "Destination"."""
-    return obj("Destination", at(level, x, z), (0, rot_y, 0), tag="Destination",
+    k = 1 if level == 1 else VEHICLE_SCALE
+    return obj("Destination", at(level, x, z), (0, rot_y, 0), scale=(k, k, k) if k != 1 else None, tag="Destination",
                comps=[box((4, 3, 5), (0, 1.5, 0), trigger=True), comp("RigidBody", mass=1, isKinematic=True)],
                children=[obj("Destination Model", comps=[mesh("destination_marker")])])
 
@@ -672,17 +780,15 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
         # The drop point at the camel.
         trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
         walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot,
-               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel Views",
-                           camelArrow=f"{chain}/Camel Arrow",
+               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel/Camel Views",
+                           camelArrow=f"{chain}/Camel/Camel Views/Camel Arrow",
                            NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
                            Character=[f"{chain}/Second Rider"], things=[f"{chain}/Camel/Goods"],
                            thingsOnDestination=[f"{chain}/Delivered"])),
-        obj("Camel Views", active=False),
         obj("Rider Views"),
-        obj("Camel Arrow", (base_x + 6, 4, base_z), comps=[comp("Arrow"), mesh("arrow")]),
         trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
         walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot,
-               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                            CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                            things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
         obj("Spare Goods", active=False),
@@ -697,13 +803,17 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
             trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
     # The camel's goods ride on its back.
     children[1]["children"].append(obj("Goods", (0, 2.4, 0), active=False, comps=[mesh(goods)]))
+    # The camel's views ride with it and hold its guidance arrow: the arrow starts, and so takes the
+    # one active destination, only when the camel is first ridden, after the parking spot has gone.
+    children[1]["children"].append(obj("Camel Views", active=False, children=[
+        obj("Camel Arrow", (0, 3.6, 0), comps=[comp("Arrow"), mesh("arrow")])]))
     return obj("Delivery", children=children)
 
 
 def drop_to_camel(level):
     """The first character's drop at the camel: its goods go onto the camel's back."""
     chain = f"/Level {level}/Delivery"
-    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel Views",
+    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                 CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                 things=[f"/Level {level}/Character/Walker/Carried"], thingsOnCamel=[f"{chain}/Camel/Goods"])
 
@@ -713,6 +823,9 @@ def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, 
     w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot)
     if goods:
         w["children"].append(obj("Carried", (0.5, 1.2, 0.3), comps=[mesh(goods)]))
+    if script and script.get("type") == "DropCharacterSystem":
+        # The second arrow: over the walking character, toward the camel's drop point.
+        w["children"].append(obj("Drop Arrow", (0, 2.6, 0), scale=(0.6, 0.6, 0.6), comps=[comp("Arrow2"), mesh("arrow")]))
     return obj("Character", children=[w])
 
 
@@ -734,39 +847,48 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [field(2, "Field", 0, 95), obj("Woods", children=trees), solid("Old Barn", at(2, 0, -12), (10, 4, 2), "house"),
+    l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
+          big(solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house", static=False), BUILDING_SCALE),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
 
     # Level 3: hitch the sprayer, park, then carry the grass beds by camel.
     l3 = [parking(3, 0, 80), *on_foot_start(3, 4, 82),
           first_character(3, at(3, 4, 82), drop_to_camel(3), goods="grass_bed"),
-          delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed")]
+          delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed"),
+          trigger_marker("Marsh", at(3, 6, 89), "Fail", (3, 2, 3), model="water_tank")]
     levels.append(l3)
 
     # Level 4: hitch the seed drill and sow the field.
-    l4 = [field(4, "Field", 0, 90), obj("Hazard", at(4, 0, -12), tag="Fail",
-                                        comps=[box((8, 2, 2), (0, 1, 0)), comp("RigidBody", mass=1, isKinematic=True)],
-                                        children=[obj("Hazard Model", comps=[mesh("box", "default", True)])])]
+    # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
+    # body without the crash rule meets them (the camel's marsh in level 3).
+    l4 = [worked_field(4, 0, 90, "sown"), fence_line("Fence", at(4, 0, -12), 8),
+          goods_stack("Wheat Bags", at(4, 6, 40))]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
-    l5 = [field(5, "Field", 0, 90, time_=1)]
+    l5 = [worked_field(5, 0, 90, "sprayed", width=6), goods_stack("Silage Bags", at(5, 6, 40))]
     levels.append(l5)
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
-    l6 = [field(6, "Field", 0, 95),
+    l6 = [worked_field(6, 0, 95, "cultivated"), goods_stack("Fruit Bags", at(6, -6, 40)),
           obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
                      comp("TransformObject", target=f"/Level 6/Traffic Goal")],
-              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)])]),
-          obj("Traffic Goal", at(6, 60, 140))]
+              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)]), *traffic_wheels()]),
+          obj("Traffic Goal", at(6, 60, 140)),
+          # A beacon that rides on the player's tractor while traffic is about.
+          obj("Beacon", at(6, 0, 0), comps=[comp("TrafficChild")],
+              children=[obj("Beacon Light", (0, 2.75, -0.3), scale=(0.25, 0.18, 0.25), comps=[mesh("box")])])]
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
-    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, 0, 20)), "step": [1.2, 0, 0.9], "count": [1, 250]}}
-    l7 = [obj("Crops", children=[crops]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+    # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
+    # along it cuts it.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
+    l7 = [obj("Crops", children=[crops]),
+          obj("Wheat Ground", at(7, 0, 44.5, 0.02), scale=(5.4, 1, 51), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
@@ -795,7 +917,8 @@ def level_objects():
                            pivot="Pivot", active=True, goods="child"),
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
            field(10, "Dig Site", 30, 30, size=20),
-           obj("Village", at(10, -2, 118), comps=[mesh("house", "default", True, True)]),
+           obj("Village", at(10, -2, 118), scale=(BUILDING_SCALE,) * 3, comps=[mesh("house", "default", True, False)]),
+           *well_sweeps(10, 14, 124),
            obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
                comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),
                       comp("RigidBody", mass=1000, isKinematic=True)],
@@ -806,9 +929,24 @@ def level_objects():
     return levels
 
 
+def traffic_wheels():
+    """Wheels turn about their own z: each wheel's z lies along its axle, its tyre turned back."""
+    return [obj(f"Traffic Wheel {i}", (x, 0.33, z), (0, 90, 0), comps=[comp("rotateTrafficWheel")],
+                children=[obj("Tyre", rot=(0, -90, 0), scale=(0.7, 0.7, 0.7), comps=[mesh("tractor_wheel_front")])])
+            for i, (x, z) in enumerate([(-0.8, -1.3), (0.8, -1.3), (-0.8, 1.3), (0.8, 1.3)])]
+
+
+def well_sweeps(level, x, z):
+    """Two animal-driven well wheels lying flat, turning in opposite senses about the vertical."""
+    sweep = lambda name, dx, rotator: obj(name, at(level, x + dx, z, 0.4), comps=[comp(rotator)], children=[
+        obj(name + " Wheel", rot=(90, 0, 0), scale=(0.5, 0.5, 0.5), comps=[mesh("windmill_blades")]),
+        obj(name + " Well", (0, -0.4, 0), comps=[mesh("well", "default", True)])])
+    return [sweep("Well Sweep East", 4, "RotateWell"), sweep("Well Sweep West", -4, "RotateWell1")]
+
+
 def vehicles_list():
     """The 19 vehicles: entry 0 for level 1, entries 2L-3 and 2L-2 for level L."""
-    v = [tractor("Tractor 1", 0)]
+    v = [tractor("Tractor 1", 0, k=1)]
     v.append(tractor("Tractor 2", 1, saw=True))
     v.append(implement("CultivatorSimple", "cultivator_simple", at(2, 0, 40)))
     v.append(tractor("Tractor 3", 3))
@@ -827,54 +965,168 @@ def vehicles_list():
     v.append(obj("Arena Stands 9", at(9, 20, 170), active=False, comps=[mesh("fence", "default", True, True)]))
     v.append(excavator("Excavator 10", 17))
     v.append(obj("Village Well 10", at(10, 10, 110), active=False, comps=[mesh("well", "default", True)],
-                 children=[obj("Wheel", (0, 2, 0), comps=[comp("rotateWaterWellWheel")])]))
+                 children=[obj("Wheel", (0.95, 1.7, 0), comps=[comp("rotateWaterWellWheel"), mesh("well_wheel")])]))
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
+
+
+def volume_slider(label, name, y, music):
+    """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
+    the fill that shows the volume."""
+    return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
+            button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
+                   children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
+                                   fill=1)])]
+
+
+# The HUD keeps clear of a phone's rounded corners and camera cut-out: controls at the screen's
+# edges stand this far in (canvas units), and none sits where the ad banner shows at the top centre.
+SAFE_X, SAFE_Y = 40, 16
+
+
+def safe(anchor, pos):
+    """`pos` of a control anchored at `anchor`, moved in by the safe-area margin."""
+    x, y = pos
+    if "left" in anchor:
+        x += SAFE_X
+    if "right" in anchor:
+        x -= SAFE_X
+    if anchor.startswith("top"):
+        y -= SAFE_Y
+    if anchor.startswith("bottom"):
+        y += SAFE_Y
+    return (x, y)
+
+
+def shortcut(*keys):
+    """Keys that work a button as a click does (the controller's as "Pad..." names)."""
+    return comp("KeyShortcut", keys=list(keys))
+
+
+KEY_HELP = ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
+            "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
+            "RB camera   Start pause   A OK and jump   D-pad moves the focus")
+
+
+# The objective panel's second line: what each level's play asks, in plain words.
+LEVEL_HINTS = [
+    "Drive the tractor with the pedals to the green ring on the road. Then walk the farmer with the "
+    "joystick to the camel.",
+    "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
+    "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
+    "Drive to the green ring. Walk the farmer with the grass bed to the box by the camel, ride the camel "
+    "to the green ring, walk the next farmer to his box, then ride to the last ring.",
+    "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
+    "button and drive up and down until the bar is full.",
+    "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "
+    "button and drive up and down until the bar is full.",
+    "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
+    "dig button and drive up and down until the bar is full. Keep off the road.",
+    "Drive the harvester through the wheat to pick 241 plants (the count is at the top). Or drive to "
+    "the green ring and take the oil tank to the camel.",
+    "Drive into the trolley to hitch it with its water tank, then haul it to the green ring before the "
+    "fuel gauge runs down.",
+    "Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
+    "the rope pull. Or drive into the arena field.",
+    "Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "
+    "the child's home first, then the village. Keep away from the parked car and the ditch.",
+]
 
 
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
     gp = [
-        button("Gas", None, "bottomright", (-90, 110), (120, 170), sprite="pedal_gas", color=(1, 1, 1, 1),
+        button("Gas", None, "bottomright", safe("bottomright", (-90, 110)), (120, 170), sprite="pedal_gas",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.GasDown")], release=[bind(pedals, "VehiclePedals.GasUp")]),
-        button("Brake", None, "bottomright", (-230, 90), (120, 130), sprite="pedal_brake", color=(1, 1, 1, 1),
+        button("Brake", None, "bottomright", safe("bottomright", (-230, 90)), (120, 130), sprite="pedal_brake",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.BrakeDown")], release=[bind(pedals, "VehiclePedals.BrakeUp")]),
-        button("Left", None, "bottomleft", (90, 100), (130, 130), sprite="arrow_left", color=(1, 1, 1, 1),
+        button("Left", None, "bottomleft", safe("bottomleft", (90, 100)), (130, 130), sprite="arrow_left",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.LeftDown")], release=[bind(pedals, "VehiclePedals.LeftUp")]),
-        button("Right", None, "bottomleft", (240, 100), (130, 130), sprite="arrow_right", color=(1, 1, 1, 1),
+        button("Right", None, "bottomleft", safe("bottomleft", (240, 100)), (130, 130), sprite="arrow_right",
+               color=(1, 1, 1, 1),
                press=[bind(pedals, "VehiclePedals.RightDown")], release=[bind(pedals, "VehiclePedals.RightUp")]),
-        button("Horn", None, "bottomright", (-90, 260), (90, 90), sprite="icon_horn", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.horn")]),
-        button("Pause", None, "topright", (-60, -60), (90, 90), sprite="icon_pause", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.PauseButton")]),
-        button("Settings", None, "topright", (-170, -60), (90, 90), sprite="button_round", color=(0.3, 0.3, 0.3, 0.9),
-               click=[bind(m, "MainScript.SettingsButton")], children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
-        button("SawButton", None, "bottomright", (-380, 90), (110, 110), sprite="saw_button", color=(1, 1, 1, 1),
+        # The wheel, when the settings choose it, in the arrows' place; its angle shows above it.
+        obj("Wheel", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("SteeringWheel", None, "bottomleft", safe("bottomleft", (175, 150)), (250, 250),
+                   sprite="steering_wheel", color=(1, 1, 1, 1),
+                   extra=[comp("SteeringWheel", readout="/HUD/Gameplaybuttons/Wheel/WheelAngle")],
+                   press=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Down")],
+                   release=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Up")]),
+            text("WheelAngle", "0", "bottomleft", safe("bottomleft", (175, 305)), (160, 40), 26)]),
+        button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("H", "PadY"), comp("AlphaButtonClickMask")]),
+        button("SawButton", None, "bottomright", safe("bottomright", (-380, 90)), (110, 110), sprite="saw_button",
+               color=(1, 1, 1, 1),
                extra=[comp("ShowInLevels", levels=[2])],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
-        button("DigButton", None, "bottomright", (-380, 230), (110, 110), sprite="dig", color=(1, 1, 1, 1),
+        button("DigButton", None, "bottomright", safe("bottomright", (-380, 230)), (110, 110), sprite="dig",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton")],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
-        button("Shower", None, "bottomright", (-520, 230), (110, 110), sprite="shower", color=(1, 1, 1, 1),
+        button("Shower", None, "bottomright", safe("bottomright", (-520, 230)), (110, 110), sprite="shower",
+               color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton", shower=True)],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
-        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)), comp("VehiclePedals")], children=gp),
-        button("CameraButton", None, "topright", (-280, -60), (90, 90), sprite="icon_camera", color=(1, 1, 1, 1),
-               click=[bind(m, "MainScript.CameraChange")]),
-        image("Hand", "bottomright", (-380, 330), (90, 90), "hand", enabled=False, raycast=False),
-        image("Progress Frame", "top", (0, -150), (420, 36), "bar_frame", (0.1, 0.1, 0.1, 0.8), raycast=False,
-              children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "bar_fill", (0.4, 0.85, 0.3, 1),
-                              raycast=False, fill=0)]),
-        obj("Timer", comps=[rect("topleft", (120, -40), (200, 50)),
+        obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)),
+                                      comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
+                                      comp("SteeringChoice", wheel=pedals + "/Wheel",
+                                           arrows=[pedals + "/Left", pedals + "/Right"],
+                                           wheelGlow="/HUD/settingsScreen/SteeringButton/SteeringGlow",
+                                           arrowsGlow="/HUD/settingsScreen/ArrowsButton/ArrowGlow")],
+            children=gp),
+        # What walking uses, shown by OnFootHud in place of the driving controls.
+        obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
+            button("Jump", "Run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
+                   color=(0.85, 0.6, 0.15, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
+                   press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
+                   release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
+        # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
+        # one column at the right edge, clear of the banner at the top centre.
+        button("Pause", None, "topright", safe("topright", (-60, -60)), (90, 90), sprite="icon_pause",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("P", "PadStart")]),
+        button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="button_round",
+               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")],
+               children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
+        button("CameraButton", None, "topright", safe("topright", (-60, -270)), (90, 90), sprite="icon_camera",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.CameraChange")],
+               extra=[shortcut("V", "PadRightShoulder")]),
+        obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
+                                 comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
+                                 comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
+        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False),
+        # The field-work bar, only in the levels that fill it: an opaque dark track, a bright fill and
+        # the percentage. The crop level counts its plants instead.
+        image("Progress Frame", "top", (0, -150), (420, 36), "white", (0.08, 0.08, 0.08, 1), raycast=False,
+              extra=[comp("ImagesInLevels", levels=[2, 4, 5, 6])],
+              children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "white", (0.45, 0.95, 0.2, 1),
+                              raycast=False, fill=0),
+                        obj("Percent", comps=[rect("stretch", size=(0, 0)),
+                                              comp("Text", text="0 %", fontSize=24, color=[1, 1, 1, 1],
+                                                   alignment="center"),
+                                              comp("FillPercent", bar="/HUD/Progress Frame/ProcessingFilling")])]),
+        obj("Crop Count", comps=[rect("top", (0, -150), (300, 50)),
+                                 comp("Text", text="0 / 241", fontSize=36, color=[1, 0.95, 0.6, 1], alignment="center"),
+                                 comp("CropCount", needed=241), comp("ShowInLevels", levels=[7])]),
+        # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.
+        obj("Timer", comps=[rect("topleft", safe("topleft", (65, -40)), (120, 50)),
                             comp("Text", text="00:00", fontSize=34, color=[1, 1, 1, 1], alignment="center"),
                             comp("LevelClock")]),
-        obj("Gauge", comps=[rect("topleft", (110, -130), (140, 140))], children=[
+        # The fuel gauge belongs to the level whose needle runs.
+        obj("Gauge", comps=[rect("topleft", safe("topleft", (65, -135)), (120, 120)), comp("ShowInLevels", levels=[8])],
+            children=[
             image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
-            image("Needle", "center", (0, 0), (12, 60), "needle", (0.9, 0.1, 0.1, 1), raycast=False)]),
-        image("Joystick", "bottomleft", (160, 160), (220, 220), "joystick_base", (1, 1, 1, 0.0), raycast=False,
+            # Stands on the dial's centre and turns about its foot.
+            obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
+                                 comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])]),
+        image("Joystick", "bottomleft", safe("bottomleft", (160, 160)), (220, 220), "joystick_base", (1, 1, 1, 0.0),
+              raycast=False,
               children=[image("Knob", "stretch", (0, 0), (0, 0), "joystick_base", enabled=False,
                               extra=[comp("Button", interactable=True, onClick=[],
                                           onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
@@ -885,54 +1137,70 @@ def hud():
                color=(0.85, 0.45, 0.1, 1),
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
-        image("Objective", "center", (0, 0), (760, 340), "panel", (0.12, 0.3, 0.15, 0.95), children=[
-            text("Objective Title", "Objective", "top", (0, -45), (600, 60), 40, (1, 0.9, 0.5, 1)),
-            text("ObjText", "", "center", (0, 10), (680, 150), 30),
-            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")]),
+        image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), children=[
+            text("Objective Title", "Objective", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
+            text("ObjText", "", "center", (0, 75), (760, 110), 28),
+            obj("PlayHint", comps=[rect("center", (0, -40), (760, 120)),
+                                   comp("Text", text="", fontSize=23, color=[1, 0.92, 0.65, 1], alignment="center"),
+                                   comp("LevelHint", texts=LEVEL_HINTS)]),
+            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
+                   extra=[shortcut("Return", "PadA")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Paused", "Paused", "center", (0, 140), (500, 80), 56),
-            button("Resume", "Resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")]),
+            button("Resume", "Resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
             button("Restart", "Restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
             button("Levels", "Levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "Main menu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
+            # Kept below the buttons and inside a 4:3 screen's width.
+            text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "Settings", "center", (0, 140), (500, 80), 56),
-            button("SoundButton", None, "center", (-200, 50), (110, 110), sprite="icon_sound_on", color=(1, 1, 1, 1),
+            button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
-            button("SteeringButton", None, "center", (0, 50), (110, 110), sprite="icon_steering_wheel",
+            button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
                    color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
                    children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    enabled=False, raycast=False)]),
-            button("ArrowsButton", None, "center", (200, 50), (110, 110), sprite="icon_arrows", color=(1, 1, 1, 1),
+            button("ArrowsButton", None, "center", (200, 75), (100, 100), sprite="icon_arrows", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
             # Each icon says what it is.
-            text("Sound Label", "Sound", "center", (-200, -25), (200, 40), TYPE["small"]),
-            text("Steering Label", "Wheel", "center", (0, -25), (200, 40), TYPE["small"]),
-            text("Arrows Label", "Arrows", "center", (200, -25), (200, 40), TYPE["small"]),
-            button("GraphicsButton", None, "center", (0, -100), (340, 66), color=(0.25, 0.45, 0.7, 1),
+            text("Sound Label", "Sound", "center", (-200, 8), (200, 36), TYPE["small"]),
+            text("Steering Label", "Wheel", "center", (0, 8), (200, 36), TYPE["small"]),
+            text("Arrows Label", "Arrows", "center", (200, 8), (200, 36), TYPE["small"]),
+            *volume_slider("Music", "MusicSlider", -40, music=True),
+            *volume_slider("Effects", "EffectsSlider", -80, music=False),
+            button("Tilt", None, "center", (0, -126), (380, 46), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind("/HUD/settingsScreen/Tilt", "TiltToggle.Toggle")],
+                   extra=[comp("TiltToggle", label="/HUD/settingsScreen/Tilt/Tilt Label")],
+                   children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
+            button("GraphicsButton", None, "center", (0, -178), (380, 46), color=(0.25, 0.45, 0.7, 1),
                    extra=[comp("GraphicsQualityButton", label="/HUD/settingsScreen/GraphicsButton/Graphics Label")],
                    click=[bind("/HUD/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
-                   children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), TYPE["body"])]),
-            button("Close", "Back to the farm", "center", (0, -190), (340, 72), click=[bind(m, "MainScript.resume")]),
+                   children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), font=26)]),
+            button("Close", "Back to the farm", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
+                   extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
                   text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
-                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")]),
+                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/HUD/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
+        obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
+                                   walking="/HUD/OnFootButtons")]),
     ])
 
 
@@ -940,7 +1208,8 @@ def gameplay_scene():
     levels = level_objects()
     objectives = []
     for n, content in enumerate(levels, start=1):
-        objectives.append(obj(f"Level {n}", active=False, children=content))
+        objectives.append(obj(f"Level {n}", active=False,
+                              children=content + [ambience(lambda x, z, y, n=n: at(n, x, z, y))]))
     positions = [obj(f"Start {n}", at(n, 0, 0, 0.2)) for n in range(1, 11)]
     objects = [
         camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
@@ -953,9 +1222,11 @@ def gameplay_scene():
                  soundoff="icon_sound_on", soundon="icon_sound_off",
                  watchaddialogue="/HUD/WatchAdDialogue", watchadd="/HUD/WatchAdDialogue/WatchAdButton"),
             AUDIO,
+            comp("AudioListener"),
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),
+            comp("FollowByLevel", levels=[2, 3, 4, 5, 6, 7, 8, 9]),
         ]),
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),
@@ -969,7 +1240,7 @@ def gameplay_scene():
     prefabs = {
         "Crop": {"name": "Crop",
                  "components": [comp("Level2script"), box((0.8, 1.2, 0.8), (0, 0.6, 0), trigger=True)],
-                 "children": [obj("Crop Model", comps=[mesh("crop", "default")])]},
+                 "children": [obj("Crop Model", scale=(1.8, 1.3, 1.8), comps=[mesh("crop", "default")])]},
     }
     write("gameplay.json", objects, prefabs)
 

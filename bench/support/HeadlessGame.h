@@ -16,6 +16,7 @@
 #include "content/Content.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
+#include "engine/physics/BulletPhysics.h"
 #include "engine/physics/physics.h"
 #include "game/Game.h"
 #include "game/state/Progress.h"
@@ -49,6 +50,20 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// The physics system with the time of its steps added up, so that the game's frame can be set
+// against it (it is the same system: code that asks for the Bullet one still finds it).
+class TimedPhysics final : public BulletPhysics {
+ public:
+  using BulletPhysics::BulletPhysics;
+  void step(Scene& scene, float dt) override {
+    auto start = Clock::now();
+    BulletPhysics::step(scene, dt);
+    seconds += secondsSince(start);
+  }
+  double seconds = 0;
+};
+inline TimedPhysics* timedPhysics(Engine& engine) { return dynamic_cast<TimedPhysics*>(engine.physics()); }
+
 // The engine as the furrow program makes it for a headless run; `withAssets` false leaves the
 // generated assets to the caller (the start-up benchmark times them on their own).
 inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bool withAssets = true) {
@@ -60,7 +75,7 @@ inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bo
   config.headless = true;
   auto engine = std::make_unique<Engine>(config);
   engine->log().setEchoLevel(LogLevel::Warning);
-  engine->setPhysics(makePhysics(*engine));
+  engine->setPhysics(std::make_unique<TimedPhysics>(*engine));
   if (withAssets) content::makeAssets(*engine);
   return engine;
 }
@@ -95,13 +110,20 @@ struct FrameTimes {
   }
 };
 
+// Where a level's time went besides the frames: the autopilot's work before each frame, and the
+// physics steps inside the frames.
+struct PlayCosts {
+  double pilotSeconds = 0;
+  std::vector<double> physicsUs;  // per frame, in the order of the frame times
+};
+
 // Plays one level with the autopilot, from the gameplay scene's load to the level's end, and times
-// each engine.frame() (the autopilot's own work before each frame is not counted); `afterFrame(engine)`
-// runs after each frame, outside the timing. Returns the level's result; `ended` is false if the level
-// was still running after `maxSeconds` of game time.
+// each engine.frame() (the autopilot's own work before each frame is not counted in it, but in
+// `costs`); `afterFrame(engine)` runs after each frame, outside the timing. Returns the level's
+// result; `ended` is false if the level was still running after `maxSeconds` of game time.
 template <class AfterFrame>
 content::LevelResult playLevel(Engine& engine, int level, FrameTimes& times, bool& ended, AfterFrame afterFrame,
-                               double maxSeconds = 400) {
+                               double maxSeconds = 400, PlayCosts* costs = nullptr) {
   game::StaticVariables::LevelCounter = level;
   ended = false;
   if (!engine.loadSceneNow(game::scenes::Gameplay)) return {};
@@ -114,11 +136,16 @@ content::LevelResult playLevel(Engine& engine, int level, FrameTimes& times, boo
   pilot.playCurrent(-1);
   const float dt = engine.headlessFrameTime();
   const auto maxFrames = static_cast<long>(maxSeconds * engine.config().fps);
+  TimedPhysics* physics = timedPhysics(engine);
   for (long f = 0; f < maxFrames && !ended; ++f) {
+    auto pilotStart = Clock::now();
     pilot.beforeFrame();
+    if (costs) costs->pilotSeconds += secondsSince(pilotStart);
+    double physicsBefore = physics ? physics->seconds : 0;
     auto start = Clock::now();
     engine.frame(dt);
     times.add(secondsSince(start));
+    if (costs && physics) costs->physicsUs.push_back((physics->seconds - physicsBefore) * 1e6);
     afterFrame(engine);
   }
   return result;

@@ -2,7 +2,7 @@
 
 #include "content/assets/Assets.h"
 #include "content/glue/Types.h"
-
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/types.h"
 #include "game/Game.h"

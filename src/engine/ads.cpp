@@ -1,17 +1,19 @@
 #include "engine/ads.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <variant>
 
 #include "engine/engine.h"
+#include "engine/files.h"
 
 namespace furrow {
 
 // ---- Settings ---------------------------------------------------------------------------------
 
 namespace {
+
+// An ad settings file holds a few identifiers; anything much larger is not one.
+constexpr size_t kMaxFileBytes = 64 * 1024;
 
 using SettingField = std::variant<bool AdSettings::*, std::string AdSettings::*>;
 
@@ -62,7 +64,8 @@ AdSettings AdSettings::parse(std::string_view text, const std::string& where, Lo
     for (auto& [name, f] : settingFields())
       if (key == name) field = &f;
     if (!field) {
-      log.warning("ADS: " + where + ": unknown setting '" + key + "' ignored (known: " + knownKeys() + ")");
+      log.warning("ADS: " + where + ": unknown setting '" + printable(key, 60) + "' ignored (known: " + knownKeys() +
+                  ")");
       continue;
     }
     if (auto* b = std::get_if<bool AdSettings::*>(field)) {
@@ -83,17 +86,19 @@ AdSettings AdSettings::parse(std::string_view text, const std::string& where, Lo
 
 AdSettings AdSettings::load(const std::string& dataDir, Log& log) {
   if (dataDir.empty()) return {};
-  const std::filesystem::path path = std::filesystem::path(dataDir) / "ads.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log.warning("ADS: " + path.string() + ": cannot be read; using the default ad settings");
+  const std::string path = (std::filesystem::path(dataDir) / "ads.json").string();
+  FileRead read = readDataFile(path, kMaxFileBytes);
+  if (read.status == ReadStatus::Missing) return {};
+  if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
+    log.warning("ADS: " + read.error + "; using the default ad settings");
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path.string(), log);
+  if (read.status == ReadStatus::TooLarge) {
+    log.warning("ADS: " + path + ": over " + std::to_string(kMaxFileBytes / 1024) +
+                " KiB is too large for an ad settings file; using the default ad settings");
+    return {};
+  }
+  return parse(read.text, path, log);
 }
 
 // ---- Banner and interstitial network ----------------------------------------------------------

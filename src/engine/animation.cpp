@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 
 namespace furrow {

@@ -1,5 +1,8 @@
 #include "engine/assets.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace furrow {
 
 void Mesh::computeBounds() {
@@ -11,8 +14,25 @@ void Mesh::computeBounds() {
   }
 }
 
+namespace {
+uint64_t nextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+}  // namespace
+
+void Mesh::markDirty(size_t first, size_t end) {
+  end = std::min(end, vertices.size());
+  if (first >= end) return;
+  dirtyFirst = dirtyFirst < dirtyEnd ? std::min(dirtyFirst, first) : first;
+  dirtyEnd = std::max(dirtyEnd, end);
+  revision = nextRevision();
+}
+
 void Assets::addMesh(const std::string& name, Mesh m) {
   m.computeBounds();
+  m.revision = nextRevision();
+  m.dirtyFirst = m.dirtyEnd = 0;
   meshes_[name] = std::make_shared<Mesh>(std::move(m));
 }
 

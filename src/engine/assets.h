@@ -25,6 +25,14 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles
   Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
   void computeBounds();
+
+  // A mesh edited while it is drawn (a field's worked-ground colours): after changing vertices in
+  // place, mark them; the renderer uploads only that range before the next draw. Changing the
+  // number of vertices or the indices needs the mesh added again.
+  void markDirty(size_t first, size_t end);
+  uint64_t revision = 0;  // a new value at every addition and edit, unique in the process
+  // The vertices [dirtyFirst, dirtyEnd) changed since the renderer last uploaded; it empties them.
+  mutable size_t dirtyFirst = 0, dirtyEnd = 0;
 };
 
 struct Material {
@@ -73,6 +81,8 @@ class Assets {
   }
 
   const Mesh* mesh(const std::string& n) const { return get(meshes_, n); }
+  // The mesh to change in place (see Mesh::markDirty); null when there is none of that name.
+  Mesh* editMesh(const std::string& n) { return get(meshes_, n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
   const AudioClip* clip(const std::string& n) const { return get(clips_, n); }
   const Sprite* sprite(const std::string& n) const { return get(sprites_, n); }

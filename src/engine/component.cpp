@@ -5,7 +5,7 @@
 
 namespace furrow {
 
-Component::Component() : alive_(std::make_shared<char>(0)) {}
+Component::Component() = default;
 Component::~Component() = default;
 
 Engine& Component::engine() const { return object_->scene().engine(); }

@@ -2,16 +2,19 @@
 // is inactive in hierarchy, gets none (a delayed call it scheduled still runs).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/handle.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 
 namespace furrow {
 
 class Collider;
+struct ComponentList;
 class Engine;
 class Log;
 struct Collision;
@@ -67,8 +70,13 @@ class Component {
   virtual void onCollisionStay(const Collision&) {}
   virtual void onCollisionExit(const Collision&) {}
 
-  // Liveness token for weak references.
-  const std::shared_ptr<char>& aliveToken() const { return alive_; }
+  // What `Weak<T>` remembers: null once this component is freed.
+  HandleId handleId() const { return handle_.id(); }
+  // Liveness token for code that keeps a shared token instead of a handle; made on first use.
+  const std::shared_ptr<char>& aliveToken() const {
+    if (!alive_) alive_ = std::make_shared<char>(0);
+    return alive_;
+  }
 
  private:
   friend class GameObject;
@@ -76,6 +84,7 @@ class Component {
   friend class Engine;
   friend class Registry;
   friend class SceneBuild;
+  HandleSlot handle_{this};
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
@@ -83,26 +92,13 @@ class Component {
   bool started_ = false;
   bool enableSent_ = false;  // onEnable delivered and not yet matched by onDisable
   bool destroyed_ = false;
-  std::shared_ptr<char> alive_;
-};
-
-// A reference to a component that reads as null once the component is gone.
-template <class T> class Weak {
- public:
-  Weak() = default;
-  Weak(T* c) { *this = c; }  // NOLINT: implicit on purpose, like a pointer
-  Weak& operator=(T* c) {
-    ptr_ = c;
-    token_ = c ? std::weak_ptr<char>(c->aliveToken()) : std::weak_ptr<char>();
-    return *this;
-  }
-  T* get() const { return token_.expired() ? nullptr : ptr_; }
-  T* operator->() const { return get(); }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  T* ptr_ = nullptr;
-  std::weak_ptr<char> token_;
+  mutable std::shared_ptr<char> alive_;
+  // Where the scene keeps this component (its place in the scene's add order, and its slots in the
+  // scene's lists), so that removing it or finding components by type costs no search.
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  ComponentList* typeList_ = nullptr;
+  uint64_t order_ = 0;
+  uint32_t slot_ = kNoSlot, tickSlot_ = kNoSlot, typeSlot_ = kNoSlot;
 };
 
 }  // namespace furrow

@@ -2,10 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
+#include "engine/ads.h"
+#include "engine/assets.h"
+#include "engine/audio.h"
+#include "engine/check.h"
+#include "engine/input.h"
+#include "engine/prefs.h"
+#include "engine/registry.h"
+#include "engine/files.h"
 #include "engine/scene_loader.h"
+#include "engine/systems.h"
+#include "engine/trace.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 
 namespace furrow {
 
@@ -14,16 +25,29 @@ namespace {
 // frame 102 however the sum of frame times rounds.
 constexpr double kDueSlack = 1e-6;
 
+// The shipped scenes are a few hundred KiB; a scene file beyond this is not one.
+constexpr size_t kMaxSceneBytes = size_t{16} << 20;
+constexpr size_t kMaxBuildListBytes = 64 * 1024;
+
 bool readFile(const std::string& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open '" + path + "'";
-    return false;
+  FileRead read = readDataFile(path, kMaxSceneBytes);
+  if (read.ok()) {
+    out = std::move(read.text);
+    return true;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
+  if (read.status == ReadStatus::Missing)
+    error = "cannot open '" + path + "': no such file";
+  else if (read.status == ReadStatus::TooLarge)
+    error = "'" + path + "' is over " + std::to_string(kMaxSceneBytes >> 20) + " MiB, too large for a scene file";
+  else
+    error = read.error;
+  return false;
+}
+
+// A build list names files in its own folder only.
+bool plainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos;
 }
 }  // namespace
 
@@ -36,12 +60,15 @@ void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
 // ---- Build list ---------------------------------------------------------------------------------
 
 bool BuildList::load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
-    error = "cannot open the build list '" + path + "'";
+  FileRead read = readDataFile(path, kMaxBuildListBytes);
+  if (!read.ok()) {
+    error = read.status == ReadStatus::Missing    ? "cannot open the build list '" + path + "': no such file"
+            : read.status == ReadStatus::TooLarge ? "the build list '" + path + "' is over 64 KiB"
+                                                  : "the build list: " + read.error;
     return false;
   }
   entries_.clear();
+  std::istringstream in(read.text);
   std::string line;
   int lineNo = 0;
   while (std::getline(in, line)) {
@@ -54,6 +81,13 @@ bool BuildList::load(const std::string& path, std::string& error) {
     for (std::string n; words >> n;) e.names.push_back(n);
     if (e.names.empty()) {
       error = path + ":" + std::to_string(lineNo) + ": expected 'file name [alias ...]'";
+      entries_.clear();
+      return false;
+    }
+    if (!plainFileName(e.file)) {
+      error = path + ":" + std::to_string(lineNo) + ": '" + printable(e.file, 100) +
+              "' is not a file of the scenes folder (a plain name, without '/' or '..')";
+      entries_.clear();
       return false;
     }
     entries_.push_back(std::move(e));
@@ -72,16 +106,26 @@ int BuildList::indexOf(std::string_view name) const {
 
 // ---- Engine -------------------------------------------------------------------------------------
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)), prefs_(log_) {
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)),
+      trace_(std::make_unique<Trace>()),
+      prefs_(std::make_unique<Prefs>(log_)),
+      input_(std::make_unique<Input>()),
+      tweens_(std::make_unique<Tweens>()),
+      ui_(std::make_unique<UiSystem>()),
+      audio_(std::make_unique<AudioSystem>()),
+      assets_(std::make_unique<Assets>()),
+      ads_(std::make_unique<Ads>(*this)) {
   scene_ = std::make_unique<Scene>(*this, "(none)", -1);
   scene_->activate();
   log_.addListener([this](LogLevel level, const std::string& text) {
-    if (trace_.active()) traceEvent({{"ev", "log"}, {"level", std::string(levelName(level))}, {"text", text}});
+    if (trace_->active()) traceEvent({{"ev", "log"}, {"level", std::string(levelName(level))}, {"text", text}});
   });
-  prefs_.setListener([this](const std::string& key, int value) {
-    if (trace_.active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
+  prefs_->setListener([this](const std::string& key, int value) {
+    if (trace_->active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
   });
-  if (!config_.dataDir.empty()) prefs_.open(config_.dataDir);
+  setAssertSink(this, [this](const std::string& message) { log_.error(message); });
+  if (!config_.dataDir.empty()) prefs_->open(config_.dataDir);
   if (!config_.scenesDir.empty()) {
     std::string error;
     if (!buildList_.load(config_.scenesDir + "/build", error)) log_.error("SCENE: " + error);
@@ -98,7 +142,12 @@ Engine::~Engine() {
     if (r.handle) r.handle.destroy();
   routines_.clear();
   scene_.reset();
+  clearAssertSink(this);
 }
+
+void Engine::setPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
+void Engine::traceEvent(nlohmann::json ev) { trace_->event(std::move(ev)); }
+bool Engine::tracing() const { return trace_->active(); }
 
 // ---- Lifecycle ----------------------------------------------------------------------------------
 
@@ -110,6 +159,7 @@ void Engine::wake(Component& c) {
   }
   if (c.enabled_ && !c.enableSent_ && c.object_->activeInHierarchy()) {
     c.enableSent_ = true;
+    if (c.typeList_) ++c.typeList_->enables;
     c.onEnable();
     if (!c.started_) pendingStart_.push_back(Weak<Component>(&c));
   }
@@ -118,6 +168,7 @@ void Engine::wake(Component& c) {
 void Engine::sendDisable(Component& c) {
   if (!c.enableSent_) return;
   c.enableSent_ = false;
+  if (c.typeList_) ++c.typeList_->disables;
   c.onDisable();
 }
 
@@ -143,11 +194,16 @@ void Engine::forget(Component& c) {
 
 // ---- Scenes -------------------------------------------------------------------------------------
 
+void Engine::failSceneLoad(const std::string& message) {
+  ++failedSceneLoads_;
+  log_.error(message);
+}
+
 void Engine::loadScene(std::string_view name) {
   int index = buildList_.indexOf(name);
   if (index < 0) {
-    log_.error("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
-               "'");
+    failSceneLoad("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
+                  "'");
     return;
   }
   loadScene(index);
@@ -155,8 +211,8 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.entries().size())) {
-    log_.error("SCENE: no scene at build position " + std::to_string(buildIndex) + " (the build list has " +
-               std::to_string(buildList_.entries().size()) + "); staying in '" + scene_->name() + "'");
+    failSceneLoad("SCENE: no scene at build position " + std::to_string(buildIndex) + " (the build list has " +
+                  std::to_string(buildList_.entries().size()) + "); staying in '" + scene_->name() + "'");
     return;
   }
   pendingIndex_ = buildIndex;
@@ -166,8 +222,8 @@ void Engine::loadScene(int buildIndex) {
 AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
   int index = buildList_.indexOf(name);
   if (index < 0) {
-    log_.error("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
-               "'");
+    failSceneLoad("SCENE: no scene named '" + std::string(name) + "' in the build list; staying in '" + scene_->name() +
+                  "'");
     return nullptr;
   }
   std::string source = buildList_.dir() + "/" + buildList_.entries()[index].file;
@@ -176,7 +232,8 @@ AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
   load->index_ = index;
   load->build_ = std::make_unique<SceneBuild>(*this, buildList_.entries()[index].names.front(), index, source);
   if (!readFile(source, text, error) || !load->build_->parse(text)) {
-    log_.error("SCENE: " + (error.empty() ? load->build_->error() : error) + "; staying in '" + scene_->name() + "'");
+    failSceneLoad("SCENE: " + (error.empty() ? load->build_->error() : error) + "; staying in '" + scene_->name() +
+                  "'");
     return nullptr;
   }
   pendingIndex_ = -1;
@@ -226,7 +283,10 @@ bool Engine::loadSceneFromText(std::string_view json, std::string_view name, std
 }
 
 void Engine::dropSceneWork(Scene& scene) {
-  std::erase_if(calls_, [&](const Call& c) { return &c.component->scene() == &scene; });
+  std::erase_if(calls_, [&](const Call& c) {
+    Component* component = c.component.get();
+    return !component || &component->scene() == &scene;
+  });
   for (auto& r : routines_)
     if (r.handle && &r.component->scene() == &scene) {
       r.handle.destroy();
@@ -234,18 +294,18 @@ void Engine::dropSceneWork(Scene& scene) {
     }
   std::erase_if(routines_, [](const PendingRoutine& r) { return !r.handle; });
   std::erase_if(pendingStart_, [](const Weak<Component>& w) { return !w; });
-  tweens_.dropScene(scene);
+  tweens_->dropScene(scene);
 }
 
 void Engine::switchTo(std::unique_ptr<Scene> next) {
   dropSceneWork(*scene_);
   scene_->unload();
   if (physics_) physics_->clear(*scene_);
-  ui_.forgetPresses();
+  ui_->forgetPresses();
   pendingStart_.clear();
   scene_ = std::move(next);
   spentLoads_.clear();
-  if (trace_.active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
+  if (trace_->active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
   scene_->activate();
 }
 
@@ -311,10 +371,13 @@ void Engine::frame(float unscaledSeconds) {
   time_.unscaledTime += unscaledSeconds;
   time_.time += static_cast<double>(time_.deltaTime);
   ++time_.frameCount;
-  trace_.setClock(time_.frameCount, time_.unscaledTime);
+  trace_->setClock(time_.frameCount, time_.unscaledTime);
+  // Progress stored during the frame is written once, at its end.
+  prefs_->holdWrites();
 
   // 1. Input.
-  ui_.dispatch(*scene_, input_.takePointers());
+  ui_->dispatch(*scene_, input_->takePointers());
+  ui_->dispatchKeys(*this, *scene_, *input_);
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.
@@ -325,7 +388,7 @@ void Engine::frame(float unscaledSeconds) {
   // 4. Delayed calls, routines, tweens.
   runCalls();
   runRoutines();
-  tweens_.advance(time_.deltaTime);
+  tweens_->advance(time_.deltaTime);
   // 5. Late update.
   runStarts();
   eachTicking(*scene_, [](Component& c) {
@@ -335,12 +398,13 @@ void Engine::frame(float unscaledSeconds) {
   if (renderer_) renderer_->render(*scene_);
   for (auto& [path, superSize] : std::exchange(captures_, {})) {
     bool written = renderer_ && renderer_->capture(path, superSize);
-    if (trace_.active()) traceEvent({{"ev", "capture"}, {"file", path}, {"written", written}});
+    if (trace_->active()) traceEvent({{"ev", "capture"}, {"file", path}, {"written", written}});
   }
-  audio_.advance(unscaledSeconds, assets_);
+  audio_->advance(unscaledSeconds, *assets_);
   // 7. End of frame.
   endFrame();
-  input_.endFrame();
+  input_->endFrame();
+  prefs_->flush();
 }
 
 void Engine::endFrame() {
@@ -356,7 +420,7 @@ void Engine::endFrame() {
         auto load = std::move(async_);
         auto next = load->build_->finish();
         if (!next) {
-          log_.error(load->build_->error() + "; staying in '" + scene_->name() + "'");
+          failSceneLoad(load->build_->error() + "; staying in '" + scene_->name() + "'");
           spentLoads_.push_back(std::move(load));
         } else {
           load->progress_ = 1.0f;
@@ -372,7 +436,8 @@ void Engine::endFrame() {
     std::string error;
     auto next = buildScene(index, error);
     if (!next)
-      log_.error((error.rfind("SCENE:", 0) == 0 ? error : "SCENE: " + error) + "; staying in '" + scene_->name() + "'");
+      failSceneLoad((error.rfind("SCENE:", 0) == 0 ? error : "SCENE: " + error) + "; staying in '" + scene_->name() +
+                    "'");
     else
       switchTo(std::move(next));
   }
@@ -404,8 +469,10 @@ void Engine::runCalls() {
             [](const Call& a, const Call& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
   for (auto& c : due) {
     // A call whose component went away earlier in this pass (its scene replaced) is dropped.
-    if (c.component->destroyed_) continue;
-    c.method->call(*c.component, Arg{});
+    Component* component = c.component.get();
+    if (!component || component->destroyed_) continue;
+    // A delayed call carries no argument: a method that takes one gets its zero value.
+    c.method->call(*component, zeroArg(c.method->argType));
   }
 }
 
@@ -464,7 +531,7 @@ void Engine::runRoutines() {
 // ---- Platform services --------------------------------------------------------------------------
 
 void Engine::openUrl(const std::string& url) {
-  if (trace_.active()) traceEvent({{"ev", "url"}, {"url", url}});
+  if (trace_->active()) traceEvent({{"ev", "url"}, {"url", url}});
   if (platform_ && !platform_->openUrl(url)) log_.warning("could not open the web page " + url);
 }
 

@@ -9,7 +9,8 @@
 //   4. Due delayed calls, then due routines, then tweens (all on scaled time).
 //   5. Late update of every component.
 //   6. Render (windowed only), then the screen captures requested this frame.
-//   7. End of frame: pending destroys, then a requested scene change.
+//   7. End of frame: pending destroys, then a requested scene change, then one durable write of the
+//      progress stored during the frame (if any was).
 #pragma once
 
 #include <cstdint>
@@ -19,22 +20,30 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ads.h"
-#include "engine/assets.h"
-#include "engine/audio.h"
-#include "engine/input.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
-#include "engine/systems.h"
-#include "engine/trace.h"
-#include "engine/tween.h"
-#include "engine/ui.h"
 
 namespace furrow {
 
+// The systems are held by pointer so that this header names them only: a file includes the header
+// of each system it uses (engine/ui.h, engine/tween.h, ...), and changing one rebuilds its users
+// alone.
+class Ads;
+class Assets;
+class AudioSystem;
+class Input;
+class PhysicsSystem;
+class Platform;
+class Prefs;
+class RenderSystem;
 class SceneBuild;
+class Trace;
+class Tweens;
+class UiSystem;
+struct MethodInfo;
 
 struct Time {
   static constexpr float kFixedStep = 0.02f;
@@ -106,19 +115,19 @@ class Engine {
 
   const EngineConfig& config() const { return config_; }
   Log& log() { return log_; }
-  Trace& trace() { return trace_; }
-  Prefs& prefs() { return prefs_; }
-  Input& input() { return input_; }
+  Trace& trace() { return *trace_; }
+  Prefs& prefs() { return *prefs_; }
+  Input& input() { return *input_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
-  Tweens& tweens() { return tweens_; }
-  UiSystem& ui() { return ui_; }
-  AudioSystem& audio() { return audio_; }
-  Assets& assets() { return assets_; }
-  Ads& ads() { return ads_; }
+  Tweens& tweens() { return *tweens_; }
+  UiSystem& ui() { return *ui_; }
+  AudioSystem& audio() { return *audio_; }
+  Assets& assets() { return *assets_; }
+  Ads& ads() { return *ads_; }
   BuildList& buildList() { return buildList_; }
 
-  void setPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
+  void setPhysics(std::unique_ptr<PhysicsSystem> p);
   PhysicsSystem* physics() const { return physics_.get(); }
   void setRenderer(RenderSystem* r) { renderer_ = r; }
   RenderSystem* renderer() const { return renderer_; }
@@ -141,6 +150,9 @@ class Engine {
   // scene that asked for it runs.
   AsyncLoad* loadSceneAsync(std::string_view name);
   bool sceneChangePending() const { return pendingIndex_ >= 0 || async_ != nullptr; }
+  // How many requested scene changes failed (the reason of each is logged). A run that plays by
+  // itself ends on one rather than wait in the old scene for ever.
+  int failedSceneLoads() const { return failedSceneLoads_; }
 
   // Runs one frame of `unscaledSeconds`.
   void frame(float unscaledSeconds);
@@ -156,7 +168,7 @@ class Engine {
   void requestCapture(const std::string& fileName, int superSize);
 
   // Delayed calls and routines (components use the helpers on Component).
-  void schedule(Component& c, const struct MethodInfo& m, float delay);
+  void schedule(Component& c, const MethodInfo& m, float delay);
   void cancelCalls(Component& c);
   bool hasCall(const Component& c, std::string_view method) const;
   void startRoutine(Component& c, Routine r);
@@ -173,12 +185,13 @@ class Engine {
   void notifyActivation(const std::vector<GameObject*>& changed);
 
   // Emits a trace event if a trace is open.
-  void traceEvent(nlohmann::json ev) { trace_.event(std::move(ev)); }
-  bool tracing() const { return trace_.active(); }
+  void traceEvent(nlohmann::json ev);
+  bool tracing() const;
 
  private:
+  void failSceneLoad(const std::string& message);
   struct Call {
-    Component* component;
+    Weak<Component> component;
     const MethodInfo* method;
     double due;
     uint64_t order;
@@ -199,21 +212,22 @@ class Engine {
 
   EngineConfig config_;
   Log log_;
-  Trace trace_;
-  Prefs prefs_;
-  Input input_;
+  std::unique_ptr<Trace> trace_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Input> input_;
   Time time_;
-  Tweens tweens_;
-  UiSystem ui_;
-  AudioSystem audio_;
-  Assets assets_;
-  Ads ads_{*this};  // the ad networks; its constructor only stores the engine
+  std::unique_ptr<Tweens> tweens_;
+  std::unique_ptr<UiSystem> ui_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Assets> assets_;
+  std::unique_ptr<Ads> ads_;  // the ad networks; its constructor only stores the engine
   BuildList buildList_;
   std::unique_ptr<PhysicsSystem> physics_;
   RenderSystem* renderer_ = nullptr;
   Platform* platform_ = nullptr;
   std::unique_ptr<Scene> scene_;
   int pendingIndex_ = -1;
+  int failedSceneLoads_ = 0;
   std::unique_ptr<AsyncLoad> async_;
   // Loads that ended without a switch (failed, or replaced by a newer one): whoever asked for them
   // may still read them while the current scene runs, so they go with it.

@@ -56,6 +56,20 @@ VehicleInput Input::vehicle() const {
   return out;
 }
 
+void Input::pushPointer(PointerEvent e) {
+  pointers_.push_back(e);
+  pointer_ = e.screen;  // so that a drag pushed by a script reads like a real one
+  if (e.kind == PointerEvent::Kind::Up)
+    pointerAt_.erase(e.id);  // ids of scripted presses are never reused: keep only the held ones
+  else
+    pointerAt_[e.id] = e.screen;
+}
+
+Vec2 Input::pointerPosition(int id) const {
+  auto it = pointerAt_.find(id);
+  return it == pointerAt_.end() ? pointer_ : it->second;
+}
+
 void Input::endFrame() {
   pressed_.clear();
   released_.clear();

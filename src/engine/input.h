@@ -14,7 +14,7 @@
 
 namespace furrow {
 
-enum class InputSource { Keyboard, Screen, Controller, Script, Autopilot };
+enum class InputSource { Keyboard, Screen, Controller, Script, Autopilot, Tilt };
 
 struct VehicleInput {
   float throttle = 0;  // -1 (reverse) .. 1
@@ -36,6 +36,9 @@ class Input {
   bool key(std::string_view name) const { return keys_.count(std::string(name)) > 0; }
   bool keyDown(std::string_view name) const { return pressed_.count(std::string(name)) > 0; }
   bool keyUp(std::string_view name) const { return released_.count(std::string(name)) > 0; }
+  // The keys that went down, and up, in this frame.
+  const std::set<std::string, std::less<>>& keysPressed() const { return pressed_; }
+  const std::set<std::string, std::less<>>& keysReleased() const { return released_; }
 
   // Virtual axes "Horizontal" and "Vertical" in -1..1.
   void setAxis(InputSource src, std::string_view name, float value);
@@ -46,11 +49,16 @@ class Input {
   bool buttonDown(std::string_view name) const;
 
   void setVehicle(InputSource src, VehicleInput v) { vehicle_[src] = v; }
+  // Whether the device reports an accelerometer that tilt steering can read.
+  bool tiltSensor = false;
   VehicleInput vehicle() const;
 
-  void pushPointer(PointerEvent e) { pointers_.push_back(e); }
+  void pushPointer(PointerEvent e);
   std::vector<PointerEvent> takePointers() { return std::exchange(pointers_, {}); }
   Vec2 pointerPosition() const { return pointer_; }
+  // Where this pointer (finger or mouse button) is while it is down or moving; the last pointer's
+  // place once it is up or if it was never seen.
+  Vec2 pointerPosition(int id) const;
   void setPointerPosition(Vec2 p) { pointer_ = p; }
 
   // Called by the engine at the end of a frame: "down this frame" flags are cleared.
@@ -66,6 +74,7 @@ class Input {
   std::map<InputSource, VehicleInput> vehicle_;
   std::vector<PointerEvent> pointers_;
   Vec2 pointer_{0, 0};
+  std::map<int, Vec2> pointerAt_;
 };
 
 }  // namespace furrow

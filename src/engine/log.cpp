@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/files.h"
+
 namespace furrow {
 
 namespace {
 constexpr size_t kRecentLimit = 4096;
-}
+constexpr size_t kEchoLimit = 4096;
+}  // namespace
 
 std::string_view levelName(LogLevel level) {
   switch (level) {
@@ -21,8 +24,10 @@ std::string_view levelName(LogLevel level) {
 void Log::write(LogLevel level, std::string_view text) {
   std::string line(text);
   if (echoOn_ && level >= echo_) {
-    std::fprintf(stderr, "%s%s\n", level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: "),
-                 line.c_str());
+    // Lines quote file names and keys from files: escape sequences in them must not reach the terminal.
+    std::fprintf(stderr, "%s%s\n",
+                 level == LogLevel::Info ? "" : (level == LogLevel::Warning ? "warning: " : "error: "),
+                 printable(line, kEchoLimit).c_str());
   }
   if (recent_.size() >= kRecentLimit) recent_.erase(recent_.begin(), recent_.begin() + kRecentLimit / 2);
   recent_.emplace_back(level, line);

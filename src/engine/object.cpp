@@ -95,6 +95,10 @@ GameObject::GameObject(Scene& scene, std::string name)
 }
 
 GameObject::~GameObject() {
+  // Handles read null from here on: nothing may reach this object or its components while they
+  // come apart.
+  handle_.release();
+  for (auto& c : components_) c->handle_.release();
   children_.clear();
   components_.clear();
   --scene_.objectCount_;

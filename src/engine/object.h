@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace furrow {
@@ -142,6 +143,8 @@ class GameObject {
 
   bool destroyed() const { return destroyed_; }
   unsigned id() const { return id_; }
+  // What `Weak<GameObject>` remembers: null once this object is freed.
+  HandleId handleId() const { return handle_.id(); }
   // Liveness token for weak references (`Weak<GameObject>`), made on first use so that objects
   // nobody refers to weakly (marks, crops) carry no allocation for it.
   const std::shared_ptr<char>& aliveToken() const {
@@ -157,6 +160,7 @@ class GameObject {
   void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
   void markDestroyed();
 
+  HandleSlot handle_{this};
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";
@@ -170,5 +174,11 @@ class GameObject {
   Transform transform_;
   mutable std::shared_ptr<char> alive_;
 };
+
+// The referenced object if it still exists and is not being destroyed at the end of this frame.
+inline GameObject* live(const Weak<GameObject>& ref) {
+  GameObject* o = ref.get();
+  return o && !o->destroyed() ? o : nullptr;
+}
 
 }  // namespace furrow

@@ -1,13 +1,11 @@
 #include "engine/prefs.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace furrow {
@@ -24,8 +22,6 @@ constexpr size_t kMaxKeyLength = 200;
 // A progress file holds a handful of keys. Reading is capped so that a runaway file cannot stall or
 // exhaust memory at start-up.
 constexpr size_t kMaxReadBytes = size_t{1} << 20;
-
-std::string errorText(int err) { return std::generic_category().message(err); }
 
 bool validKey(std::string_view key) {
   if (key.empty() || key.size() > kMaxKeyLength) return false;
@@ -44,97 +40,6 @@ std::string folderOf(const std::string& path) {
   auto slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Reads up to `limit` bytes; `more` tells whether the file goes on past them.
-bool readUpTo(int fd, size_t limit, std::string& out, bool& more) {
-  out.clear();
-  more = false;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    size_t room = limit - out.size();
-    if (static_cast<size_t>(n) > room) {
-      out.append(buffer, room);
-      more = true;
-      return true;
-    }
-    out.append(buffer, static_cast<size_t>(n));
-  }
-}
-
-bool copyAll(int from, int to) {
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(from, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n == 0;
-    if (!writeAll(to, buffer, static_cast<size_t>(n))) return false;
-  }
-}
-
-// The one durable-replace mechanism: `fill` writes the new contents into the temporary file's
-// descriptor (returning false with errno set on failure); the rest makes the swap crash-safe.
-template <typename Fill>
-bool replaceDurably(const std::string& path, Fill&& fill, std::string& error) {
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = "cannot create " + tmp + ": " + errorText(errno);
-    return false;
-  }
-  auto fail = [&](const char* step) {
-    int err = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    error = std::string("cannot ") + step + " " + tmp + ": " + errorText(err);
-    return false;
-  };
-  if (!fill(fd)) return fail("write");
-  if (::fsync(fd) != 0) return fail("flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("close");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    error = "cannot rename " + tmp + " to " + path + ": " + errorText(err);
-    return false;
-  }
-  // The rename is only durable once the folder's entry is on disk too.
-  const std::string folder = folderOf(path);
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    error = "cannot open the folder " + folder + " to flush it: " + errorText(errno);
-    return false;
-  }
-  int synced = ::fsync(dirFd);
-  int err = errno;
-  ::close(dirFd);
-  // Some file systems cannot flush a folder (EINVAL); there the rename is as durable as it gets.
-  if (synced != 0 && err != EINVAL) {
-    error = "cannot flush the folder " + folder + ": " + errorText(err);
-    return false;
-  }
-  return true;
 }
 
 // What reading the file found wrong; empty when it was intact.
@@ -196,16 +101,12 @@ Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& val
 
 }  // namespace
 
-bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error) {
-  auto write = [&](int fd) { return writeAll(fd, contents.data(), contents.size()); };
-  return replaceDurably(path, write, error);
-}
-
 void Prefs::open(const std::string& dir) {
   values_.clear();
   path_.clear();
   writeFailureReported_ = false;
   fileCurrent_ = false;
+  held_ = false;
 
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
@@ -217,44 +118,31 @@ void Prefs::open(const std::string& dir) {
   }
   const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + std::string(kFileName);
 
-  // Writing over a file we could not read would destroy whatever progress it holds.
-  auto cannotRead = [&](int err) {
-    log_.warning("PREFS: cannot read " + path + ": " + errorText(err) +
-                 "; progress is kept in memory for this run only and the file is left as it is");
-  };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) {
-      path_ = path;  // a fresh store
-      return;
-    }
-    cannotRead(errno);
+  // Writing over a file we could not read would destroy whatever progress it holds; a link or a
+  // pipe in its place is not ours to replace either.
+  FileRead read = readDataFile(path, kMaxReadBytes);
+  if (read.status == ReadStatus::Missing) {
+    path_ = path;  // a fresh store
     return;
   }
-  std::string text;
-  bool more = false;
-  bool readOk = readUpTo(fd, kMaxReadBytes, text, more);
-  int readErr = errno;
-  if (!readOk) {
-    ::close(fd);
-    cannotRead(readErr);
+  if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
+    log_.warning("PREFS: " + read.error +
+                 "; progress is kept in memory for this run only and the file is left as it is");
     return;
   }
   path_ = path;
-  Damage damage = parse(text, values_);
-  damage.truncatedRead = more;
+  Damage damage = parse(read.text, values_);
+  damage.truncatedRead = read.status == ReadStatus::TooLarge;
   if (!damage.any()) {
-    ::close(fd);
     fileCurrent_ = true;
     return;
   }
 
-  // Keep the damaged file whole beside the new one, durably, before any write replaces it.
+  // Keep what was read of the damaged file beside the new one, durably, before any write replaces
+  // it: the whole file, or its first MiB when it is larger (the copy is bounded like the read).
   std::string copyError;
   const std::string damagedPath = folderOf(path) + "/" + std::string(kDamagedName);
-  auto copy = [&](int out) { return copyAll(fd, out); };
-  bool copied = ::lseek(fd, 0, SEEK_SET) == 0 && replaceDurably(damagedPath, copy, copyError);
-  ::close(fd);
+  bool copied = writeFileDurably(damagedPath, read.text, copyError);
   std::string keys = std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys");
   log_.warning(
       "PREFS: " + path + " is damaged: " + damage.describe() + "; kept the " + keys + " it could read; " +
@@ -279,7 +167,7 @@ void Prefs::setInt(std::string_view key, int value) {
   auto it = values_.find(key);
   bool unchanged = it != values_.end() && it->second == value;
   if (!unchanged) values_.insert_or_assign(std::string(key), value);
-  if (!unchanged || !fileCurrent_) save();
+  if (!unchanged || !fileCurrent_) saveOrHold();
   if (listener_) listener_(std::string(key), value);
 }
 
@@ -288,16 +176,28 @@ void Prefs::deleteKey(std::string_view key) {
   if (it == values_.end()) return;
   std::string name = it->first;
   values_.erase(it);
-  save();
+  saveOrHold();
   if (listener_) listener_(name, 0);  // what reading it gives from now on
 }
 
 void Prefs::deleteAll() {
   auto old = std::move(values_);
   values_.clear();
-  save();
+  saveOrHold();
   if (listener_)
     for (auto& [name, value] : old) listener_(name, 0);
+}
+
+void Prefs::saveOrHold() {
+  if (holding_)
+    held_ = true;
+  else
+    save();
+}
+
+void Prefs::flush() {
+  holding_ = false;
+  if (std::exchange(held_, false)) save();
 }
 
 void Prefs::save() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/files.h"  // writeFileDurably, for the other files kept the same way
+
 namespace furrow {
 
 class Log;
@@ -32,11 +34,19 @@ class Prefs {
   void deleteAll();
   const std::map<std::string, int, std::less<>>& all() const { return values_; }
 
+  // Holds writes back until `flush`: the engine does this for the length of a frame, so that a frame
+  // storing several values makes one write, at its end, before the next frame starts. Outside a
+  // held stretch every store is written before it returns.
+  void holdWrites() { holding_ = true; }
+  // Writes what was stored while held, if anything, and stops holding.
+  void flush();
+
   // Called after every write with the key and value (the trace records them).
   void setListener(std::function<void(const std::string&, int)> l) { listener_ = std::move(l); }
 
  private:
   void save();
+  void saveOrHold();
   Log& log_;
   std::string path_;
   std::map<std::string, int, std::less<>> values_;
@@ -46,11 +56,8 @@ class Prefs {
   // stores many values that are already stored (every level start clears keys that are mostly
   // clear), and each save costs two flushes to disk.
   bool fileCurrent_ = false;
+  bool holding_ = false;
+  bool held_ = false;  // a save is waiting for `flush`
 };
-
-// Writes `contents` to `path` so that a crash at any moment leaves either the old file or the new
-// one: a temporary file beside it, flushed, renamed over the old one, then the folder flushed.
-// False (with the reason in `error`) if any step fails; the old file is then untouched.
-bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error);
 
 }  // namespace furrow

@@ -18,6 +18,16 @@ std::string argText(const Arg& a) {
   return "";
 }
 
+Arg zeroArg(MethodInfo::ArgType type) {
+  switch (type) {
+    case MethodInfo::ArgType::None: return std::monostate{};
+    case MethodInfo::ArgType::Int: return 0;
+    case MethodInfo::ArgType::Float: return 0.0f;
+    case MethodInfo::ArgType::Text: return std::string();
+  }
+  return std::monostate{};
+}
+
 std::string_view assetKindName(AssetKind k) {
   switch (k) {
     case AssetKind::Mesh: return "mesh";
@@ -92,6 +102,12 @@ Json writeObject(const GameObject* v) { return v ? Json(v->path()) : Json(nullpt
 }  // namespace detail
 
 const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
+  // Replacing an entry would free the TypeInfo that byType_, bindings and every loaded component
+  // point at; a second registration under a name is a bug in the start-up code.
+  if (auto it = byName_.find(info->name); it != byName_.end()) {
+    FURROW_ASSERT(false, "component type '" + info->name + "' registered twice; the first stays");
+    return *it->second;
+  }
   const TypeInfo& ref = *info;
   byType_[info->cppType] = &ref;
   byName_[info->name] = std::move(info);
@@ -131,8 +147,9 @@ std::string Binding::label() const {
 }
 
 bool Binding::call() const {
-  if (!target || !type || !method) return false;
-  for (auto& c : target->components())
+  GameObject* o = target.get();
+  if (!o || !type || !method) return false;
+  for (auto& c : o->components())
     if (c->type() == type) {
       method->call(*c, arg);
       return true;
@@ -171,10 +188,14 @@ bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
       if (!arg.is_null()) return e = "binding: " + call + " takes no argument", false;
       b.arg = std::monostate{};
       break;
-    case A::Int:
+    case A::Int: {
       if (!arg.is_number_integer()) return e = "binding: " + call + " takes a whole number", false;
-      b.arg = arg.get<int>();
+      auto x = arg.get<long long>();
+      if (x < INT32_MIN || x > INT32_MAX)
+        return e = "binding: " + call + ": argument " + arg.dump() + " is out of range", false;
+      b.arg = static_cast<int>(x);
       break;
+    }
     case A::Float:
       if (!arg.is_number()) return e = "binding: " + call + " takes a number", false;
       b.arg = arg.get<float>();
@@ -188,7 +209,7 @@ bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
 }
 
 Json writeBinding(const Binding& b) {
-  Json j = {{"object", writeObject(b.target)}, {"call", b.label().substr(1)}};
+  Json j = {{"object", writeObject(b.target.get())}, {"call", b.label().substr(1)}};
   return j;
 }
 

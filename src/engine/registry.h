@@ -55,6 +55,8 @@ struct MethodInfo {
   enum class ArgType { None, Int, Float, Text } argType = ArgType::None;
   std::function<void(Component&, const Arg&)> call;
 };
+// The zero value of an argument type: 0, 0.0 or "" (nothing for None).
+Arg zeroArg(MethodInfo::ArgType type);
 
 struct TypeInfo {
   std::string name;
@@ -128,25 +130,37 @@ template <> struct Codec<Color> {
 };
 bool readObject(GameObject*& v, const Json& j, FieldContext& ctx, std::string& e);
 Json writeObject(const GameObject* v);
-template <> struct Codec<GameObject*> {
+// Scene references are handles: the object or component may be destroyed while the component that
+// holds the reference lives on, and then the field reads as null.
+template <>
+struct Codec<Weak<GameObject>> {
   static constexpr const char* kind = "object";
-  static bool read(GameObject*& v, const Json& j, FieldContext& c, std::string& e) { return readObject(v, j, c, e); }
-  static Json write(GameObject* const& v) { return writeObject(v); }
+  static bool read(Weak<GameObject>& v, const Json& j, FieldContext& c, std::string& e) {
+    GameObject* o = nullptr;
+    if (!readObject(o, j, c, e)) return false;
+    v = o;
+    return true;
+  }
+  static Json write(const Weak<GameObject>& v) { return writeObject(v.get()); }
 };
 template <class C>
   requires std::is_base_of_v<Component, C>
-struct Codec<C*> {
-  static constexpr const char* kind = "component";
-  static bool read(C*& v, const Json& j, FieldContext& c, std::string& e) {
-    GameObject* o = nullptr;
-    if (!readObject(o, j, c, e)) return false;
-    if (!o) return v = nullptr, true;
-    v = o->getComponent<C>();
-    if (!v) return e = "object '" + o->path() + "' has no component of the field's type", false;
-    return true;
-  }
-  static Json write(C* const& v) { return writeObject(v ? &v->gameObject() : nullptr); }
-};
+  struct Codec<Weak<C>> {
+    static constexpr const char* kind = "component";
+    static bool read(Weak<C>& v, const Json& j, FieldContext& c, std::string& e) {
+      GameObject* o = nullptr;
+      if (!readObject(o, j, c, e)) return false;
+      if (!o) return v = nullptr, true;
+      C* found = o->getComponent<C>();
+      if (!found) return e = "object '" + o->path() + "' has no component of the field's type", false;
+      v = found;
+      return true;
+    }
+    static Json write(const Weak<C>& v) {
+      C* p = v.get();
+      return writeObject(p ? &p->gameObject() : nullptr);
+    }
+  };
 template <class V> struct Codec<std::vector<V>> {
   static constexpr const char* kind = "list";
   static bool read(std::vector<V>& v, const Json& j, FieldContext& c, std::string& e) {
@@ -171,7 +185,9 @@ template <class T> class Type {
  public:
   explicit Type(TypeInfo& info) : info_(info) {}
 
-  template <class V> Type& field(const char* name, V T::*member) {
+  // `member` may be declared in a base class of T.
+  template <class V, class B>
+  requires std::is_base_of_v<B, T> Type& field(const char* name, V B::*member) {
     FieldInfo f;
     f.name = name;
     f.kind = detail::Codec<V>::kind;
@@ -208,20 +224,25 @@ template <class T> class Type {
   Type& method(const char* name, void (T::*m)()) {
     return add(name, MethodInfo::ArgType::None, [m](Component& c, const Arg&) { (static_cast<T&>(c).*m)(); });
   }
+  // A method called with an argument of another kind than it takes is not called.
   Type& method(const char* name, void (T::*m)(int)) {
     return add(name, MethodInfo::ArgType::Int, [m](Component& c, const Arg& a) {
-      (static_cast<T&>(c).*m)(std::holds_alternative<int>(a) ? std::get<int>(a) : 0);
+      if (!FURROW_ASSERT(std::holds_alternative<int>(a), "method taking an int called with another argument")) return;
+      (static_cast<T&>(c).*m)(std::get<int>(a));
     });
   }
   Type& method(const char* name, void (T::*m)(float)) {
     return add(name, MethodInfo::ArgType::Float, [m](Component& c, const Arg& a) {
-      (static_cast<T&>(c).*m)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.0f);
+      if (!FURROW_ASSERT(std::holds_alternative<float>(a), "method taking a float called with another argument"))
+        return;
+      (static_cast<T&>(c).*m)(std::get<float>(a));
     });
   }
   Type& method(const char* name, void (T::*m)(const std::string&)) {
     return add(name, MethodInfo::ArgType::Text, [m](Component& c, const Arg& a) {
-      static const std::string empty;
-      (static_cast<T&>(c).*m)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : empty);
+      if (!FURROW_ASSERT(std::holds_alternative<std::string>(a), "method taking a text called with another argument"))
+        return;
+      (static_cast<T&>(c).*m)(std::get<std::string>(a));
     });
   }
   // Passive components (renderers, colliders) get no per-frame hooks.
@@ -240,6 +261,8 @@ template <class T> class Type {
 
 class Registry {
  public:
+  // Adds a type once. A second type under a name already taken is a programmer error: the first
+  // entry stays (other entries and loaded components point at it) and the second is not added.
   template <class T> const TypeInfo& add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
@@ -252,6 +275,7 @@ class Registry {
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(std::type_index t) const;
   std::vector<std::string> names() const;
+  size_t size() const { return byName_.size(); }
 
   // Makes a component of a registered type; null for an unknown name.
   std::unique_ptr<Component> make(std::string_view name) const;
@@ -264,13 +288,14 @@ class Registry {
 
 // A UI binding or a delayed call's target: an object, a component type on it, a method, an argument.
 struct Binding {
-  GameObject* target = nullptr;
+  Weak<GameObject> target;  // may die before the button that holds the binding
   const TypeInfo* type = nullptr;
   const MethodInfo* method = nullptr;
   Arg arg;
   // "@Type.Method" or "@Type.Method(arg)": how a script names it.
   std::string label() const;
-  // Calls the method on the first component of the type on the target; false if there is none.
+  // Calls the method on the first component of the type on the target; false if the target is
+  // gone or has none.
   bool call() const;
 };
 

@@ -44,6 +44,12 @@ class Camera : public Component {
   Color clearColor{0.62f, 0.78f, 0.92f, 1};
   bool sky = true;    // a gradient from the horizon up to a deeper blue
   bool main = false;  // the camera the picture is seen through
+  // What the view is about (the followed vehicle), set while the game runs: a mesh that stands
+  // between the camera and it is drawn see-through rather than hiding it. Static scenery is merged
+  // into batches and always drawn solid.
+  bool hasFocus = false;
+  Vec3 focus{0};
+  Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
 };
 

@@ -1,14 +1,21 @@
 #include "engine/scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/engine.h"
+#include "engine/registry.h"
+#include "engine/tween.h"
 
 namespace furrow {
 
+namespace {
+uint64_t gLastSceneSerial = 0;
+}
+
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), serial_(++gLastSceneSerial) {}
 
 Scene::~Scene() {
   if (!unloading_) unload();
@@ -120,20 +127,79 @@ std::unique_ptr<GameObject> Scene::release(GameObject& root) {
 }
 
 void Scene::registerComponent(Component* c) {
+  c->order_ = ++lastOrder_;
+  c->slot_ = static_cast<uint32_t>(components_.size());
   components_.push_back(c);
-  if (!c->type() || c->type()->ticks) ticking_.push_back(c);
+  if (!c->type() || c->type()->ticks) {
+    c->tickSlot_ = static_cast<uint32_t>(ticking_.size());
+    ticking_.push_back(c);
+  }
+  std::unique_ptr<ComponentList>& list = types_[c->type() ? c->type()->cppType : std::type_index(typeid(*c))];
+  if (!list) list = std::make_unique<ComponentList>();
+  c->typeList_ = list.get();
+  c->typeSlot_ = static_cast<uint32_t>(list->items.size());
+  list->items.push_back(c);
+  if (list->decided < queryOrder_.size()) decide(*list, *c);
 }
 
 void Scene::unregisterComponent(Component* c) {
-  // Slots are nulled now and swept at the end of the frame, so passes walking the lists stay valid.
-  for (auto* list : {&components_, &ticking_}) {
-    auto it = std::find(list->begin(), list->end(), c);
-    if (it != list->end()) {
-      *it = nullptr;
-      ++nullSlots_;
-    }
+  // Slots are nulled now and swept at the end of a frame, so passes walking the lists stay valid.
+  if (c->slot_ < components_.size() && components_[c->slot_] == c) {
+    components_[c->slot_] = nullptr;
+    ++nullSlots_;
+  }
+  if (c->tickSlot_ < ticking_.size() && ticking_[c->tickSlot_] == c) {
+    ticking_[c->tickSlot_] = nullptr;
+    ++tickNullSlots_;
+  }
+  if (ComponentList* list = c->typeList_; list && c->typeSlot_ < list->items.size() && list->items[c->typeSlot_] == c) {
+    list->items[c->typeSlot_] = nullptr;
+    ++list->nulls;
+    ++list->removals;
+  }
+  c->slot_ = c->tickSlot_ = c->typeSlot_ = Component::kNoSlot;
+  removedSinceSweep_ = true;
+}
+
+void Scene::decide(ComponentList& list, const Component& sample) const {
+  // Whether a type answers a query is a fact of the two types, so one live component tells.
+  for (; list.decided < queryOrder_.size(); ++list.decided) {
+    Query& q = *queryOrder_[list.decided];
+    if (q.matches(sample)) q.lists.push_back(&list);
   }
 }
+
+const std::vector<ComponentList*>& Scene::listsFor(std::type_index type, Matcher matches) const {
+  std::unique_ptr<Query>& q = queries_[type];
+  if (q) return q->lists;
+  q = std::make_unique<Query>(Query{matches, {}});
+  queryOrder_.push_back(q.get());
+  // Types with no component now are matched when their next one arrives.
+  for (auto& [_, list] : types_)
+    for (Component* c : list->items)
+      if (c) {
+        decide(*list, *c);
+        break;
+      }
+  return q->lists;
+}
+
+namespace {
+// Drops the null slots of a list and renumbers the slots of the rest. A list is swept only once a
+// quarter of it is empty, so that removing components one by one from a long list costs no more
+// than a constant per removal.
+bool sweepDue(size_t nulls, size_t size) { return nulls > 0 && nulls * 4 >= size; }
+void sweep(std::vector<Component*>& list, size_t& nulls, uint32_t Component::*slot) {
+  size_t kept = 0;
+  for (Component* c : list)
+    if (c) {
+      c->*slot = static_cast<uint32_t>(kept);
+      list[kept++] = c;
+    }
+  list.resize(kept);
+  nulls = 0;
+}
+}  // namespace
 
 void Scene::activate() {
   active_ = true;
@@ -178,11 +244,12 @@ void Scene::flushDestroyed() {
       }
     }
   }
-  if (nullSlots_ > 0) {
-    std::erase(components_, nullptr);
-    std::erase(ticking_, nullptr);
-    nullSlots_ = 0;
-  }
+  if (!removedSinceSweep_) return;
+  removedSinceSweep_ = false;
+  if (sweepDue(nullSlots_, components_.size())) sweep(components_, nullSlots_, &Component::slot_);
+  if (sweepDue(tickNullSlots_, ticking_.size())) sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
+  for (auto& [_, list] : types_)
+    if (sweepDue(list->nulls, list->items.size())) sweep(list->items, list->nulls, &Component::typeSlot_);
 }
 
 void Scene::unload() {
@@ -193,6 +260,10 @@ void Scene::unload() {
   roots_.clear();
   components_.clear();
   ticking_.clear();
+  queries_.clear();
+  queryOrder_.clear();
+  types_.clear();
+  nullSlots_ = tickNullSlots_ = 0;
   pendingDestroy_.clear();
   active_ = false;
 }

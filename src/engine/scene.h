@@ -1,9 +1,13 @@
 // A scene: the objects loaded from one scene file (or made in code), in file order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/component.h"
@@ -13,6 +17,18 @@ namespace furrow {
 
 class Component;
 class Engine;
+
+// The components of one exact type in a scene, in the order they were added. A removed component
+// leaves a null slot until the list is swept. The counters let a pass that follows the list from
+// frame to frame (the renderer's mark trails) tell that nothing but additions happened since.
+struct ComponentList {
+  std::vector<Component*> items;
+  size_t nulls = 0;
+  uint64_t enables = 0;   // enable hooks delivered to its components
+  uint64_t disables = 0;  // disable hooks delivered to its components
+  uint64_t removals = 0;  // components taken out (their slots nulled)
+  size_t decided = 0;     // the scene's queries already matched against this type
+};
 
 class Scene {
  public:
@@ -24,6 +40,9 @@ class Scene {
   Engine& engine() const { return engine_; }
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
+  // Different for every scene the process makes: a new scene may take the memory of the one it
+  // replaces, so code that notices scene changes compares serials, not addresses.
+  uint64_t serial() const { return serial_; }
 
   // Makes an object (a root when `parent` is null). It is active; components added to it wake at once.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -39,24 +58,47 @@ class Scene {
   size_t countAtPath(std::string_view path) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // The first active and enabled component of type T (or a type derived from it) in add order.
   template <class T> T* findComponent() const {
-    for (auto* c : components_)
-      if (c)
-        if (auto* t = dynamic_cast<T*>(c); t && c->isActiveAndEnabled()) return t;
-    return nullptr;
+    T* found = nullptr;
+    visit<T>([&](T& t) {
+      if (t.isActiveAndEnabled()) found = &t;
+      return found != nullptr;
+    });
+    return found;
   }
+  // Every component of type T (or derived from it), active or not, in add order. The cost grows
+  // with the answer, not with the scene: the scene keeps one list per type.
   template <class T> std::vector<T*> findComponents() const {
     std::vector<T*> out;
-    for (auto* c : components_)
-      if (c)
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    visit<T>([&](T& t) {
+      out.push_back(&t);
+      return false;
+    });
     return out;
+  }
+  // Calls `fn` with each component of type T (or derived from it) in add order, without a copy.
+  // Components `fn` adds are not visited.
+  template <class T, class Fn> void eachComponent(Fn&& fn) const {
+    visit<T>([&](T& t) {
+      fn(t);
+      return false;
+    });
+  }
+  // The lists of exact types whose components are T or derived from it (usually one).
+  template <class T> const std::vector<ComponentList*>& typeLists() const {
+    static_assert(std::is_base_of_v<Component, T>);
+    return listsFor(std::type_index(typeid(T)),
+                    [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   }
 
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
   size_t objectCount() const { return objectCount_; }
-  // Every component of the scene in the order it was added (null slots are swept at frame end).
+  // Every component of the scene in the order it was added. A removed component leaves a null slot,
+  // swept at the end of a frame once enough of them gather.
   const std::vector<Component*>& components() const { return components_; }
+  // How many components the scene holds (the lists less their null slots).
+  size_t componentCount() const { return components_.size() - nullSlots_; }
   const std::vector<Component*>& tickingComponents() const { return ticking_; }
 
   // Called by the engine: wakes the scene's active objects in file order.
@@ -73,18 +115,62 @@ class Scene {
   std::unique_ptr<GameObject> release(GameObject& root);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
+  using Matcher = bool (*)(const Component&);
+  struct Query {
+    Matcher matches;
+    std::vector<ComponentList*> lists;
+  };
+  const std::vector<ComponentList*>& listsFor(std::type_index type, Matcher matches) const;
+  void decide(ComponentList& list, const Component& sample) const;
+  // Visits the components of T in add order until `fn` returns true.
+  template <class T, class Fn> void visit(Fn&& fn) const {
+    const std::vector<ComponentList*>& lists = typeLists<T>();
+    if (lists.empty()) return;
+    if (lists.size() == 1) {
+      const std::vector<Component*>& items = lists.front()->items;
+      for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i])
+          if (fn(*static_cast<T*>(c))) return;
+      return;
+    }
+    // Several types answer: merge their lists by add order.
+    std::vector<ComponentList*> copy = lists;
+    std::vector<size_t> at(copy.size(), 0), end(copy.size());
+    for (size_t k = 0; k < copy.size(); ++k) end[k] = copy[k]->items.size();
+    for (;;) {
+      Component* next = nullptr;
+      size_t from = 0;
+      for (size_t k = 0; k < copy.size(); ++k) {
+        while (at[k] < end[k] && !copy[k]->items[at[k]]) ++at[k];
+        if (at[k] < end[k] && (!next || copy[k]->items[at[k]]->order_ < next->order_)) {
+          next = copy[k]->items[at[k]];
+          from = k;
+        }
+      }
+      if (!next) return;
+      ++at[from];
+      if (fn(*static_cast<T*>(next))) return;
+    }
+  }
   unsigned nextId() { return ++lastId_; }
   void tearDown(GameObject& o);
 
   Engine& engine_;
   std::string name_;
   int buildIndex_;
+  uint64_t serial_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
   std::vector<Component*> ticking_;
+  std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> types_;
+  mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
+  mutable std::vector<Query*> queryOrder_;  // in the order they were first asked
   std::vector<GameObject*> pendingDestroy_;
   size_t objectCount_ = 0;
   size_t nullSlots_ = 0;
+  size_t tickNullSlots_ = 0;
+  bool removedSinceSweep_ = false;  // a sweep can only fall due after a removal
+  uint64_t lastOrder_ = 0;
   unsigned lastId_ = 0;
   bool active_ = false;
   bool unloading_ = false;

@@ -1,15 +1,47 @@
 #include "engine/scene_loader.h"
 
+#include <map>
 #include <set>
+#include <utility>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 
 namespace furrow {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale",
-                                           "components", "children", "prefab", "grid", "positions"};
+const std::set<std::string> kObjectKeys = {"name",       "tag",      "active", "position", "rotation", "scale",
+                                           "components", "children", "prefab", "grid",     "positions"};
+
+// The shipped scenes nest about a dozen levels of lists and objects. A file nested far deeper is
+// not a scene, and reading it would cost memory and stack for nothing.
+constexpr int kMaxNesting = 100;
+
+// The byte offset at which `text` opens its list or object number kMaxNesting + 1 inside another,
+// or npos when it never nests that deep. Text inside JSON strings does not count.
+size_t tooDeepAt(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
 
 class Context : public FieldContext {
  public:
@@ -45,12 +77,42 @@ void SceneBuild::fail(const std::string& where, const std::string& what) {
   if (error_.empty()) error_ = "SCENE: " + source_ + ": " + where + ": " + what;
 }
 
+namespace {
+// Scene files read so far in this process, by file name, with the text each was read from: loading
+// the same text again builds from the form without reading the text. A form refers to registered
+// types, so it is read again when types were registered since.
+struct CachedForm {
+  std::string text;
+  size_t types = 0;
+  std::shared_ptr<const SceneForm> form;
+};
+std::map<std::string, CachedForm, std::less<>>& formCache() {
+  static std::map<std::string, CachedForm, std::less<>> cache;
+  return cache;
+}
+}  // namespace
+
 bool SceneBuild::parse(std::string_view text) {
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
+  auto& cache = formCache();
+  if (auto it = cache.find(source_);
+      it != cache.end() && it->second.types == registry().size() && it->second.text == text) {
+    form_ = it->second.form;
+    scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
+    return true;
+  }
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::exception& e) {  // bad syntax, or a number beyond the range of a double
-    fail("(file)", std::string("not valid JSON: ") + e.what());
+  } catch (const Json::parse_error& e) {
+    // Where, not what: the parser's own message quotes the text around the fault.
+    fail("(file)", "not valid JSON at byte " + std::to_string(e.byte));
+    return false;
+  } catch (const Json::exception&) {  // a number beyond the range of a double
+    fail("(file)", "not valid JSON: a number is out of range");
     return false;
   }
   if (!root.is_object()) return fail("(file)", "expected an object with \"objects\""), false;
@@ -60,11 +122,19 @@ bool SceneBuild::parse(std::string_view text) {
     return fail("(file)", "expected \"objects\": [ ... ]"), false;
   prefabs_ = root.value("prefabs", Json::object());
   if (!prefabs_.is_object()) return fail("prefabs", "expected an object of named prefabs"), false;
+  std::vector<Json> entries;  // top-level objects after placement expansion
   size_t i = 0;
   for (auto& entry : root["objects"]) {
-    expandEntry(entry, entries_, "objects[" + std::to_string(i++) + "]");
+    expandEntry(entry, entries, "objects[" + std::to_string(i++) + "]");
     if (failed()) return false;
   }
+  auto form = std::make_shared<SceneForm>();
+  form->roots.reserve(entries.size());
+  for (const Json& entry : entries)
+    if (!readObject(entry, form->roots.emplace_back(), "")) break;
+  prefabs_ = Json();
+  form_ = form;
+  cache.insert_or_assign(source_, CachedForm{std::string(text), registry().size(), form_});
   scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
   return true;
 }
@@ -129,86 +199,141 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
   }
 }
 
-void SceneBuild::buildObject(const Json& entryIn, GameObject* parent, const std::string& parentPath) {
-  Json entry = withPrefab(entryIn, parentPath + "/?");
-  if (failed()) return;
-  if (!entry.is_object()) return fail(parentPath + "/?", "expected an object");
+bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const std::string& parentPath) {
+  auto stop = [&](const std::string& where, const std::string& what) {
+    out.errorWhere = where;
+    out.errorWhat = what;
+    return false;
+  };
+  // Only an entry that uses a prefab is copied (merged with it); every other entry is read where it
+  // is, so a deep tree is not copied once per level.
+  Json merged;
+  if (entryIn.is_object() && entryIn.contains("prefab")) {
+    merged = withPrefab(entryIn, parentPath + "/?");
+    if (failed()) {
+      // withPrefab reports through fail(); the form keeps the message for the build instead.
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    }
+  }
+  const Json& entry = merged.is_null() ? entryIn : merged;
+  if (!entry.is_object()) return stop(parentPath + "/?", "expected an object");
   if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get_ref<const std::string&>().empty())
-    return fail(parentPath + "/?", "every object needs a \"name\"");
-  std::string name = entry["name"].get<std::string>();
-  std::string path = parentPath + "/" + name;
+    return stop(parentPath + "/?", "every object needs a \"name\"");
+  out.name = entry["name"].get<std::string>();
+  std::string path = parentPath + "/" + out.name;
   for (auto& [k, _] : entry.items())
-    if (!kObjectKeys.count(k)) return fail(path, "unknown key '" + k + "'");
+    if (!kObjectKeys.count(k)) return stop(path, "unknown key '" + k + "'");
 
-  GameObject& o = scene_->createObject(name, parent);
   std::string e;
   if (entry.contains("tag")) {
-    if (!entry["tag"].is_string()) return fail(path, "tag: expected a text");
-    o.setTag(entry["tag"].get<std::string>());
+    if (!entry["tag"].is_string()) return stop(path, "tag: expected a text");
+    out.tag = entry["tag"].get<std::string>();
+    out.hasTag = true;
   }
   if (entry.contains("active")) {
-    if (!entry["active"].is_boolean()) return fail(path, "active: expected true or false");
-    o.activeSelf_ = entry["active"].get<bool>();
+    if (!entry["active"].is_boolean()) return stop(path, "active: expected true or false");
+    out.active = entry["active"].get<bool>() ? 1 : 0;
   }
-  Vec3 v;
   if (entry.contains("position")) {
-    if (!detail::readFloats(entry["position"], &v.x, 3, e)) return fail(path, "position: " + e);
-    o.transform().setLocalPosition(v);
+    if (!detail::readFloats(entry["position"], &out.position.x, 3, e)) return stop(path, "position: " + e);
+    out.hasPosition = true;
   }
   if (entry.contains("rotation")) {
-    if (!detail::readFloats(entry["rotation"], &v.x, 3, e)) return fail(path, "rotation: " + e);
-    o.transform().setLocalEulerAngles(v);
+    if (!detail::readFloats(entry["rotation"], &out.rotation.x, 3, e)) return stop(path, "rotation: " + e);
+    out.hasRotation = true;
   }
   if (entry.contains("scale")) {
-    if (!detail::readFloats(entry["scale"], &v.x, 3, e)) return fail(path, "scale: " + e);
-    o.transform().setLocalScale(v);
+    if (!detail::readFloats(entry["scale"], &out.scale.x, 3, e)) return stop(path, "scale: " + e);
+    out.hasScale = true;
   }
   if (entry.contains("components")) {
-    if (!entry["components"].is_array()) return fail(path, "components: expected a list");
+    if (!entry["components"].is_array()) return stop(path, "components: expected a list");
     for (auto& cs : entry["components"]) {
       if (!cs.is_object() || !cs.contains("type") || !cs["type"].is_string())
-        return fail(path, "each component needs a \"type\"");
+        return stop(path, "each component needs a \"type\"");
       std::string type = cs["type"].get<std::string>();
       const TypeInfo* info = registry().find(type);
-      if (!info) return fail(path, "unknown component type '" + type + "'");
-      auto c = info->make();
-      Component* raw = c.get();
+      if (!info) return stop(path, "unknown component type '" + type + "'");
+      SceneForm::Component c;
+      c.type = info;
+      c.where = path + ": " + type;
       if (cs.contains("enabled")) {
-        if (!cs["enabled"].is_boolean()) return fail(path + ": " + type, "enabled: expected true or false");
-        raw->enabled_ = cs["enabled"].get<bool>();
+        if (!cs["enabled"].is_boolean()) return stop(c.where, "enabled: expected true or false");
+        c.enabled = cs["enabled"].get<bool>() ? 1 : 0;
       }
-      Json fields = Json::object();
       for (auto& [k, val] : cs.items()) {
         if (k == "type" || k == "enabled") continue;
-        if (!info->field(k)) return fail(path + ": " + type, "unknown field '" + k + "'");
-        fields[k] = val;
+        const FieldInfo* field = info->field(k);
+        if (!field) return stop(c.where, "unknown field '" + k + "'");
+        c.fields.emplace_back(field, val);
       }
-      o.attach(std::move(c));
-      pending_.push_back(PendingFields{raw, path + ": " + type, std::move(fields)});
+      out.components.push_back(std::move(c));
     }
   }
   if (entry.contains("children")) {
-    if (!entry["children"].is_array()) return fail(path, "children: expected a list");
-    std::vector<Json> kids;
+    if (!entry["children"].is_array()) return stop(path, "children: expected a list");
+    auto keepError = [&] {
+      std::string message = std::exchange(error_, {});
+      out.errorWhere = "";
+      out.errorWhat = message;
+      return false;
+    };
     size_t i = 0;
     for (auto& ch : entry["children"]) {
-      expandEntry(ch, kids, path + "/children[" + std::to_string(i++) + "]");
-      if (failed()) return;
+      std::string where = path + "/children[" + std::to_string(i++) + "]";
+      if (!ch.is_object()) return stop(where, "expected an object");
+      if (!ch.contains("grid") && !ch.contains("positions")) {
+        if (!readObject(ch, out.children.emplace_back(), path)) return false;
+        continue;
+      }
+      std::vector<Json> placed;  // one copy per place: a grid's objects differ in position
+      expandEntry(ch, placed, where);
+      if (failed()) return keepError();
+      for (auto& p : placed)
+        if (!readObject(p, out.children.emplace_back(), path)) return false;
     }
-    for (auto& ch : kids) {
-      buildObject(ch, &o, path);
-      if (failed()) return;
-    }
+  }
+  return true;
+}
+
+void SceneBuild::buildObject(const SceneForm::Object& f, GameObject* parent) {
+  if (!f.errorWhat.empty()) {
+    // A message made by fail() while reading is whole already; the rest are made whole here.
+    if (f.errorWhere.empty())
+      error_ = f.errorWhat;
+    else
+      fail(f.errorWhere, f.errorWhat);
+    return;
+  }
+  GameObject& o = scene_->createObject(f.name, parent);
+  if (f.hasTag) o.setTag(f.tag);
+  if (f.active >= 0) o.activeSelf_ = f.active == 1;
+  if (f.hasPosition) o.transform().setLocalPosition(f.position);
+  if (f.hasRotation) o.transform().setLocalEulerAngles(f.rotation);
+  if (f.hasScale) o.transform().setLocalScale(f.scale);
+  for (const SceneForm::Component& cf : f.components) {
+    auto c = cf.type->make();
+    Component* raw = c.get();
+    if (cf.enabled >= 0) raw->enabled_ = cf.enabled == 1;
+    o.attach(std::move(c));
+    if (!cf.fields.empty()) pending_.push_back(PendingFields{raw, &cf});
+  }
+  for (const SceneForm::Object& child : f.children) {
+    buildObject(child, &o);
+    if (failed()) return;
   }
 }
 
 bool SceneBuild::buildSome(int budget) {
-  while (!failed() && next_ < entries_.size() && budget-- > 0) buildObject(entries_[next_++], nullptr, "");
+  while (!failed() && form_ && next_ < form_->roots.size() && budget-- > 0) buildObject(form_->roots[next_++], nullptr);
   return built();
 }
 
 float SceneBuild::fraction() const {
-  return entries_.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(entries_.size());
+  return !form_ || form_->roots.empty() ? 1.0f : static_cast<float>(next_) / static_cast<float>(form_->roots.size());
 }
 
 std::unique_ptr<Scene> SceneBuild::finish() {
@@ -216,11 +341,10 @@ std::unique_ptr<Scene> SceneBuild::finish() {
   if (failed()) return nullptr;
   Context ctx(*scene_, engine_.assets());
   for (auto& p : pending_) {
-    const TypeInfo* info = p.component->type();
-    for (auto& [k, val] : p.fields.items()) {
+    for (auto& [field, val] : p.form->fields) {
       std::string e;
-      if (!info->field(k)->read(*p.component, val, ctx, e)) {
-        fail(p.where, k + ": " + e);
+      if (!field->read(*p.component, val, ctx, e)) {
+        fail(p.form->where, field->name + ": " + e);
         return nullptr;
       }
     }

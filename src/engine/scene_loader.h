@@ -15,6 +15,29 @@ namespace furrow {
 class Engine;
 class Scene;
 
+// A scene file read once: every object with its components' types and fields looked up, ready to be
+// built as often as the scene is loaded. The file's first error (if any) sits at its place in the
+// build order, so that a build fails where building from the text would, with the same message.
+struct SceneForm {
+  struct Component {
+    const TypeInfo* type = nullptr;
+    int enabled = -1;                                       // -1: as the type starts, else 0 or 1
+    std::string where;                                      // object path and type, for messages
+    std::vector<std::pair<const FieldInfo*, Json>> fields;  // in the order they are read
+  };
+  struct Object {
+    std::string name, tag;
+    bool hasTag = false;
+    int active = -1;  // -1: active, as objects start; else 0 or 1
+    bool hasPosition = false, hasRotation = false, hasScale = false;
+    Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+    std::vector<Component> components;
+    std::vector<Object> children;
+    std::string errorWhere, errorWhat;  // building stops here when set
+  };
+  std::vector<Object> roots;
+};
+
 class SceneBuild {
  public:
   SceneBuild(Engine& engine, std::string name, int buildIndex, std::string source);
@@ -24,7 +47,7 @@ class SceneBuild {
   bool parse(std::string_view text);
   // Builds up to `budget` top-level entries; true when everything is built (or building failed).
   bool buildSome(int budget);
-  bool built() const { return next_ >= entries_.size() || failed(); }
+  bool built() const { return !form_ || next_ >= form_->roots.size() || failed(); }
   float fraction() const;
   // Sets every field and returns the scene, ready to activate; null on error.
   std::unique_ptr<Scene> finish();
@@ -35,11 +58,12 @@ class SceneBuild {
  private:
   struct PendingFields {
     Component* component;
-    std::string where;  // object path and type, for messages
-    Json fields;
+    const SceneForm::Component* form;
   };
   void fail(const std::string& where, const std::string& what);
-  void buildObject(const Json& entry, GameObject* parent, const std::string& parentPath);
+  // Reads one object of the file into `out`; false (with out's error set) at the file's first error.
+  bool readObject(const Json& entry, SceneForm::Object& out, const std::string& parentPath);
+  void buildObject(const SceneForm::Object& form, GameObject* parent);
   void expandEntry(const Json& entry, std::vector<Json>& out, const std::string& where);
   Json withPrefab(const Json& entry, const std::string& where);
 
@@ -48,7 +72,7 @@ class SceneBuild {
   int buildIndex_;
   std::string source_;  // the file name, for messages
   Json prefabs_;
-  std::vector<Json> entries_;  // top-level objects after placement expansion
+  std::shared_ptr<const SceneForm> form_;  // shared by every load of the same text
   size_t next_ = 0;
   std::unique_ptr<Scene> scene_;
   std::vector<PendingFields> pending_;

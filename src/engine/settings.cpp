@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kSteeringNames[] = {"wheel", "arrows"};
 constexpr const char* kQualityNames[] = {"low", "medium", "high"};
 // A settings file holds a few short values; anything much larger is not one.
-constexpr std::uintmax_t kMaxBytes = 64 * 1024;
+constexpr size_t kMaxBytes = 64 * 1024;
 
 template <class E, size_t N> bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
   if (!j.is_string()) return false;
@@ -55,11 +55,15 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
       } else if (key == "steering") {
         ok = readName(value, kSteeringNames, s.steering);
         if (!ok) problems.push_back("steering must be \"wheel\" or \"arrows\"");
+      } else if (key == "tilt") {
+        ok = value.is_boolean();
+        if (ok) s.tilt = value.get<bool>();
+        if (!ok) problems.push_back("tilt must be true or false");
       } else if (key == "quality") {
         ok = readName(value, kQualityNames, s.quality);
         if (!ok) problems.push_back("quality must be \"low\", \"medium\" or \"high\"");
       } else {
-        problems.push_back("unknown setting '" + key + "'");
+        problems.push_back("unknown setting '" + printable(key, 60) + "'");
       }
     }
   }
@@ -74,30 +78,27 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
 
 Settings Settings::load(const std::string& dataDir, Log& log) {
   if (dataDir.empty()) return {};
-  const std::filesystem::path path = std::filesystem::path(dataDir) / kFileName;
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  auto size = std::filesystem::file_size(path, ec);
-  std::ifstream in(path, std::ios::binary);
-  if (ec || !in) {
-    log.warning("SETTINGS: " + path.string() + ": cannot be read; using the default settings");
+  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
+  FileRead read = readDataFile(path, kMaxBytes);
+  if (read.status == ReadStatus::Missing) return {};
+  if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
+    log.warning("SETTINGS: " + read.error + "; using the default settings");
     return {};
   }
-  if (size > kMaxBytes) {
-    log.warning("SETTINGS: " + path.string() + ": " + std::to_string(size) +
-                " bytes is too large for a settings file; using the default settings");
+  if (read.status == ReadStatus::TooLarge) {
+    log.warning("SETTINGS: " + path + ": over " + std::to_string(kMaxBytes / 1024) +
+                " KiB is too large for a settings file; using the default settings");
     return {};
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  // What is wrong and whether a copy could be kept go in one warning.
+  Log found;
+  found.setEcho(false);
   bool damaged = false;
-  Settings s = parse(text, path.string(), log, &damaged);
-  if (damaged) {
-    std::string error;
-    if (!writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), text, error))
-      log.warning("SETTINGS: could not keep a copy of the damaged settings file: " + error);
-  }
+  Settings s = parse(read.text, path, found, &damaged);
+  std::string copyError;
+  if (damaged && !writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), read.text, copyError))
+    copyError = "; could not keep a copy of the damaged settings file: " + copyError;
+  for (auto& [level, line] : found.recent()) log.write(level, line + copyError);
   return s;
 }
 
@@ -105,6 +106,7 @@ std::string Settings::toJson() const {
   nlohmann::json j = {{"musicVolume", musicVolume},
                       {"effectsVolume", effectsVolume},
                       {"steering", kSteeringNames[static_cast<int>(steering)]},
+                      {"tilt", tilt},
                       {"quality", kQualityNames[static_cast<int>(quality)]}};
   return j.dump(2) + "\n";
 }

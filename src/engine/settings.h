@@ -22,6 +22,7 @@ struct Settings {
   float musicVolume = 1;    // 0..1
   float effectsVolume = 1;  // 0..1
   SteeringMode steering = SteeringMode::Arrows;
+  bool tilt = false;  // steer by tilting the device, where it has an accelerometer
   GraphicsQuality quality = GraphicsQuality::Medium;
 
   // The quality in use, as the game's settings screen sets it: the windowed game starts it from the

@@ -19,6 +19,12 @@ void Tweens::fadeAlpha(Image& image, float to, float seconds) {
   if (seconds <= 0) advance(0);
 }
 
+bool Tweens::fadingTo(const Image& image, float to) const {
+  for (const Tween& t : tweens_)
+    if (t.kind == Tween::Kind::Alpha && t.image == &image && t.to.x == to) return true;
+  return false;
+}
+
 void Tweens::scaleTo(GameObject& object, Vec3 to, float seconds) {
   add(Tween{Tween::Kind::Scale, &object, nullptr, object.transform().localScale(), to, seconds, 0});
   if (seconds <= 0) advance(0);

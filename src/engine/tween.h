@@ -22,6 +22,8 @@ class Tweens {
   void dropScene(const Scene& scene);
   void dropObject(const GameObject& object);
   size_t running() const { return tweens_.size(); }
+  // Whether an alpha tween of `image` toward `to` is under way.
+  bool fadingTo(const Image& image, float to) const;
 
  private:
   struct Tween {

@@ -20,7 +20,9 @@ void registerEngineTypes() {
   r.add<Image>("Image");
   r.add<Text>("Text");
   r.add<Button>("Button");
+  r.add<KeyShortcut>("KeyShortcut");
   r.add<AudioSource>("AudioSource");
+  r.add<AudioListener>("AudioListener");
   r.add<Animation>("Animation");
   r.add<MarkQuad>("MarkQuad");
   registerPhysicsTypes();

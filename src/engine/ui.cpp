@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"
@@ -100,8 +101,9 @@ void Button::describe(Type<Button>& t) {
       .passive();
 }
 
-void Button::press() {
+void Button::press(int pointer) {
   pressed_ = true;
+  pointerId_ = pointer;
   for (size_t i = 0; i < onPress.size(); ++i) onPress[i].call();
 }
 
@@ -111,6 +113,8 @@ void Button::release(bool click) {
   if (click && interactable && isActiveAndEnabled())
     for (size_t i = 0; i < onClick.size(); ++i) onClick[i].call();
 }
+
+void KeyShortcut::describe(Type<KeyShortcut>& t) { t.field("keys", &KeyShortcut::keys).passive(); }
 
 // ---- Dispatch -----------------------------------------------------------------------------------
 
@@ -192,11 +196,12 @@ Image* UiSystem::hitTest(Scene& scene, Vec2 p) const {
 void UiSystem::dispatch(Scene& scene, const std::vector<PointerEvent>& events) {
   for (auto& e : events) {
     if (e.kind == PointerEvent::Kind::Down) {
+      focused_ = nullptr;  // a finger on the screen: no focus ring until the focus keys are used again
       Image* hit = hitTest(scene, e.screen);
       Button* b = hit ? hit->gameObject().getComponentInParent<Button>() : nullptr;
       if (b && b->isActiveAndEnabled() && b->interactable) {
         pressed_.emplace_back(e.id, Weak<Button>(b));
-        b->press();
+        b->press(e.id);
       }
     } else if (e.kind == PointerEvent::Kind::Up) {
       for (auto it = pressed_.begin(); it != pressed_.end();) {
@@ -213,6 +218,110 @@ void UiSystem::dispatch(Scene& scene, const std::vector<PointerEvent>& events) {
       }
     }
   }
+}
+
+}  // namespace furrow
+
+namespace furrow {
+
+namespace {
+bool held(const Button& b) { return !b.onPress.empty() || !b.onRelease.empty(); }
+
+Vec2 centreOf(const Button& b, Vec2 screen) {
+  auto* r = b.getComponent<RectTransform>();
+  return r ? r->screenRect(screen).center() : Vec2(0, 0);
+}
+
+const std::pair<const char*, Vec2> kFocusMoves[] = {
+    {"PadUp", {0, 1}}, {"PadDown", {0, -1}}, {"PadLeft", {-1, 0}}, {"PadRight", {1, 0}}};
+}  // namespace
+
+bool UiSystem::reachable(Scene& scene, Button* b) const {
+  if (!b || !b->isActiveAndEnabled() || !b->interactable || !b->getComponent<RectTransform>()) return false;
+  Image* hit = hitTest(scene, centreOf(*b, screen_));
+  return hit && hit->gameObject().getComponentInParent<Button>() == b;
+}
+
+std::vector<Button*> UiSystem::focusable(Scene& scene) const {
+  std::vector<Button*> out;
+  for (Image* img : drawOrder(scene)) {
+    Button* b = img->getComponent<Button>();
+    if (!b || !reachable(scene, b)) continue;
+    if (held(*b)) return {};
+    if (!b->onClick.empty()) out.push_back(b);
+  }
+  return out;
+}
+
+void UiSystem::dispatchKeys(Engine& engine, Scene& scene, const Input& input) {
+  const auto& down = input.keysPressed();
+  const auto& up = input.keysReleased();
+  if (down.empty() && up.empty()) return;
+  auto work = [&](const std::string& key, Button* b) {
+    keyPressed_.emplace_back(key, Weak<Button>(b));
+    b->press();
+  };
+  for (const std::string& key : down) {
+    // The focused button takes the focus key first; then the topmost button with the key as its
+    // shortcut; then the focus moves.
+    if (key == "PadA" && reachable(scene, focused_.get())) {
+      work(key, focused_.get());
+      continue;
+    }
+    Button* shortcut = nullptr;
+    for (Image* img : drawOrder(scene)) {
+      auto* k = img->getComponent<KeyShortcut>();
+      Button* b = img->getComponent<Button>();
+      if (k && k->enabled() && b && std::find(k->keys.begin(), k->keys.end(), key) != k->keys.end() &&
+          reachable(scene, b))
+        shortcut = b;
+    }
+    if (shortcut) {
+      work(key, shortcut);
+      continue;
+    }
+    const Vec2* move = nullptr;
+    for (auto& [name, dir] : kFocusMoves)
+      if (key == name) move = &dir;
+    if (!move && key != "PadA") continue;
+    std::vector<Button*> options = focusable(scene);
+    if (options.empty()) {
+      focused_ = nullptr;
+      continue;
+    }
+    Button* now = focused_.get();
+    if (!now || std::find(options.begin(), options.end(), now) == options.end()) {
+      focused_ = options.front();
+      continue;
+    }
+    if (!move) continue;
+    // The nearest button that way, counting a step aside twice as far as a step ahead.
+    Vec2 from = centreOf(*now, screen_);
+    Button* best = nullptr;
+    float bestCost = 0;
+    for (Button* b : options) {
+      Vec2 d = centreOf(*b, screen_) - from;
+      float ahead = d.x * move->x + d.y * move->y;
+      if (b == now || ahead <= 1) continue;
+      float cost = ahead + 2 * std::fabs(d.x * move->y - d.y * move->x);
+      if (!best || cost < bestCost) best = b, bestCost = cost;
+    }
+    if (best) focused_ = best;
+  }
+  for (const std::string& key : up)
+    for (auto it = keyPressed_.begin(); it != keyPressed_.end();) {
+      if (it->first != key) {
+        ++it;
+        continue;
+      }
+      Button* b = it->second.get();
+      it = keyPressed_.erase(it);
+      if (!b) continue;
+      bool ok = b->interactable && b->isActiveAndEnabled();
+      if (engine.tracing())
+        engine.traceEvent({{"ev", "click"}, {"target", b->gameObject().name()}, {"key", key}, {"ok", ok}});
+      b->release(true);
+    }
 }
 
 }  // namespace furrow

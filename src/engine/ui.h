@@ -87,12 +87,24 @@ class Button : public Component {
   std::vector<Binding> onRelease;  // the pointer that pressed it went up
   static void describe(Type<Button>& t);
   bool pressed() const { return pressed_; }
+  // The pointer that pressed the button last (-1 for a key or a call), for controls that follow it.
+  int pointerId() const { return pointerId_; }
   // Runs the bindings as the UI does: used by the pointer dispatch.
-  void press();
+  void press(int pointer = -1);
   void release(bool click);
 
  private:
   bool pressed_ = false;
+  int pointerId_ = -1;
+};
+
+// Keys that work the button on the same object as a finger does: a key's press presses it and the
+// key's release clicks it, when a finger at the button's centre would reach it (active,
+// interactable, not covered). Of several buttons with one key, the topmost takes it.
+class KeyShortcut : public Component {
+ public:
+  std::vector<std::string> keys;  // engine key names: "H", "Return", "PadStart", ...
+  static void describe(Type<KeyShortcut>& t);
 };
 
 // Pointer dispatch for the active scene: the topmost enabled image under the pointer that accepts
@@ -107,7 +119,22 @@ class UiSystem {
   Image* hitTest(Scene& scene, Vec2 screenPos) const;
   // Images of the scene in drawing order (later ones on top), for the renderer and the hit test.
   std::vector<Image*> drawOrder(Scene& scene) const;
-  void forgetPresses() { pressed_.clear(); }
+  void forgetPresses() {
+    pressed_.clear();
+    keyPressed_.clear();
+  }
+  // This frame's key presses and releases: the keys of `KeyShortcut`s, and the focus keys
+  // "PadUp", "PadDown", "PadLeft", "PadRight" (move the focus) and "PadA" (works the focused
+  // button). Buttons a key works are traced as clicks.
+  void dispatchKeys(class Engine& engine, Scene& scene, const class Input& input);
+  // The button that the focus keys work, while the screen is a menu (no held control on it).
+  Button* focused() const { return focused_.get(); }
+  void setFocus(Button* b) { focused_ = b; }
+  // Buttons the focus may go to: reachable click buttons, none if a held control (pedal,
+  // joystick) is on the screen, for there the focus keys drive.
+  std::vector<Button*> focusable(Scene& scene) const;
+  // True when a finger at the button's centre would press it.
+  bool reachable(Scene& scene, Button* b) const;
   // Canvases report their enabling and disabling here.
   void canvasEnabled(Canvas* c);
   void canvasDisabled(Canvas* c);
@@ -116,6 +143,8 @@ class UiSystem {
   Vec2 screen_{1280, 720};
   std::vector<Canvas*> canvases_;  // enabled on active objects, of any scene
   std::vector<std::pair<int, Weak<Button>>> pressed_;
+  std::vector<std::pair<std::string, Weak<Button>>> keyPressed_;
+  Weak<Button> focused_;
 };
 
 }  // namespace furrow

@@ -53,6 +53,7 @@ nlohmann::json runState() {
   j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
   j["Cutter.treecount"] = Cutter::treecount;
   j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
+  j["VehicleController.tiltSteering"] = VehicleController::tiltSteering;
   j["Settings.chosenQuality"] = static_cast<int>(Settings::chosenQuality);
   return j;
 }

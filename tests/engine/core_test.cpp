@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "engine/engine.h"
+#include "engine/trace.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -332,6 +335,31 @@ TEST_F(Core, SceneFileErrorsNameTheirPlace) {
     EXPECT_FALSE(world.engine().loadSceneFromText(c.json, "T", error)) << c.json;
     EXPECT_EQ(error.rfind(c.expected, 0), 0u) << "got: " << error;
   }
+}
+
+// Objects nested `depth` deep, each the only child of the one before.
+std::string nestedObjects(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+TEST_F(Core, NestingIsCappedWithAClearErrorAndTheLevelsBelowTheCapAllLoad) {
+  world.load(nestedObjects(40));
+  const GameObject* o = world.scene().roots().front().get();
+  int depth = 1;
+  for (; !o->children().empty(); o = o->children().front().get()) ++depth;
+  EXPECT_EQ(depth, 40);
+
+  // Far deeper files cost memory with the square of the depth, or the stack, before the cap.
+  for (const std::string& text : {nestedObjects(4000), std::string(100000, '[') + std::string(100000, ']')}) {
+    std::string error;
+    EXPECT_FALSE(world.engine().loadSceneFromText(text, "T", error));
+    EXPECT_EQ(error.rfind("SCENE: T: (file): lists and objects nested more than 100 levels deep", 0), 0u) << error;
+  }
+  // Brackets inside texts are not nesting.
+  world.load(R"({"objects": [{"name": ")" + std::string(300, '[') + R"("}]})");
 }
 
 TEST_F(Core, PlacementMakesOneObjectPerPlaceInFileOrder) {

@@ -60,6 +60,13 @@ class PrefsTest : public ::testing::Test {
 
 const std::string kHeader = "# furrow progress 1\n";
 
+// Temporary files a durable write left behind in `dir`.
+int temporaries(const fs::path& dir) {
+  int n = 0;
+  for (auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().find(".tmp") != std::string::npos;
+  return n;
+}
+
 std::string bigFile() {
   std::string text = kHeader + "first=1\n";
   for (int i = 0; text.size() <= (1 << 20); ++i) text += "pad" + std::to_string(i) + "=7\n";
@@ -157,7 +164,8 @@ TEST_F(PrefsTest, OverOneMiBKeepsTheKeysInTheFirstMiB) {
   auto w = warnings();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_NE(w[0].find("it is over 1 MiB and only its first MiB was read"), std::string::npos) << w[0];
-  EXPECT_EQ(fs::file_size(damaged()), bigFile().size());
+  // The copy is bounded like the read: the first MiB, byte for byte.
+  EXPECT_EQ(readFile(damaged()), bigFile().substr(0, size_t{1} << 20));
 }
 
 TEST_F(PrefsTest, MissingFileIsAFreshStoreAndMissingKeysReadTheFallback) {
@@ -177,7 +185,7 @@ TEST_F(PrefsTest, WritesTheWholeFileSortedAndANewReaderSeesIt) {
   prefs.setInt("a", 1);
   prefs.setInt("b", 3);
   EXPECT_EQ(readFile(progress()), kHeader + "a=1\nb=3\n");
-  EXPECT_FALSE(fs::exists(progress() + ".tmp"));
+  EXPECT_EQ(temporaries(dir_), 0);
 
   Prefs next(log_);
   next.open(dir_);
@@ -290,10 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Prefs, UnwritableFolderTest,
                                                             writeFile(dir / "file", "not a folder");
                                                             return (dir / "file" / "data").string();
                                                           }},
-                                           UnwritableCase{"TemporaryFileBlocked",
+                                           UnwritableCase{"ProgressNameIsAFolder",
                                                           [](const fs::path& dir) -> std::string {
                                                             // Stops even a user whom permissions do not stop.
-                                                            fs::create_directories(dir / "data" / "progress.tmp" /
+                                                            fs::create_directories(dir / "data" / "progress" /
                                                                                    "inside");
                                                             return (dir / "data").string();
                                                           }}),
@@ -305,7 +313,7 @@ TEST_F(PrefsTest, DurableWriteReplacesTheFileAndLeavesNoTemporary) {
   ASSERT_TRUE(writeFileDurably(path, "old", error)) << error;
   ASSERT_TRUE(writeFileDurably(path, "new contents", error)) << error;
   EXPECT_EQ(readFile(path), "new contents");
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+  EXPECT_EQ(temporaries(dir_), 0);
 }
 
 TEST_F(PrefsTest, FailedDurableWriteReportsWhyAndCleansUp) {
@@ -315,8 +323,8 @@ TEST_F(PrefsTest, FailedDurableWriteReportsWhyAndCleansUp) {
   fs::create_directories(target / "inside");
   EXPECT_FALSE(writeFileDurably(target, "x", error));
   EXPECT_NE(error.find(target.string()), std::string::npos) << error;
-  EXPECT_NE(error.find("directory"), std::string::npos) << error;
-  EXPECT_FALSE(fs::exists(target.string() + ".tmp"));
+  EXPECT_NE(error.find("a folder"), std::string::npos) << error;
+  EXPECT_EQ(temporaries(dir_), 0);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
 
   // The temporary file cannot be created: the folder is missing.

@@ -86,11 +86,13 @@ TEST_F(PrefsUnchanged, AfterAFailedWriteAStoredValueIsWrittenOnceTheFolderTakesW
   Prefs prefs(log_);
   prefs.open(dir_);
   prefs.setInt("UnlockedLevels", 2);
-  // A folder where the temporary file goes makes the next write fail (even for root).
-  fs::create_directories(dir_ / "progress.tmp" / "inside");
+  // A folder in the file's place makes the next write fail (even for root): it is not replaced.
+  fs::remove(dir_ / "progress");
+  fs::create_directories(dir_ / "progress" / "inside");
   prefs.setInt("UnlockedLevels", 3);
   ASSERT_EQ(prefs.getInt("UnlockedLevels"), 3);
-  fs::remove_all(dir_ / "progress.tmp");
+  ASSERT_TRUE(fs::is_directory(dir_ / "progress" / "inside"));
+  fs::remove_all(dir_ / "progress");
   prefs.setInt("UnlockedLevels", 3);
   bool warned = true;
   EXPECT_EQ(reread(warned), (std::map<std::string, int, std::less<>>{{"UnlockedLevels", 3}}));

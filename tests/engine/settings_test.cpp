@@ -40,12 +40,14 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   s.musicVolume = 0.25f;
   s.effectsVolume = 0;
   s.steering = SteeringMode::Wheel;
+  s.tilt = true;
   s.quality = GraphicsQuality::High;
   std::string error;
   ASSERT_TRUE(s.save(dir, error)) << error;
   EXPECT_EQ(Settings::load(dir, log), s);
   EXPECT_EQ(warnings(), 0);
-  EXPECT_FALSE(std::filesystem::exists(dir + "/settings.json.tmp"));
+  for (auto& e : std::filesystem::directory_iterator(dir))  // no temporary file left behind
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(SettingsTest, WithoutADataFolderSettingsLiveInMemory) {

@@ -2,8 +2,12 @@
 // after a short wait, and the game gets no input meanwhile.
 #include <gtest/gtest.h>
 
+#include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/platform/AdOverlay.h"
+#include "engine/systems.h"
+#include "engine/trace.h"
 #include "platform/RenderFixture.h"
 
 namespace furrow::test {

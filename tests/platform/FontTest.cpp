@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/platform/Font.h"
+#include "engine/ui.h"
 
 namespace furrow::test {
 namespace {

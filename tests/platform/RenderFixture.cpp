@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/assets.h"
+#include "engine/ui.h"
+
 namespace furrow::test {
 
 Color Picture::at(int x, int y) const {

@@ -5,8 +5,11 @@
 
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/marks.h"
 #include "engine/render_components.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 #include "platform/RenderFixture.h"
 
 namespace furrow::test {
@@ -115,6 +118,52 @@ TEST_F(RendererTest, DrawsSkyGroundObjectsAndUiWhereTheyBelong) {
   for (int y = static_cast<int>(go.min.y); y < static_cast<int>(go.max.y); ++y)
     for (int x = static_cast<int>(go.min.x); x < static_cast<int>(go.max.x); ++x) light += pic.at(x, y).r > 0.5f;
   EXPECT_GT(light, 100) << "the button's label is not drawn";
+}
+
+// A mesh edited in place (a field's worked ground) shows its new colours once the edit is marked,
+// without being added again.
+TEST_F(RendererTest, MeshEditedInPlaceIsDrawnWithItsMarkedChanges) {
+  fx.engine().assets().addMesh("paint", boxMesh(Vec3(2, 1.5f, 4), Color{0.9f, 0.9f, 0.9f, 1}));
+  auto& renderer = fx.component<MeshRenderer>("Vehicle");
+  renderer.mesh = "paint";
+  renderer.material = "";
+  const Vec2 at = screenOf(fx.object("Vehicle").transform().position() + Vec3(0, 0.75f, 0));
+  const Rect spot{at - Vec2(3, 3), at + Vec2(3, 3)};
+  Color before = render.shoot("edited-mesh-before").mean(spot);
+
+  Mesh* mesh = fx.engine().assets().editMesh("paint");
+  ASSERT_NE(mesh, nullptr);
+  for (size_t i = 8; i < 12; ++i) mesh->vertices[i].color = kBlue;  // the top face
+  mesh->markDirty(8, 12);
+  Color after = render.shoot("edited-mesh-after").mean(spot);
+  EXPECT_GT(before.r, 0.5f);
+  EXPECT_LT(after.r, before.r - 0.3f) << "the edit was not uploaded";
+  EXPECT_GT(after.b, after.r);
+}
+
+// A mesh between the camera and what it follows is drawn see-through, so the vehicle shows.
+TEST_F(RendererTest, MeshBetweenCameraAndFocusIsSeeThrough) {
+  GameObject& wall = fx.scene().createObject("Wall");
+  wall.transform().setPosition(Vec3(0, 1.5f, -4));
+  wall.transform().setLocalScale(Vec3(6, 4, 0.5f));
+  auto& r = wall.addComponent<MeshRenderer>();
+  r.mesh = "cube";
+  r.material = "yellow";
+  const Vec2 at = screenOf(fx.object("Vehicle").transform().position());
+  const Rect spot{at - Vec2(3, 3), at + Vec2(3, 3)};
+  Color hidden = render.shoot("focus-hidden").mean(spot);
+  auto& camera = fx.component<Camera>("Main Camera");
+  camera.hasFocus = true;
+  camera.focus = fx.object("Vehicle").transform().position() + Vec3(0, 1.5f, 0);
+  Color shown = render.shoot("focus-shown").mean(spot);
+  EXPECT_GT(hidden.g, 0.6f) << "the wall does not stand in front of the vehicle";
+  EXPECT_LT(shown.g, hidden.g - 0.3f) << "the vehicle does not show through the wall";
+  EXPECT_GT(shown.r, shown.g);
+  // Away from the line of sight the wall stays solid.
+  camera.focus = Vec3(-40, 1, 0);
+  Color elsewhere = render.shoot("focus-elsewhere").mean(spot);
+  EXPECT_TRUE(near(elsewhere, hidden, 0.03f)) << elsewhere.r << " " << elsewhere.g << " " << elsewhere.b << " vs "
+                                              << hidden.r << " " << hidden.g << " " << hidden.b;
 }
 
 struct ShadowCase {

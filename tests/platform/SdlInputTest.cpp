@@ -2,6 +2,9 @@
 // vehicle input, axes and buttons, and pointers in the engine's screen convention.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/input.h"
 #include "engine/platform/SdlInput.h"
 #include "support/SceneFixture.h"
 
@@ -176,6 +179,32 @@ TEST_F(SdlInputTest, ControllerSticksTriggersAndButtons) {
   send(removed);
   EXPECT_FALSE(in().button("Jump"));
   EXPECT_FLOAT_EQ(in().vehicle().throttle, 0);
+}
+
+}  // namespace
+}  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+TEST(TiltSteer, TurningTheDeviceLikeAWheelSteers) {
+  struct Case {
+    float degrees;  // turned to the right, landscape
+    bool flipped;
+    float lo, hi;
+  };
+  const Case cases[] = {
+      {0, false, 0, 0},        {2, false, 0, 0},  // a hand's tremble is straight ahead
+      {15, false, 0.4f, 0.5f}, {-15, false, -0.5f, -0.4f},
+      {30, false, 1, 1},       {60, false, 1, 1},  // past a full lock it stays there
+      {15, true, -0.5f, -0.4f}};
+  for (const Case& c : cases) {
+    float a = c.degrees * kDegToRad;
+    const float accel[3] = {0, 9.81f * std::sin(a), 9.81f * std::cos(a)};
+    float steer = platform::SdlInput::tiltSteer(accel, c.flipped);
+    EXPECT_GE(steer, c.lo) << c.degrees << (c.flipped ? " flipped" : "");
+    EXPECT_LE(steer, c.hi) << c.degrees << (c.flipped ? " flipped" : "");
+  }
 }
 
 }  // namespace

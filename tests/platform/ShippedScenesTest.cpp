@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "engine/assets.h"
 #include "engine/render_components.h"
+#include "engine/ui.h"
+#include "game/camera/FollowCamera.h"
+#include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
 #include "platform/RenderFixture.h"
 
@@ -98,11 +102,14 @@ TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
   GameObject* camera = fx.scene().find("Main Camera");
   ASSERT_NE(player, nullptr);
   ASSERT_NE(camera, nullptr);
-  auto at = project(*camera, player->transform().position());
+  GameObject* pivot = fx.scene().findWithTag("Pivot");
+  ASSERT_NE(pivot, nullptr);
+  auto at = project(*camera, (player->transform().position() + pivot->transform().position()) * 0.5f);
   ASSERT_TRUE(at.has_value()) << "the vehicle is behind the camera";
   ASSERT_TRUE((Rect{{0, 0}, kScreen}).contains(*at)) << "the vehicle is off screen at " << at->x << "," << at->y;
-  // The vehicle is drawn there: without its meshes that place looks different (the objective
-  // panel of the first frame lies over it, and lets it show through).
+  // The vehicle is drawn there: without its meshes that place looks different. Half way up to its
+  // pivot lies inside its body, where the objective panel of the first frame lies over it and lets
+  // it show through.
   std::vector<MeshRenderer*> meshes;
   for (auto* r : fx.scene().findComponents<MeshRenderer>())
     for (GameObject* o = &r->gameObject(); o; o = o->parent())
@@ -168,6 +175,53 @@ INSTANTIATE_TEST_SUITE_P(Layers, FullScreenLayerTest,
                                            FullScreenLayer{"Gameplay", "/HUD/PauseScreen", 0.6f},
                                            FullScreenLayer{"Startup", "/Canvas/Backdrop", 1},
                                            FullScreenLayer{"MainMenu", "/Canvas/Loading", 0.85f}));
+
+}  // namespace
+}  // namespace furrow::test
+
+namespace furrow::test {
+namespace {
+
+// No level starts with what the player controls hidden: once the objective panel is dismissed, the
+// body that the follow camera follows is drawn where it stands.
+class LevelStartView : public ::testing::TestWithParam<int> {
+ protected:
+  LevelStartView() : render(fx) {}
+  SceneFixture fx;
+  RenderFixture render;
+};
+
+TEST_P(LevelStartView, ShowsTheFollowedBody) {
+  if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
+  FURROW_REQUIRE_GL(render);
+  game::StaticVariables::LevelCounter = GetParam();
+  fx.loadShipped("Gameplay");
+  fx.frames(2);
+  fx.component<game::MainScript>("Main Camera").OkButton();
+  fx.frames(1);
+  GameObject* pivot = nullptr;
+  for (auto* follow : fx.scene().findComponents<game::FollowCamera>())
+    if (follow->isActiveAndEnabled()) pivot = follow->target.get();
+  ASSERT_TRUE(pivot && pivot->parent()) << "the camera follows nothing";
+  GameObject& body = *pivot->parent();
+  GameObject& camera = fx.object("Main Camera");
+  // Half way up from the body's root to its pivot lies inside the body.
+  auto at = project(camera, (body.transform().position() + pivot->transform().position()) * 0.5f);
+  ASSERT_TRUE(at && (Rect{{0, 0}, kScreen}).contains(*at)) << "the followed body is off screen";
+  Picture pic = render.shoot("start-" + std::to_string(GetParam()));
+  std::vector<MeshRenderer*> meshes;
+  for (auto* r : fx.scene().findComponents<MeshRenderer>())
+    for (GameObject* o = &r->gameObject(); o; o = o->parent())
+      if (o == &body && r->isActiveAndEnabled()) meshes.push_back(r);
+  for (auto* r : meshes) r->setEnabled(false);
+  Picture without = render.capture("start-" + std::to_string(GetParam()) + "-without");
+  for (auto* r : meshes) r->setEnabled(true);
+  Rect spot{*at - Vec2(2, 2), *at + Vec2(2, 2)};
+  EXPECT_FALSE(near(pic.mean(spot), without.mean(spot), 0.03f))
+      << "level " << GetParam() << ": '" << body.name() << "' is hidden at the start";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTen, LevelStartView, ::testing::Range(1, 11));
 
 }  // namespace
 }  // namespace furrow::test

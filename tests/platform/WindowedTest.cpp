@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/ads.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/Windowed.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
 #include "engine/types.h"
 #include "platform/RenderFixture.h"
 
@@ -83,6 +86,29 @@ TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem)
   EXPECT_FLOAT_EQ(saved.musicVolume, 0.3f) << "the other settings are kept";
   EXPECT_EQ(engine->renderer(), nullptr) << "the loop leaves no dangling systems behind";
   EXPECT_EQ(engine->audio().device(), nullptr);
+}
+
+// The volumes of the settings file are the mix's from the first frame; a slider dragged over
+// several frames ends up in the file (at the latest when the loop ends), the steering untouched.
+TEST_F(WindowedTest, VolumesAreAppliedAtTheStartAndADraggedSliderIsKept) {
+  std::ofstream(dir + "/settings.json") << R"({"steering": "wheel", "musicVolume": 0.3, "effectsVolume": 0.8})";
+  float musicAtStart = -1, effectsAtStart = -1;
+  EXPECT_EQ(run(8,
+                [&](int frame) {
+                  if (frame == 0) {
+                    musicAtStart = engine->audio().musicVolume();
+                    effectsAtStart = engine->audio().effectsVolume();
+                  } else {
+                    engine->audio().setVolumes(0.3f + 0.05f * static_cast<float>(frame), 0.8f);  // a drag
+                  }
+                }),
+            0);
+  EXPECT_FLOAT_EQ(musicAtStart, 0.3f);
+  EXPECT_FLOAT_EQ(effectsAtStart, 0.8f);
+  Settings saved = Settings::load(dir, engine->log());
+  EXPECT_FLOAT_EQ(saved.musicVolume, 0.65f);
+  EXPECT_FLOAT_EQ(saved.effectsVolume, 0.8f);
+  EXPECT_EQ(saved.steering, SteeringMode::Wheel);
 }
 
 TEST_F(WindowedTest, AFullScreenAdHoldsTheGamesTime) {

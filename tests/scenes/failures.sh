@@ -9,7 +9,7 @@ status=0
 # the reason the results screen gives (each script ends by dumping it).
 runs=(
   'crash_twice|2|"target":"WatchAdButton"|You crashed the vehicle.'
-  'fail_hazard|4|"text":"fail"|You hit a hazard.'
+  'fail_hazard|3|"text":"fail"|You hit a hazard.'
   'needle|8|"target":"WatchAdButton"|You ran out of fuel.'
   'walker_fail|1|"text":"traffic"|You fell in the water.'
   'traffic_car|10|"text":"traffic"|You were hit by traffic.'

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/prefs.h"
 #include "engine/settings.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
@@ -156,8 +157,8 @@ TEST_P(DamagedFiles, AreReportedOnceAndThePlayGoesOnLosingNothingReadable) {
   EXPECT_EQ(readFile(dir_ / "ads.json"), d.ads);
   EXPECT_EQ(readFile(dir_ / "links.json"), d.links);
   // A damaged progress file is kept whole; what could be read of it is carried on.
-  if (d.progressDamaged) {
-    EXPECT_EQ(readFile(dir_ / "progress.damaged"), d.progress);
+  if (d.progressDamaged) {  // whole, up to the first MiB the game reads of a progress file
+    EXPECT_EQ(readFile(dir_ / "progress.damaged"), d.progress.substr(0, size_t{1} << 20));
   }
   EXPECT_EQ(s.progress["ToatlEarning"], saturatedSum(d.readableTotal, s.earning));
   // Values out of range are brought back where they are used.

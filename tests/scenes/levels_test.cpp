@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/prefs.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"

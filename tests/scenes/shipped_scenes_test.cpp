@@ -96,7 +96,7 @@ TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
   test::SceneFixture world;
   world.loadShipped("Gameplay");
   world.frames(1);
-  auto& open = world.component<Button>("/HUD/Gameplaybuttons/Settings");
+  auto& open = world.component<Button>("/HUD/Settings");
   open.press();
   open.release(true);
   auto& button = world.component<Button>("/HUD/settingsScreen/GraphicsButton");

@@ -178,6 +178,16 @@ void makeAnimations(Assets& out) {
     };
     out.addAnimation(c.name, std::move(clip));
   }
+  // A gentle beat of the whole object's size, for a button that asks to be pressed (the newest
+  // unlocked level). It scales the animated object itself about its natural size of 1.
+  AnimationClip pulse;
+  pulse.length = 1.2f;
+  pulse.pose = [length = pulse.length](GameObject& root, float t, float weight) {
+    const float share = std::fmod(std::max(t, 0.0f), length) / length;
+    const float beat = 0.5f - 0.5f * std::cos(2 * kPi * share);
+    root.transform().setLocalScale(Vec3(1 + 0.12f * beat * std::clamp(weight, 0.0f, 1.0f)));
+  };
+  out.addAnimation("Pulse", std::move(pulse));
 }
 
 }  // namespace furrow::content::assets

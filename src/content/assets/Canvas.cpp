@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui.h"
+
 namespace furrow::content::assets {
 
 namespace {

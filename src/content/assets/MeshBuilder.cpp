@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets.h"
+
 namespace furrow::content::assets {
 
 namespace {

@@ -1,6 +1,11 @@
-// The sound clips, synthesised at 22050 Hz, mono. Every note has an envelope, so no clip clicks; the
-// looping clips ("music", "saw", "engine") hold whole periods of their tones and fade to zero over a
-// few milliseconds at both ends, so the loop seam is silent rather than a jump.
+// The sound clips, synthesised at 48000 Hz (the rate the device is opened at, so most clips play
+// sample for sample), mono. Every note has an envelope, so no clip clicks; the looping tone clips
+// ("music", "saw", the engines) hold whole periods of their tones and fade to zero over a few
+// milliseconds at both ends, so the loop seam is silent rather than a jump, and the noise loops
+// are faded round their seam too. Nothing reaches the top of the band: the tones are a few
+// harmonics of their notes, every noise comes from one band-limited stretch of noise (nothing above
+// 17 kHz), and the clips whose pitch the game raises (engines, saw, work sounds, steps, calls)
+// are filtered again so that, played at their highest pitch, they stay under 17.5 kHz.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,7 +20,70 @@ namespace furrow::content::assets {
 
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = 48000;
+
+// The levels of the mix, as the loudest sample of each clip: the one-shot effects (horn, results
+// jingles) at -4.4 dBFS, the music 6 dB under them, so that a jingle over the music stays clear of
+// full scale; the loops that run for long (engines, work, world) sit lower again, and the scene
+// sets each source's volume on top.
+constexpr float kEffectsPeak = 0.6f;
+constexpr float kMusicPeak = kEffectsPeak * 0.5f;
+constexpr float kLoopPeak = 0.5f;
+
+// A low-pass filter: a Kaiser-windowed sinc, flat up to `passHz` and 80 dB down from `stopHz`, as
+// short as that allows. A looping clip is filtered round its seam (it is one period of itself).
+void bandLimit(std::vector<float>& s, double passHz, double stopHz, bool loop) {
+  constexpr double kBeta = 8.0, kAttenuation = 80;
+  auto i0 = [](double x) {
+    double sum = 1, term = 1;
+    for (int k = 1; k < 30; ++k) {
+      term *= (x / (2 * k)) * (x / (2 * k));
+      sum += term;
+    }
+    return sum;
+  };
+  const double width = 2 * kPi * (stopHz - passHz) / kRate;
+  const int half = static_cast<int>(std::ceil((kAttenuation - 8) / (2.285 * width) / 2));
+  const double fc = (passHz + stopHz) / kRate;  // the -6 dB point halfway, as a share of the Nyquist rate
+  std::vector<float> taps(static_cast<size_t>(2 * half + 1));
+  double sum = 0;
+  for (int k = -half; k <= half; ++k) {
+    double y = fc * k, r = static_cast<double>(k) / half;
+    double sinc = k == 0 ? 1 : std::sin(kPi * y) / (kPi * y);
+    double w = fc * sinc * i0(kBeta * std::sqrt(std::max(0.0, 1 - r * r))) / i0(kBeta);
+    taps[static_cast<size_t>(k + half)] = static_cast<float>(w);
+    sum += w;
+  }
+  for (float& t : taps) t = static_cast<float>(t / sum);  // unity at DC
+  const auto n = static_cast<int64_t>(s.size());
+  if (n == 0) return;
+  std::vector<float> in(static_cast<size_t>(n + 2 * half), 0.0f);
+  for (int64_t i = 0; i < n + 2 * half; ++i) {
+    int64_t j = i - half;
+    if (j >= 0 && j < n)
+      in[static_cast<size_t>(i)] = s[static_cast<size_t>(j)];
+    else if (loop)
+      in[static_cast<size_t>(i)] = s[static_cast<size_t>(((j % n) + n) % n)];
+  }
+  // Eight outputs at a time, each tap applied to all eight: a fixed-size body the compiler turns
+  // into vector instructions, with the sums kept in registers.
+  constexpr int64_t kLanes = 8;
+  int64_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    float acc[kLanes] = {};
+    const float* x = in.data() + i;
+    for (size_t k = 0; k < taps.size(); ++k) {
+      const float t = taps[k];
+      for (int64_t j = 0; j < kLanes; ++j) acc[j] += x[static_cast<int64_t>(k) + j] * t;
+    }
+    for (int64_t j = 0; j < kLanes; ++j) s[static_cast<size_t>(i + j)] = acc[j];
+  }
+  for (; i < n; ++i) {
+    float acc = 0;
+    for (size_t k = 0; k < taps.size(); ++k) acc += in[static_cast<size_t>(i) + k] * taps[k];
+    s[static_cast<size_t>(i)] = acc;
+  }
+}
 
 // One cycle of a tone colour, the sum of amps[h] sin(2 pi (h + 1) x), kept in a table and read
 // with linear steps between entries: within about 1e-4 of computing it, and one table read a sample
@@ -58,6 +126,30 @@ class Noise {
 
  private:
   uint32_t state_ = 0x9e3779b9u;
+};
+
+// Noise for the clips: a long stretch of the deterministic noise, band-limited once (to 14 kHz, 80
+// dB down from 17 kHz) so that no clip made from it needs filtering of its own unless it is to be
+// played faster. Each track reads it from its own place.
+class BandNoise {
+ public:
+  BandNoise() : at_(next_ += 40503) {}
+  float next() { return table()[at_++ & (kSize - 1)]; }
+
+ private:
+  static constexpr size_t kSize = size_t{1} << 17;  // 2.7 s: longer than any noise pattern one hears
+  static const std::vector<float>& table() {
+    static const std::vector<float> t = [] {
+      std::vector<float> v(kSize);
+      Noise white;
+      for (float& x : v) x = white.next();
+      bandLimit(v, 14000, 17000, true);
+      return v;
+    }();
+    return t;
+  }
+  static inline size_t next_ = 0;
+  size_t at_;
 };
 
 // The tone colours, made when first used.
@@ -118,7 +210,7 @@ class Track {
   }
 
   std::vector<float>& samples() { return s_; }
-  Noise& noise() { return noise_; }
+  BandNoise& noise() { return noise_; }
 
   // Scales the loudest sample to `peak`.
   void normalise(float peak) {
@@ -136,7 +228,13 @@ class Track {
       s_[s_.size() - 1 - i] *= g;
     }
   }
-  AudioClip clip() { return AudioClip{kRate, std::move(s_)}; }
+  // Scales the loudest sample to `peak`. A clip the game plays faster (up to `maxPitch`) is first
+  // band-limited to `passHz`, so that nothing of it reaches 17.5 kHz at that pitch.
+  AudioClip clip(float peak, float maxPitch = 1, float passHz = 0, bool loop = false) {
+    if (maxPitch > 1) bandLimit(s_, passHz, 17500.0 / maxPitch, loop);
+    normalise(peak);
+    return AudioClip{kRate, std::move(s_)};
+  }
 
  private:
   const std::vector<float>& rendered(float held, float freq, const Timbre& timbre, const Envelope& env, float vibrato) {
@@ -168,7 +266,7 @@ class Track {
   }
 
   std::vector<float> s_;
-  Noise noise_;
+  BandNoise noise_;
   std::map<std::tuple<float, float, const Timbre*, float, float, float, float, float>, std::vector<float>> notes_;
 };
 
@@ -206,18 +304,16 @@ AudioClip music() {
     for (float off : {1.0f, 3.0f}) t.hiss(b0 + off * beat, 0.12f, 0.12f, 0.3f);
     for (int h = 0; h < 8; ++h) t.hiss(b0 + static_cast<float>(h) * 0.5f * beat, 0.03f, 0.05f, 0.95f);
   }
-  t.normalise(0.8f);
   t.fadeEnds(0.005f);
-  return t.clip();
+  return t.clip(kMusicPeak);
 }
 
 AudioClip click() {
   Track t(0.06f);
   t.note(0, 0.001f, 1800, 0.5f, sine(), Envelope{0.001f, 0.008f, 0, 0.04f});
   t.hiss(0, 0.012f, 0.2f, 0.9f);
-  t.normalise(0.7f);
   t.fadeEnds(0.001f);
-  return t.clip();
+  return t.clip(0.7f * kEffectsPeak);
 }
 
 AudioClip horn() {
@@ -225,9 +321,8 @@ AudioClip horn() {
   const Envelope env{0.02f, 1.0f, 1.0f, 0.08f};
   t.note(0, 0.62f, 392, 0.4f, buzz(), env);
   t.note(0, 0.62f, 494, 0.35f, buzz(), env);
-  t.normalise(0.75f);
   t.fadeEnds(0.002f);
-  return t.clip();
+  return t.clip(kEffectsPeak);
 }
 
 // Four falling notes, the last one long and wobbling.
@@ -239,9 +334,8 @@ AudioClip fail() {
     t.note(0.3f * static_cast<float>(k), last ? 0.8f : 0.24f, midi(keys[k] - 12), 0.4f, buzz(),
            Envelope{0.02f, 0.4f, 0.6f, 0.06f}, last ? 2.0f : 0.0f);
   }
-  t.normalise(0.75f);
   t.fadeEnds(0.002f);
-  return t.clip();
+  return t.clip(kEffectsPeak);
 }
 
 // A short fanfare: a rising arpeggio into a held major chord.
@@ -251,28 +345,178 @@ AudioClip complete() {
   const int run[3] = {72, 76, 79};
   for (int k = 0; k < 3; ++k) t.note(0.12f * static_cast<float>(k), 0.1f, midi(run[k]), 0.35f, softSquare(), brass);
   for (int key : {72, 76, 79, 84}) t.note(0.36f, 0.85f, midi(key), 0.22f, softSquare(), brass);
-  t.normalise(0.8f);
   t.fadeEnds(0.002f);
-  return t.clip();
+  return t.clip(kEffectsPeak);
 }
 
-// Tones whose frequencies are whole numbers of hertz repeat exactly over a 1 s clip.
-AudioClip loopTone(float amp, float whine, float noiseAmp, double fundamental, int count, float wobbleHz) {
+// ---- Loops and world sounds --------------------------------------------------------------------
+
+// A one-pole low-pass filter, for colouring noise: `hz` is where it starts to fall.
+class LowPass {
+ public:
+  explicit LowPass(float hz) : a_(1.0f - std::exp(-2.0f * kPi * hz / kRate)) {}
+  float operator()(float x) { return y_ += a_ * (x - y_); }
+
+ private:
+  float a_, y_ = 0;
+};
+
+// An engine: a pulse-like tone of `harmonics` partials on `fundamental` Hz (whole hertz, so a 1 s
+// clip is whole periods), its strength shaken at half the firing rate the way a diesel's uneven
+// strokes are, with a little low noise. `whine` adds a gear-train tone at `whineHz`.
+AudioClip engineLoop(double fundamental, int harmonics, float tilt, float chug, float noise, float whine,
+                     double whineHz) {
   Track t(1.0f);
   std::vector<float>& s = t.samples();
-  std::vector<float> amps(count);
-  for (int h = 0; h < count; ++h) amps[h] = amp / std::pow(static_cast<float>(h + 1), 0.8f);
+  std::vector<float> amps(static_cast<size_t>(harmonics));
+  for (int h = 0; h < harmonics; ++h) amps[static_cast<size_t>(h)] = 1.0f / std::pow(static_cast<float>(h + 1), tilt);
+  const Timbre tone(amps);
+  const Timbre& sin1 = sine();
+  LowPass rumble(400);
+  for (size_t i = 0; i < s.size(); ++i) {
+    double time = static_cast<double>(i) / kRate;
+    float beat = 1.0f - chug * (0.5f + 0.5f * sin1(0.5 * fundamental * time));
+    s[i] = beat * tone(fundamental * time) + whine * sin1(whineHz * time) + noise * rumble(t.noise().next());
+  }
+  t.fadeEnds(0.004f);
+  return t.clip(kLoopPeak, 2.0f, 3500, true);
+}
+
+// The saw: a buzzing tone with a whine above it, shaken as the teeth bite.
+AudioClip sawLoop() {
+  Track t(1.0f);
+  std::vector<float>& s = t.samples();
+  std::vector<float> amps(8);
+  for (int h = 0; h < 8; ++h) amps[static_cast<size_t>(h)] = 0.5f / std::pow(static_cast<float>(h + 1), 0.8f);
   const Timbre tone(amps);
   const Timbre& sin1 = sine();
   for (size_t i = 0; i < s.size(); ++i) {
     double time = static_cast<double>(i) / kRate;
-    float v = tone(fundamental * time) + whine * sin1(2400.0 * time);
-    float wobble = 0.75f + 0.25f * sin1(wobbleHz * time);
-    s[i] = v * wobble + noiseAmp * t.noise().next();
+    float v = tone(120.0 * time) + 0.25f * sin1(2400.0 * time);
+    float wobble = 0.75f + 0.25f * sin1(30.0 * time);
+    s[i] = v * wobble + 0.1f * t.noise().next();
   }
-  t.normalise(0.7f);
   t.fadeEnds(0.004f);
-  return t.clip();
+  return t.clip(kLoopPeak, 1.4f, 4000, true);
+}
+
+// Hydraulics: the pump's whine, a little out of tune with itself so that it beats, over a hiss.
+AudioClip hydraulicLoop() {
+  Track t(1.0f);
+  std::vector<float>& s = t.samples();
+  const Timbre& sin1 = sine();
+  LowPass hiss(2500);
+  for (size_t i = 0; i < s.size(); ++i) {
+    double time = static_cast<double>(i) / kRate;
+    s[i] = 0.5f * sin1(440.0 * time) + 0.35f * sin1(443.0 * time) + 0.2f * sin1(880.0 * time) +
+           0.1f * sin1(1320.0 * time) + 0.25f * hiss(t.noise().next());
+  }
+  t.fadeEnds(0.004f);
+  return t.clip(kLoopPeak, 1.1f, 4000, true);
+}
+
+// Noise loops: `low` and `high` pick the band; `swell` shapes the level over the clip (whole cycles).
+AudioClip noiseLoop(float seconds, float low, float high, float swellHz, float swellDepth, float maxPitch,
+                    float cutoff) {
+  Track t(seconds);
+  std::vector<float>& s = t.samples();
+  const Timbre& sin1 = sine();
+  // Three poles at the top: one alone would leave a hiss across the band over a low wind.
+  LowPass top(high), top2(high), top3(high), bottom(low);
+  for (size_t i = 0; i < s.size(); ++i) {
+    float x = top3(top2(top(t.noise().next())));
+    float v = x - bottom(x);  // what is left above `low`
+    double time = static_cast<double>(i) / kRate;
+    s[i] = v * (1.0f - swellDepth * (0.5f + 0.5f * sin1(swellHz * time)));
+  }
+  t.fadeEnds(0.004f);
+  return t.clip(kLoopPeak, maxPitch, cutoff, true);
+}
+
+// The cultivator and drill: low rolling noise with the tines knocking a few times a second.
+AudioClip rumbleLoop() {
+  Track t(1.0f);
+  std::vector<float>& s = t.samples();
+  LowPass low(180), low2(180), knock(1200);
+  for (size_t i = 0; i < s.size(); ++i) {
+    double time = static_cast<double>(i) / kRate;
+    double phase = time * 7.0 - std::floor(time * 7.0);  // seven knocks in the second
+    float hit = static_cast<float>(std::exp(-phase * 25.0));
+    s[i] = 2.5f * low2(low(t.noise().next())) + 0.35f * hit * knock(t.noise().next());
+  }
+  t.fadeEnds(0.004f);
+  return t.clip(kLoopPeak, 1.1f, 2500, true);
+}
+
+// A footstep: a noise burst shaped by `bright` (low on grass, higher and shorter on the road) over
+// a soft thump.
+AudioClip step(float seconds, float bright, float decay, float thumpHz) {
+  Track t(seconds);
+  std::vector<float>& s = t.samples();
+  const Timbre& sin1 = sine();
+  LowPass colour(bright);
+  LowPass floor(bright * 0.3f);
+  double cycles = 0;
+  const float fall = std::exp(-1.0f / (decay * kRate));  // one multiplication a sample instead of exp()
+  float level = 1;
+  for (size_t i = 0; i < s.size(); ++i, level *= fall) {
+    float time = static_cast<float>(i) / kRate;
+    float env = std::min(1.0f, time / 0.004f) * level;
+    float x = colour(t.noise().next());
+    cycles += thumpHz * (1.0 - 0.4 * time / seconds) / kRate;
+    s[i] = env * (x - 0.5f * floor(x)) + 0.6f * env * sin1(cycles);
+  }
+  t.fadeEnds(0.003f);
+  return t.clip(kEffectsPeak, 1.1f, 6000);
+}
+
+// A voice: a buzzing tone gliding from `from` to `to` Hz over `seconds`, shaken by `growl` Hz.
+AudioClip call(float seconds, float from, float to, float growl, float breath, const Timbre& timbre, float maxPitch,
+               float cutoff, int repeats = 1, float gap = 0) {
+  Track t(seconds * static_cast<float>(repeats) + gap * static_cast<float>(repeats - 1) + 0.02f);
+  std::vector<float>& s = t.samples();
+  const Timbre& sin1 = sine();
+  LowPass air(1500);
+  for (int r = 0; r < repeats; ++r) {
+    auto start = static_cast<size_t>(static_cast<float>(r) * (seconds + gap) * kRate);
+    double cycles = 0;
+    for (size_t i = 0; i < static_cast<size_t>(seconds * kRate) && start + i < s.size(); ++i) {
+      float time = static_cast<float>(i) / kRate, u = time / seconds;
+      float env = std::min(1.0f, time / 0.03f) * std::min(1.0f, (seconds - time) / 0.08f);
+      cycles += (from + (to - from) * u) / kRate;
+      float shake = 1.0f - 0.35f * (0.5f + 0.5f * sin1(growl * time));
+      s[start + i] += env * (shake * timbre(cycles) + breath * air(t.noise().next()));
+    }
+  }
+  t.fadeEnds(0.004f);
+  return t.clip(kEffectsPeak, maxPitch, cutoff);
+}
+
+// Birds: groups of short rising and falling chirps at places picked once, over 8 s.
+AudioClip birdsLoop() {
+  Track t(8.0f);
+  std::vector<float>& s = t.samples();
+  const Timbre& sin1 = sine();
+  Noise pick;
+  auto unit = [&] { return 0.5f + 0.5f * pick.next(); };
+  for (int group = 0; group < 7; ++group) {
+    float at = 0.2f + static_cast<float>(group) * 1.1f + 0.4f * unit();
+    int chirps = 2 + static_cast<int>(unit() * 4);
+    float base = 2600 + 1600 * unit(), amp = 0.4f + 0.6f * unit();
+    for (int c = 0; c < chirps; ++c) {
+      float len = 0.05f + 0.06f * unit(), rise = (unit() - 0.4f) * 1400;
+      auto i0 = static_cast<size_t>(at * kRate);
+      double cycles = 0;
+      for (size_t i = 0; i < static_cast<size_t>(len * kRate) && i0 + i < s.size(); ++i) {
+        float u = static_cast<float>(i) / (len * kRate);
+        cycles += (base + rise * u) / kRate;
+        s[i0 + i] += amp * sin1(0.5 * u) * sin1(cycles);  // half a sine: up and down again
+      }
+      at += len + 0.03f + 0.08f * unit();
+    }
+  }
+  t.fadeEnds(0.01f);
+  return t.clip(kLoopPeak);
 }
 
 }  // namespace
@@ -283,8 +527,20 @@ void makeSounds(Assets& out) {
   out.addClip("horn", horn());
   out.addClip("fail", fail());
   out.addClip("complete", complete());
-  out.addClip("saw", loopTone(0.5f, 0.25f, 0.15f, 120, 8, 30));
-  out.addClip("engine", loopTone(1.0f, 0.0f, 0.05f, 30, 12, 15));
+  out.addClip("saw", sawLoop());
+  out.addClip("engine", engineLoop(30, 12, 0.8f, 0.25f, 0.3f, 0, 0));
+  out.addClip("harvester_engine", engineLoop(24, 16, 0.6f, 0.15f, 0.4f, 0.12f, 910));
+  out.addClip("hydraulics", hydraulicLoop());
+  out.addClip("spray", noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 1.1f, 9000));
+  out.addClip("rumble", rumbleLoop());
+  out.addClip("wind", noiseLoop(8.0f, 80, 700, 0.25f, 0.7f, 1, 0));
+  out.addClip("birds", birdsLoop());
+  out.addClip("step_grass", step(0.16f, 1400, 0.035f, 90));
+  out.addClip("step_road", step(0.1f, 4500, 0.018f, 140));
+  out.addClip("camel_step", step(0.25f, 500, 0.06f, 55));
+  out.addClip("camel_grunt", call(0.9f, 105, 70, 23, 0.35f, buzz(), 1, 0));
+  out.addClip("dog_bark", call(0.14f, 520, 380, 60, 0.5f, buzz(), 1.1f, 6000, 2, 0.12f));
+  out.addClip("cow_moo", call(1.4f, 150, 118, 5, 0.15f, softSquare(), 1.1f, 4000));
 }
 
 }  // namespace furrow::content::assets

@@ -9,6 +9,7 @@
 #include "content/assets/Canvas.h"
 #include "content/assets/MeshBuilder.h"
 #include "engine/assets.h"
+#include "engine/ui.h"
 
 namespace furrow::content::assets {
 
@@ -181,8 +182,9 @@ void gauge(Canvas& c) {
   c.paint(circle(m, 0.49f), rgb(0x333333));
   c.paintShaded(circle(m, 0.45f), rgb(0xFAFAFA), rgb(0xE2E2E2));
   std::vector<Vec2> red;
-  for (int k = 0; k <= 8; ++k) red.push_back(at(75.0f + 45.0f * static_cast<float>(k) / 8, 0.42f));
-  for (int k = 8; k >= 0; --k) red.push_back(at(75.0f + 45.0f * static_cast<float>(k) / 8, 0.35f));
+  // The needle turns counterclockwise as the fuel runs out, so the red end of the scale is on the left.
+  for (int k = 0; k <= 8; ++k) red.push_back(at(-75.0f - 45.0f * static_cast<float>(k) / 8, 0.42f));
+  for (int k = 8; k >= 0; --k) red.push_back(at(-75.0f - 45.0f * static_cast<float>(k) / 8, 0.35f));
   c.paint(polygon(red), rgb(0xE74C3C));
   for (int k = 0; k <= 10; ++k) {
     float deg = -120.0f + 24.0f * static_cast<float>(k);

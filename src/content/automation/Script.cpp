@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/ui.h"
+
 namespace furrow::content {
 
 namespace {

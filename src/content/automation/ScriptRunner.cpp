@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/input.h"
+#include "engine/ui.h"
 #include "game/Game.h"
 
 namespace furrow::content {

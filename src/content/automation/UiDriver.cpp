@@ -1,5 +1,8 @@
 #include "content/automation/UiDriver.h"
 
+#include "engine/input.h"
+#include "engine/ui.h"
+
 namespace furrow::content {
 
 Button* UiDriver::find(const std::string& target, bool& exists) const {
@@ -58,6 +61,14 @@ bool UiDriver::release(const std::string& key) {
   if (it == held_.end()) return false;
   engine_.input().pushPointer({PointerEvent::Kind::Up, it->second.first, it->second.second});
   held_.erase(it);
+  return true;
+}
+
+bool UiDriver::drag(const std::string& key, Vec2 to) {
+  auto it = held_.find(key);
+  if (it == held_.end()) return false;
+  it->second.second = to;
+  engine_.input().pushPointer({PointerEvent::Kind::Move, it->second.first, to});
   return true;
 }
 

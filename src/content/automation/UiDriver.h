@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace furrow::content {
 
@@ -23,6 +24,8 @@ class UiDriver {
   bool click(Button* button);
   bool press(const std::string& key, Button* button);
   bool release(const std::string& key);
+  // Moves a held pointer to `to` (screen pixels), as a finger drags; false if nothing is held.
+  bool drag(const std::string& key, Vec2 to);
   bool holding(const std::string& key) const { return held_.count(key) > 0; }
   void releaseAll();
 

@@ -3,7 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "content/glue/DriverControls.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"
@@ -44,7 +48,8 @@ GameObject* nearest(const std::vector<GameObject*>& objects, Vec3 from) {
   return best;
 }
 
-template <class T> std::vector<GameObject*> objectsWith(Scene& scene) {
+template <class T>
+std::vector<GameObject*> objectsWith(Scene& scene) {
   std::vector<GameObject*> out;
   for (T* c : scene.findComponents<T>())
     if (c->isActiveAndEnabled()) out.push_back(&c->gameObject());
@@ -64,6 +69,11 @@ const char* implementOf(int level) {
   }
 }
 
+// Real seconds of one screen after which a full run gives up: a menu or results screen needs about
+// one, a level at most a few minutes.
+constexpr double kMenuPatience = 30;
+constexpr double kLevelPatience = 900;
+
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine) : engine_(engine), ui_(engine) {}
@@ -72,6 +82,7 @@ void Autopilot::playFullRun(int retries, bool homeAtEnd) {
   mode_ = Mode::FullRun;
   retries_ = triesLeft_ = retries;
   finished_ = lastResults_ = false;
+  failure_.clear();
   homeAtEnd_ = homeAtEnd;
 }
 
@@ -81,6 +92,14 @@ void Autopilot::playCurrent(double seconds) {
   finished_ = false;
 }
 
+void Autopilot::giveUp(std::string why) {
+  failure_ = std::move(why);
+  stopMoving();
+  ui_.releaseAll();
+  finished_ = true;
+  mode_ = Mode::Idle;
+}
+
 bool Autopilot::clickOnce(const std::string& target) {
   bool exists = false;
   Button* b = ui_.find(target, exists);
@@ -88,6 +107,7 @@ bool Autopilot::clickOnce(const std::string& target) {
 }
 
 void Autopilot::stopMoving() {
+  for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
   Input& in = engine_.input();
   in.setVehicle(InputSource::Autopilot, VehicleInput{});
   in.setAxis(InputSource::Autopilot, "Horizontal", 0);
@@ -98,17 +118,29 @@ void Autopilot::stopMoving() {
 void Autopilot::beforeFrame() {
   if (mode_ == Mode::Idle) return;
   Scene& scene = engine_.scene();
-  if (&scene != lastScene_) {
-    lastScene_ = &scene;
+  if (scene.serial() != lastScene_) {
+    lastScene_ = scene.serial();
     sceneFrames_ = 0;
     clickedThisScene_ = false;
     sprinted_ = nullptr;
-    fieldStarted_ = false;
+    laneField_ = nullptr;
     ui_.releaseAll();
     stopMoving();
+    sceneSince_ = engine_.time().unscaledTime;
     if (scene.name() == game::scenes::Gameplay) levelStart_ = engine_.time().time;
   }
   ++sceneFrames_;
+  if (mode_ == Mode::FullRun) {
+    double patience = scene.name() == game::scenes::Gameplay ? kLevelPatience : kMenuPatience;
+    if (engine_.time().unscaledTime - sceneSince_ > patience) {
+      const bool choosing = scene.name() == game::scenes::LevelSelection && !clickedThisScene_;
+      giveUp(choosing ? "level " + std::to_string(StaticVariables::LevelCounter) +
+                            " cannot be chosen in level selection (it is locked)"
+                      : "the run did not move on from the scene '" + scene.name() + "' in " +
+                            std::to_string(static_cast<int>(patience)) + " s");
+      return;
+    }
+  }
   if (mode_ == Mode::Level && until_ >= 0 && engine_.time().unscaledTime >= until_) {
     stopMoving();
     ui_.releaseAll();
@@ -150,7 +182,10 @@ void Autopilot::results() {
     r.level = StaticVariables::LevelCounter;
     r.passed = p.getInt(game::keys::LevelSuccess) == 1;
     r.seconds = engine_.time().time - levelStart_;
-    r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3 : p.getInt(game::keys::TwoStars) == 1 ? 2 : p.getInt(game::keys::OneStars) == 1 ? 1 : 0;
+    r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3
+              : p.getInt(game::keys::TwoStars) == 1 ? 2
+              : p.getInt(game::keys::OneStars) == 1 ? 1
+                                                    : 0;
     r.earnings = r.passed ? p.getInt(game::keys::Earning) : 0;
     if (onResult) onResult(r);
     if (mode_ == Mode::Level) {
@@ -162,6 +197,8 @@ void Autopilot::results() {
       if (r.level >= StaticVariables::MaxLevels) lastResults_ = true;
     } else if (triesLeft_-- <= 0) {
       lastResults_ = true;
+      failure_ = "level " + std::to_string(r.level) + " failed " + std::to_string(retries_ + 1) +
+                 (retries_ == 0 ? " time" : " times");
     }
     return;
   }
@@ -192,7 +229,41 @@ void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
   in.steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
   in.throttle = speed < wanted ? 1.0f : 0.0f;
   in.brake = speed > wanted + 4 ? 0.5f : 0.0f;
+  if (VehicleController::steeringWheel && driveByHud(in)) return;
   engine_.input().setVehicle(InputSource::Autopilot, in);
+}
+
+void Autopilot::hold(const std::string& key, const char* button, bool on) {
+  if (on == ui_.holding(key)) return;
+  if (!on) {
+    ui_.release(key);
+    return;
+  }
+  bool exists = false;
+  ui_.press(key, ui_.find(button, exists));
+}
+
+bool Autopilot::driveByHud(VehicleInput want) {
+  GameObject* wheelObject = engine_.scene().find("SteeringWheel");
+  auto* wheel = wheelObject ? wheelObject->getComponent<SteeringWheel>() : nullptr;
+  auto* rect = wheelObject ? wheelObject->getComponent<RectTransform>() : nullptr;
+  if (!wheel || !rect || !ui_.reachable(wheelObject->getComponent<Button>())) return false;
+  engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
+  hold("gas", "Gas", want.throttle > 0);
+  hold("brake", "Brake", want.brake > 0);
+  Rect r = rect->screenRect(engine_.ui().screen());
+  if (!ui_.holding("wheel")) {
+    bool exists = false;
+    if (!ui_.press("wheel", ui_.find("SteeringWheel", exists))) return true;
+    fingerAngle_ = 0;  // the press is at the centre; the finger goes to the rim's top first
+  } else {
+    // Round the rim by what the wheel still lacks, a little at a time as a finger moves.
+    float lacking = want.steer * wheel->maxAngle - wheel->angle();
+    fingerAngle_ += std::clamp(lacking, -40.0f, 40.0f);
+  }
+  float a = fingerAngle_ * kDegToRad;
+  ui_.drag("wheel", r.center() + Vec2(std::sin(a), std::cos(a)) * (r.size().x * 0.4f));
+  return true;
 }
 
 void Autopilot::walk(GameObject& body, Vec3 target) {
@@ -217,6 +288,33 @@ GameObject* Autopilot::workField() const {
   if (!game::StaticVariablestwo::MakeAJoint) return nullptr;
   auto fields = objectsWith<game::Farming>(engine_.scene());
   return fields.empty() ? nullptr : fields.front();
+}
+
+// The field is worked in lanes along its length, back and forth. Each lane is paired with the one
+// half a field across, so that every turn is wide enough for a tractor: up lane 0, down lane 4, up
+// lane 1, down lane 5, and so on. The next lane end is the target until the vehicle is near it.
+Vec3 Autopilot::laneTarget(GameObject& field, Vec3 vehiclePos) {
+  constexpr int kLanes = 8;
+  Vec3 size(30, 0, 30);
+  if (auto* box = field.getComponent<BoxCollider>()) size = box->size;
+  const float halfLength = size.z * 0.5f - 6;  // room to turn at the ends, inside the field
+  auto laneEnd = [&](int step) {
+    int pair = (step / 2) % (kLanes / 2), lane = step % 2 == 0 ? pair : pair + kLanes / 2;
+    // Each lane is driven up (even steps) or down (odd steps); its far end is the target.
+    float x = -size.x * 0.5f + (static_cast<float>(lane) + 0.5f) * size.x / kLanes;
+    float z = step % 2 == 0 ? halfLength : -halfLength;
+    return field.transform().transformPoint(Vec3(x, 0, z));
+  };
+  if (laneField_.get() != &field) {
+    laneField_ = &field;
+    laneStep_ = -1;  // first the start of lane 0
+  }
+  Vec3 target = laneStep_ < 0
+                    ? field.transform().transformPoint(Vec3(-size.x * 0.5f + size.x / kLanes * 0.5f, 0, -halfLength))
+                    : laneEnd(laneStep_);
+  Vec3 d = target - vehiclePos;
+  if (d.x * d.x + d.z * d.z < 3.0f * 3.0f) ++laneStep_;
+  return target;
 }
 
 void Autopilot::gameplay() {
@@ -251,6 +349,7 @@ void Autopilot::gameplay() {
   for (auto* walker : scene.findComponents<game::DemoChar_2>()) {
     if (!walker->isActiveAndEnabled()) continue;
     GameObject& body = walker->gameObject();
+    for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
     engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
     std::vector<GameObject*> targets;
     if (body.getComponent<game::DropCharacterSystem>())
@@ -286,23 +385,31 @@ void Autopilot::gameplay() {
   }
   auto crops = objectsWith<game::Level2script>(scene);
   if (!crops.empty()) {
-    drive(*vehicle, nearest(crops, pos)->transform().position(), 14);
+    // The nearest crop ahead rather than the nearest at all: a plant just beside the harvester
+    // would have it turn in circles around it.
+    GameObject* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (GameObject* crop : crops) {
+      Vec3 to = crop->transform().position() - pos;
+      float score = std::sqrt(to.x * to.x + to.z * to.z) *
+                    (1 + std::fabs(headingError(vehicle->transform().forward(), to)) / 30.0f);
+      if (score < bestScore) bestScore = score, best = crop;
+    }
+    // A plant inside the turning circle cannot be reached by turning: drive on straight until it can.
+    constexpr float kTurnRadius = 7;
+    Vec3 to = best->transform().position() - pos;
+    float err = std::fabs(headingError(vehicle->transform().forward(), to)) * kDegToRad;
+    bool reachable = std::sqrt(to.x * to.x + to.z * to.z) >= 2 * kTurnRadius * std::sin(std::min(err, kPi / 2));
+    drive(*vehicle, reachable ? best->transform().position() : pos + vehicle->transform().forward() * 10.0f, 14);
     return;
   }
   if (GameObject* field = workField()) {
-    Vec3 centre = field->transform().position();
+    // The work button is pressed on every entry: leaving the field ends the work.
     GameObject* dig = scene.find(level == 5 ? "Shower" : "DigButton");
     auto* digImage = dig ? dig->getComponent<Image>() : nullptr;
     bool inside = digImage && digImage->enabled();
-    if (inside && !fieldStarted_) fieldStarted_ = clickOnce(level == 5 ? "Shower" : "DigButton");
-    if (!fieldStarted_) {
-      drive(*vehicle, centre, 12);
-    } else {
-      // Work the field in a wide circle around its centre.
-      fieldAngle_ += 0.6f * engine_.headlessFrameTime();
-      Vec3 aim = centre + Vec3(std::sin(fieldAngle_), 0, std::cos(fieldAngle_)) * 8.0f;
-      drive(*vehicle, aim, 10);
-    }
+    if (inside && !StaticVariables::ExitNow) clickOnce(level == 5 ? "Shower" : "DigButton");
+    drive(*vehicle, laneTarget(*field, pos), 10);
     return;
   }
   std::vector<GameObject*> targets = scene.findAllWithTag("Destination");

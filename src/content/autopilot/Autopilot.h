@@ -8,6 +8,7 @@
 
 #include "content/automation/UiDriver.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 
 namespace furrow::content {
 
@@ -33,6 +34,10 @@ class Autopilot {
   void playCurrent(double seconds);
   bool busy() const { return mode_ != Mode::Idle; }
   bool finished() const { return finished_; }
+  // Why a full run ended early, or empty when it played to its end: a level failed for good (every
+  // try used), or a screen on which nothing the autopilot did moved the run on (a locked level, a
+  // button that does not answer). Such a run is finished too, so that it always ends.
+  const std::string& failure() const { return failure_; }
 
   // Called before every frame.
   void beforeFrame();
@@ -45,10 +50,16 @@ class Autopilot {
   void gameplay();
   void results();
   void drive(GameObject& vehicle, Vec3 target, float maxSpeed);
+  // With the steering wheel chosen: the wanted input through the HUD, as a touch player gives it
+  // (the wheel dragged round, the pedals held). False when the wheel is not on screen.
+  bool driveByHud(VehicleInput want);
+  void hold(const std::string& key, const char* button, bool on);
   void walk(GameObject& body, Vec3 target);
   void stopMoving();
   bool clickOnce(const std::string& target);
   GameObject* workField() const;
+  void giveUp(std::string why);
+  Vec3 laneTarget(GameObject& field, Vec3 vehiclePos);
 
   Engine& engine_;
   UiDriver ui_;
@@ -59,12 +70,17 @@ class Autopilot {
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
   double levelStart_ = 0;
-  const Scene* lastScene_ = nullptr;
+  uint64_t lastScene_ = 0;  // serial of the scene seen last frame
   long sceneFrames_ = 0;
+  double sceneSince_ = 0;  // unscaled time the scene began; a full ad stops only the scaled clock
+  std::string failure_;
   bool clickedThisScene_ = false;
-  const GameObject* sprinted_ = nullptr;  // the body last made to run
+  Weak<GameObject> sprinted_;  // the body last made to run
   bool fieldStarted_ = false;
   float fieldAngle_ = 0;
+  float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
+  Weak<GameObject> laneField_;  // the field being worked, and the lane end steered for
+  int laneStep_ = -1;
 };
 
 }  // namespace furrow::content

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "content/glue/DriverControls.h"
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/physics.h"
+#include "engine/ui.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
@@ -10,7 +14,8 @@
 namespace furrow::content {
 
 void VehiclePedals::describe(Type<VehiclePedals>& t) {
-  t.method("GasDown", &VehiclePedals::GasDown)
+  t.field("wheel", &VehiclePedals::wheel)
+      .method("GasDown", &VehiclePedals::GasDown)
       .method("GasUp", &VehiclePedals::GasUp)
       .method("BrakeDown", &VehiclePedals::BrakeDown)
       .method("BrakeUp", &VehiclePedals::BrakeUp)
@@ -25,6 +30,7 @@ void VehiclePedals::update() {
   in.throttle = gas_ ? 1.0f : 0.0f;
   in.brake = brake_ ? 1.0f : 0.0f;
   in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+  if (VehicleController::steeringWheel && wheel && wheel->isActiveAndEnabled()) in.steer = wheel->steer();
   engine().input().setVehicle(InputSource::Screen, in);
 }
 

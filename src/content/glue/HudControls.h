@@ -10,9 +10,13 @@
 
 namespace furrow::content {
 
-// Held buttons: each press and release is bound in the scene.
+class SteeringWheel;
+
+// Held buttons: each press and release is bound in the scene. With the steering wheel chosen, the
+// wheel steers instead of the arrows.
 class VehiclePedals : public Component {
  public:
+  Weak<SteeringWheel> wheel;
   static void describe(Type<VehiclePedals>& t);
   void GasDown() { gas_ = true; }
   void GasUp() { gas_ = false; }
@@ -54,7 +58,7 @@ class ScreenJoystick : public Component {
 // Shows UI images when the level starts (a level that begins on foot shows its joystick).
 class EnableImages : public Component {
  public:
-  std::vector<Image*> images;
+  std::vector<Weak<Image>> images;
   static void describe(Type<EnableImages>& t);
   void start() override;
 };

@@ -1,6 +1,11 @@
-#include "content/glue/HudControls.h"
-#include "content/glue/SecondChance.h"
 #include "content/glue/Types.h"
+
+#include "content/glue/DriverControls.h"
+#include "content/glue/FollowByLevel.h"
+#include "content/glue/HudControls.h"
+#include "content/glue/LevelHud.h"
+#include "content/glue/SecondChance.h"
+#include "content/glue/WorkedGround.h"
 
 namespace furrow::content {
 
@@ -14,6 +19,18 @@ void registerGlueTypes() {
   r.add<EnableImages>("EnableImages");
   r.add<ShowInLevels>("ShowInLevels");
   r.add<LevelClock>("LevelClock");
+  r.add<SteeringWheel>("SteeringWheel");
+  r.add<SteeringChoice>("SteeringChoice");
+  r.add<OnFootHud>("OnFootHud");
+  r.add<ScreenButton>("ScreenButton");
+  r.add<CameraModeName>("CameraModeName");
+  r.add<TiltToggle>("TiltToggle");
+  r.add<FollowByLevel>("FollowByLevel");
+  r.add<LevelHint>("LevelHint");
+  r.add<FillPercent>("FillPercent");
+  r.add<CropCount>("CropCount");
+  r.add<ImagesInLevels>("ImagesInLevels");
+  r.add<WorkedGround>("WorkedGround");
 }
 
 }  // namespace furrow::content

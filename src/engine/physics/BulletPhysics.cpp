@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/systems.h"
 
 namespace furrow {
 
@@ -604,6 +606,12 @@ btRigidBody* BulletPhysics::bulletBody(const RigidBody& b) {
   flush();
   auto it = bodyIndex_.find(&b);
   return it == bodyIndex_.end() ? nullptr : it->second->object.get();
+}
+
+const btRigidBody* BulletPhysics::builtDynamicBody(const RigidBody& b) const {
+  auto it = bodyIndex_.find(&b);
+  if (it == bodyIndex_.end() || it->second->kinematic) return nullptr;
+  return it->second->object.get();
 }
 
 void BulletPhysics::moveBody(RigidBody& b, Vec3 position, Quat rotation) {

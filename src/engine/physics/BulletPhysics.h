@@ -91,7 +91,12 @@ class BulletPhysics : public PhysicsSystem {
   void shapeChanged(Collider& c);
   void kinematicChanged(RigidBody& b);
 
+  // The body's Bullet object, brought up to date first (writers use it).
   btRigidBody* bulletBody(const RigidBody& b);
+  // The dynamic Bullet object as last built, without bringing anything up to date: readers use it,
+  // so that reading a velocity changes nothing. Null when the body is not built or built kinematic
+  // (its kept velocity is then what the next build hands over).
+  const btRigidBody* builtDynamicBody(const RigidBody& b) const;
   void moveBody(RigidBody& b, Vec3 position, Quat rotation);
   int moveCharacter(CharacterController& c, Vec3 displacement);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 
 namespace furrow {
@@ -17,7 +18,7 @@ constexpr float kReverseShare = 0.5f;    // of the top speed allowed in reverse
 constexpr float kCoastBrake = 0.03f;     // of the brake torque while no pedal is pressed
 constexpr float kToKmh = 3.6f;
 
-void collectWheels(const GameObject& o, std::vector<WheelCollider*>& out) {
+void collectWheels(const GameObject& o, std::vector<Weak<WheelCollider>>& out) {
   for (auto* w : o.getComponents<WheelCollider>()) out.push_back(w);
   for (auto& child : o.children()) collectWheels(*child, out);
 }

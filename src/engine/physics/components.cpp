@@ -2,6 +2,7 @@
 // accessors, the scene fields of every type.
 #include <algorithm>
 
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/physics/BulletPhysics.h"
 
@@ -94,11 +95,17 @@ btRigidBody* bulletOf(const RigidBody& b) {
   auto* p = physicsOf(b);
   return p ? p->bulletBody(b) : nullptr;
 }
+// Reads go to the body as built: a getter never flushes or rebuilds (that happens at the step).
+const btRigidBody* builtOf(const RigidBody& b) {
+  if (!b.isActiveAndEnabled()) return nullptr;
+  auto* p = physicsOf(b);
+  return p ? p->builtDynamicBody(b) : nullptr;
+}
 }  // namespace
 
 Vec3 RigidBody::velocity() const {
   if (kinematic_) return Vec3(0);
-  btRigidBody* o = bulletOf(*this);
+  const btRigidBody* o = builtOf(*this);
   return o ? fromBt(o->getLinearVelocity()) : velocity_;
 }
 
@@ -112,7 +119,7 @@ void RigidBody::setVelocity(Vec3 v) {
 
 Vec3 RigidBody::angularVelocity() const {
   if (kinematic_) return Vec3(0);
-  btRigidBody* o = bulletOf(*this);
+  const btRigidBody* o = builtOf(*this);
   return o ? fromBt(o->getAngularVelocity()) : angularVelocity_;
 }
 

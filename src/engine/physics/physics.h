@@ -16,6 +16,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "engine/systems.h"
 
 namespace furrow {
 
@@ -190,9 +191,9 @@ class VehicleController : public Component {
  public:
   // Empty lists are filled when the vehicle starts: all wheels are every wheel collider under the
   // vehicle, the steering ones those ahead of its centre, and every wheel drives.
-  std::vector<WheelCollider*> wheels;       // all wheels
-  std::vector<WheelCollider*> steerWheels;  // those that steer
-  std::vector<WheelCollider*> driveWheels;  // those that the motor turns
+  std::vector<Weak<WheelCollider>> wheels;       // all wheels
+  std::vector<Weak<WheelCollider>> steerWheels;  // those that steer
+  std::vector<Weak<WheelCollider>> driveWheels;  // those that the motor turns
   float maxMotorTorque = 500;               // N m per driving wheel
   float maxBrakeTorque = 1500;              // N m per wheel
   float maxSteerAngle = 30;                 // degrees at standstill; less at speed
@@ -202,6 +203,8 @@ class VehicleController : public Component {
 
   // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.
   static inline bool steeringWheel = false;
+  // Steering by tilting the device as well (where it has an accelerometer): shared, off by default.
+  static inline bool tiltSteering = false;
 
   // Current speed in km/h, never negative.
   virtual float currentSpeed() const;

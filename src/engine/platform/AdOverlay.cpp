@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ads.h"
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 
 namespace furrow::platform {
 

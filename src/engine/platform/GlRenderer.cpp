@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/platform/Shaders.h"
 #include "engine/platform/Textures.h"
 #include "engine/registry.h"
@@ -99,6 +100,9 @@ struct GlRenderer::View {
   Color horizon;
   float fogStart = 0, fogEnd = 1;
   std::array<Vec4, 6> planes{};
+  bool hasFocus = false;
+  Vec3 focus{0};
+  const GameObject* focusBody = nullptr;
 
   // False if a sphere lies wholly outside the view.
   bool sees(Vec3 centre, float radius) const {
@@ -367,10 +371,27 @@ void GlRenderer::rebuildStatic() {
 const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   const Mesh* mesh = engine_.assets().mesh(name);
   auto it = meshes_.find(name);
-  if (it != meshes_.end() && it->second.source == mesh) return it->second.vao ? &it->second : nullptr;
+  if (it != meshes_.end() && it->second.source == mesh && mesh && it->second.revision != mesh->revision &&
+      it->second.vao && it->second.vertexCount == mesh->vertices.size() && mesh->dirtyFirst < mesh->dirtyEnd) {
+    // Edited in place: upload the changed vertices only.
+    MeshGpu& edited = it->second;
+    glBindBuffer(GL_ARRAY_BUFFER, edited.vbo.get());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mesh->dirtyFirst * sizeof(Vertex)),
+                    static_cast<GLsizeiptr>((mesh->dirtyEnd - mesh->dirtyFirst) * sizeof(Vertex)),
+                    mesh->vertices.data() + mesh->dirtyFirst);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    mesh->dirtyFirst = mesh->dirtyEnd = 0;
+    edited.revision = mesh->revision;
+    return &edited;
+  }
+  if (it != meshes_.end() && it->second.source == mesh && (!mesh || it->second.revision == mesh->revision))
+    return it->second.vao ? &it->second : nullptr;
   MeshGpu& g = meshes_[name];
   g = MeshGpu{};
   g.source = mesh;
+  g.revision = mesh ? mesh->revision : 0;
+  g.vertexCount = mesh ? mesh->vertices.size() : 0;
+  if (mesh) mesh->dirtyFirst = mesh->dirtyEnd = 0;
   if (!mesh) {
     warnOnce("RENDER: no mesh named '" + name + "'; objects using it are not drawn");
     return nullptr;
@@ -484,6 +505,9 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     v.viewProj = proj * view;
     v.inverseViewProj = glm::inverse(v.viewProj);
     v.horizon = camera->clearColor;
+    v.hasFocus = camera->hasFocus;
+    v.focus = camera->focus;
+    v.focusBody = camera->focusBody.get();
     v.fogEnd = std::min(lighting_.fogEnd, farClip);
     v.fogStart = std::min(lighting_.fogStart, v.fogEnd * 0.5f);
     Mat4 m = glm::transpose(v.viewProj);
@@ -565,6 +589,48 @@ void GlRenderer::drawSky(const View& v) {
   glDepthMask(GL_TRUE);
 }
 
+namespace {
+constexpr float kSeeThroughAlpha = 0.3f;
+constexpr float kFocusClearance = 2.5f;  // metres kept clear around the focus (the vehicle itself)
+
+// True if the box, placed in the world by `world`, crosses the line of sight from the eye to the
+// view's focus (short of the focus, so that what is followed never hides itself).
+bool blocksFocus(Vec3 eye, Vec3 focus, const Mat4& world, Vec3 lo, Vec3 hi) {
+  Vec3 to = focus - eye;
+  float length = glm::length(to);
+  if (length <= kFocusClearance) return false;
+  Vec3 end = eye + to * ((length - kFocusClearance) / length);
+  Vec3 wlo(1e30f), whi(-1e30f);
+  for (int k = 0; k < 8; ++k) {
+    Vec3 c(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+    Vec3 w = Vec3(world * Vec4(c, 1));
+    wlo = glm::min(wlo, w);
+    whi = glm::max(whi, w);
+  }
+  // Slab test of the segment eye..end against the world box.
+  float t0 = 0, t1 = 1;
+  Vec3 d = end - eye;
+  for (int a = 0; a < 3; ++a) {
+    if (std::fabs(d[a]) < 1e-6f) {
+      if (eye[a] < wlo[a] || eye[a] > whi[a]) return false;
+      continue;
+    }
+    float ta = (wlo[a] - eye[a]) / d[a], tb = (whi[a] - eye[a]) / d[a];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool partOf(const GameObject& o, const GameObject* body) {
+  for (const GameObject* p = &o; p && body; p = p->parent())
+    if (p == body) return true;
+  return false;
+}
+}  // namespace
+
 void GlRenderer::drawMeshes(const View& v, bool transparent) {
   const Mat4 identity(1);
   const glm::mat3 identity3(1);
@@ -584,18 +650,21 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
   std::vector<DrawItem> items;
   for (MeshRenderer* r : moving_) {
     const Material& m = materialFor(r->material);
-    if (m.transparent != transparent) continue;
     const MeshGpu* g = meshFor(r->mesh);
     if (!g) continue;
     const Mat4& world = r->transform().localToWorld();
     Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
+    // An opaque mesh in the way of the focus is drawn with the transparent ones, faded.
+    const bool seeThrough = !m.transparent && v.hasFocus && blocksFocus(v.eye, v.focus, world, lo, hi) &&
+                            !partOf(r->gameObject(), v.focusBody);
+    if ((m.transparent || seeThrough) != transparent) continue;
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
     float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     if (!v.sees(centre, glm::length(hi - lo) * 0.5f * scale + 0.01f)) {
       ++stats_.meshesCulled;
       continue;
     }
-    items.push_back(DrawItem{r, g, &m, glm::length(centre - v.eye)});
+    items.push_back(DrawItem{r, g, &m, glm::length(centre - v.eye), seeThrough});
   }
   if (transparent) {
     std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
@@ -617,7 +686,13 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
     glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
     glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &world[0][0]);
     glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    useMaterial(*item.material, false);
+    if (item.seeThrough) {
+      Material faded = *item.material;
+      faded.color.a *= kSeeThroughAlpha;
+      useMaterial(faded, false);
+    } else {
+      useMaterial(*item.material, false);
+    }
     glBindVertexArray(item.mesh->vao.get());
     glDrawElements(GL_TRIANGLES, item.mesh->indices, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
@@ -1035,8 +1110,19 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
                 flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  if (!stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row))) {
-    engine_.log().error("capture: cannot write '" + path + "'");
+  // Made in memory and written like progress (a new temporary file, flushed, renamed), so that a
+  // kill leaves no file or a whole picture, and a planted link is refused, not written through.
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+  };
+  std::string error;
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
+    engine_.log().error("capture: cannot make a PNG of the picture; nothing written");
+    return false;
+  }
+  if (!writeFileDurably(path, png, error)) {
+    engine_.log().error("capture: " + error + "; nothing written");
     return false;
   }
   return true;

@@ -92,6 +92,8 @@ class GlRenderer final : public RenderSystem {
     GlVertexArray vao;
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
+    uint64_t revision = 0;   // of the mesh as uploaded
+    size_t vertexCount = 0;  // in the vertex buffer
   };
   struct StaticEntry {
     const MeshRenderer* renderer;
@@ -117,6 +119,7 @@ class GlRenderer final : public RenderSystem {
     const MeshGpu* mesh;
     const Material* material;
     float distance;
+    bool seeThrough = false;  // an opaque mesh between the camera and its focus
   };
 
   void collect(Scene& scene);

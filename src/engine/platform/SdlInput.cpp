@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/physics.h"
 
 namespace furrow::platform {
 
@@ -19,6 +21,24 @@ Vec2 mousePixels(int x, int y, Vec2 drawable, Vec2 window) {
 
 Vec2 fingerPixels(const SDL_TouchFingerEvent& f, Vec2 drawable) { return Vec2(f.x * drawable.x, (1 - f.y) * drawable.y); }
 
+std::string padKeyName(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "PadA";
+    case SDL_CONTROLLER_BUTTON_B: return "PadB";
+    case SDL_CONTROLLER_BUTTON_X: return "PadX";
+    case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+    case SDL_CONTROLLER_BUTTON_START: return "PadStart";
+    case SDL_CONTROLLER_BUTTON_BACK: return "PadBack";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+    default: return "";
+  }
+}
+
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
 // Inside the dead zone reads 0; beyond it the value rises from 0 again, so small drift is ignored
@@ -31,6 +51,8 @@ float deadZone(float v, float zone) {
 }  // namespace
 
 SdlInput::~SdlInput() {
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (sensorsStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
   for (auto& [_, c] : controllers_) SDL_GameControllerClose(c);
   if (controllersStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
@@ -43,6 +65,24 @@ bool SdlInput::openControllers() {
       if (SDL_GameController* c = SDL_GameControllerOpen(i))
         controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
   return true;
+}
+
+bool SdlInput::openSensors() {
+  if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return false;
+  sensorsStarted_ = true;
+  for (int i = 0; i < SDL_NumSensors() && !accelerometer_; ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometer_ = SDL_SensorOpen(i);
+  engine_.input().tiltSensor = accelerometer_ != nullptr;
+  return accelerometer_ != nullptr;
+}
+
+float SdlInput::tiltSteer(const float accel[3], bool flipped) {
+  // Held in landscape, turning the device like a wheel moves gravity along its long (y) axis; a
+  // turn of 30 degrees is a full lock, and a few degrees either way are straight ahead.
+  constexpr float kFullLock = 9.81f * 0.5f, kStraight = 0.08f;
+  float steer = std::clamp(accel[1] / kFullLock, -1.0f, 1.0f);
+  if (flipped) steer = -steer;
+  return deadZone(steer, kStraight);
 }
 
 std::string SdlInput::keyName(SDL_Scancode code) {
@@ -198,6 +238,12 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
     case SDL_CONTROLLERBUTTONUP: {
       Pad& p = pads_[e.cbutton.which];
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      // Every button is also a key ("PadA", "PadStart", ...): the HUD's shortcuts and the menus'
+      // focus keys read those.
+      if (std::string name = padKeyName(e.cbutton.button); !name.empty() && down != (keys_.count(name) > 0)) {
+        engine_.input().setKey(name, down);
+        down ? (void)keys_.insert(name) : (void)keys_.erase(name);
+      }
       switch (e.cbutton.button) {
         case SDL_CONTROLLER_BUTTON_A: p.a = down; break;
         case SDL_CONTROLLER_BUTTON_B: p.b = down; break;
@@ -214,6 +260,14 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
       return;
+    case SDL_SENSORUPDATE: {
+      if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) return;
+      float steer = 0;
+      if (VehicleController::tiltSteering)
+        steer = tiltSteer(e.sensor.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
+      engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
+      return;
+    }
     default:
       return;
   }

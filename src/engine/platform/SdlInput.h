@@ -5,6 +5,9 @@
 // brakes and is "Jump", F is "Punch". Controller: the left stick steers (and gives the axes), the
 // right trigger drives and the left trigger pulls back (the vehicle brakes when pulled against its
 // motion, then reverses), B brakes, A is "Jump", X is "Punch"; the D-pad works like the arrows.
+// Each controller button is also a key named "PadA", "PadB", "PadX", "PadY", "PadStart",
+// "PadBack", "PadLeftShoulder", "PadRightShoulder", "PadUp", "PadDown", "PadLeft", "PadRight"
+// (the HUD's shortcuts and the menus' focus keys).
 // Pointers: the mouse buttons are ids 0 (left), 1 (middle) and 2 (right); fingers take ids from 10
 // up, each for as long as it touches; positions are in drawable pixels from the bottom left.
 #pragma once
@@ -36,6 +39,11 @@ class SdlInput {
   // Starts SDL's game controller support and opens the controllers already attached; false (and
   // no controllers) if SDL cannot.
   bool openControllers();
+  // Opens the device's accelerometer, if it has one, for tilt steering; false if there is none.
+  bool openSensors();
+  // The steer that a tilt gives, -1..1, from the accelerometer's reading (m/s², in the device's
+  // own axes) with the screen in landscape; `flipped` for the other landscape way round.
+  static float tiltSteer(const float accel[3], bool flipped);
   // `drawable` is the picture's size in pixels, `window` the window's size in SDL's units (they
   // differ on high-density screens).
   void handle(const SDL_Event& e, Vec2 drawable, Vec2 window);
@@ -60,10 +68,12 @@ class SdlInput {
   Engine& engine_;
   std::set<std::string> keys_;
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  SDL_Sensor* accelerometer_ = nullptr;
   std::map<SDL_JoystickID, Pad> pads_;
   std::map<SDL_FingerID, int> fingers_;
   std::set<int> mouseHeld_;
   bool controllersStarted_ = false;
+  bool sensorsStarted_ = false;
 };
 
 }  // namespace furrow::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/platform/Font.h"
 
@@ -61,21 +62,60 @@ void paintText(UiPainter& p, const Text& t, Rect r, float canvasScale) {
   p.text(t.text, size, r, t.alignment, c);
 }
 
-void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, const Assets& assets) {
+// The object's own turn on screen, in degrees counterclockwise: the z angle of its local rotation.
+float screenTurn(const GameObject& o) {
+  float z = o.transform().localEulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+// The focus ring: a bright frame just outside the button that the focus keys work.
+void paintFocus(UiPainter& p, Rect r, float canvasScale) {
+  const Color ring{1, 0.86f, 0.2f, 1};
+  float gap = 5 * canvasScale, w = 5 * canvasScale;
+  Rect o{r.min - Vec2(gap + w, gap + w), r.max + Vec2(gap + w, gap + w)};
+  Rect i{r.min - Vec2(gap, gap), r.max + Vec2(gap, gap)};
+  p.rect(Rect{o.min, {o.max.x, i.min.y}}, ring);
+  p.rect(Rect{{o.min.x, i.max.y}, o.max}, ring);
+  p.rect(Rect{{o.min.x, i.min.y}, {i.min.x, i.max.y}}, ring);
+  p.rect(Rect{{i.max.x, i.min.y}, {o.max.x, i.max.y}}, ring);
+}
+
+void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, const Assets& assets,
+                 const Button* focused) {
   if (!o.activeInHierarchy()) return;
+  const UiTransform outer = p.transform();
+  Rect r{};
+  bool ring = false;
   if (auto* rect = o.getComponent<RectTransform>()) {
-    Rect r = rect->screenRect(screen);
+    r = rect->screenRect(screen);
+    ring = focused && o.getComponent<Button>() == focused;
+    if (float turn = screenTurn(o); std::fabs(turn) > 1e-4f)
+      p.setTransform(outer.turnedAbout(r.min + r.size() * rect->pivot, turn));
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) paintImage(p, *img, r, assets);
     if (auto* t = o.getComponent<Text>(); t && t->enabled()) paintText(p, *t, r, canvasScale);
   }
-  for (auto& child : o.children()) paintObject(p, *child, screen, canvasScale, assets);
+  for (auto& child : o.children()) paintObject(p, *child, screen, canvasScale, assets, focused);
+  if (ring) paintFocus(p, r, canvasScale);
+  p.setTransform(outer);
 }
 
 }  // namespace
 
+UiTransform UiTransform::turnedAbout(Vec2 centre, float degrees) const {
+  float a = degrees * kDegToRad, c = std::cos(a), s = std::sin(a);
+  // turn(p) = centre + R (p - centre); this transform after it: apply(turn(p)).
+  UiTransform t;
+  t.x = x * c + y * s;
+  t.y = x * -s + y * c;
+  Vec2 shift = centre - Vec2(c * centre.x - s * centre.y, s * centre.x + c * centre.y);
+  t.offset = apply(shift);
+  return t;
+}
+
 void UiPainter::clear() {
   vertices_.clear();
   runs_.clear();
+  transform_ = UiTransform{};
 }
 
 void UiPainter::setFont(const Font* font, Texture atlas) {
@@ -90,7 +130,7 @@ void UiPainter::use(const Texture& texture) {
 void UiPainter::vertex(Vec2 p, Rect frame, UvRect uv, Color c) {
   Vec2 size = frame.size();
   Vec2 t{size.x != 0 ? (p.x - frame.min.x) / size.x : 0, size.y != 0 ? (p.y - frame.min.y) / size.y : 0};
-  vertices_.push_back(UiVertex{p, uv.bottomLeft + (uv.topRight - uv.bottomLeft) * t, c});
+  vertices_.push_back(UiVertex{transform_.apply(p), uv.bottomLeft + (uv.topRight - uv.bottomLeft) * t, c});
   ++runs_.back().count;
 }
 
@@ -141,7 +181,9 @@ std::vector<Vec2> radialFan(Rect r, float amount) {
 }
 
 void paintCanvases(UiPainter& painter, const std::vector<Canvas*>& canvases, Vec2 screen, const Assets& assets) {
-  for (Canvas* canvas : canvases) paintObject(painter, canvas->gameObject(), screen, canvas->scaleFor(screen), assets);
+  for (Canvas* canvas : canvases)
+    paintObject(painter, canvas->gameObject(), screen, canvas->scaleFor(screen), assets,
+                canvas->engine().ui().focused());
 }
 
 }  // namespace furrow::platform

@@ -26,6 +26,17 @@ struct UvRect {
   Vec2 topRight{1, 0};
 };
 
+// A turn and shift of the plane: where the painter puts what it is given (a rotated image and
+// everything inside it).
+struct UiTransform {
+  Vec2 x{1, 0}, y{0, 1};  // images of the unit axes
+  Vec2 offset{0, 0};
+  Vec2 apply(Vec2 p) const { return x * p.x + y * p.y + offset; }
+  // This transform after a turn of `degrees` (counterclockwise on screen) about `centre`.
+  UiTransform turnedAbout(Vec2 centre, float degrees) const;
+  bool identity() const { return x == Vec2(1, 0) && y == Vec2(0, 1) && offset == Vec2(0, 0); }
+};
+
 class UiPainter {
  public:
   using Texture = std::shared_ptr<const Image8>;  // null: plain colour
@@ -44,6 +55,9 @@ class UiPainter {
   // A fan from points[0] through points[1..], within `frame` for the texture coordinates.
   void fan(const std::vector<Vec2>& points, Rect frame, Color c, const Texture& texture, UvRect uv);
   void text(std::string_view text, float pixelSize, Rect box, Text::Align align, Color c);
+  // What is drawn from now on goes through this transform (the identity after `clear`).
+  void setTransform(const UiTransform& t) { transform_ = t; }
+  const UiTransform& transform() const { return transform_; }
 
   const std::vector<UiVertex>& vertices() const { return vertices_; }
   const std::vector<Run>& runs() const { return runs_; }
@@ -56,11 +70,13 @@ class UiPainter {
   std::vector<Run> runs_;
   const Font* font_ = nullptr;
   Texture fontAtlas_;
+  UiTransform transform_;
 };
 
 // Paints the canvases (already in drawing order) of a scene: each canvas's images and texts in scene
 // order, images with their sprite, colour and fill, buttons shown pressed (darker) or not
-// interactable (greyed).
+// interactable (greyed). An object's turn about z (its local rotation) turns its rectangle about its
+// pivot, and everything inside it with it; its scale is part of its rectangle.
 void paintCanvases(UiPainter& painter, const std::vector<Canvas*>& canvases, Vec2 screen, const Assets& assets);
 
 // The ring of a radial fill: clockwise from the top, `amount` (0..1) of the full turn, clipped to

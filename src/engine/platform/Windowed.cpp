@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/AdOverlay.h"
 #include "engine/platform/GlRenderer.h"
@@ -13,6 +15,8 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/platform/Window.h"
 #include "engine/settings.h"
+#include "engine/systems.h"
+#include "engine/ui.h"
 
 namespace furrow::platform {
 
@@ -46,11 +50,12 @@ struct Attach {
   }
 };
 
-void applySettings(const Settings& s, SdlAudio& audio, GlRenderer& renderer) {
-  audio.setVolumes(s.musicVolume, s.effectsVolume);
+void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
+  engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   Settings::chosenQuality = s.quality;
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
+  VehicleController::tiltSteering = s.tilt;
 }
 }  // namespace
 
@@ -84,12 +89,38 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
   SdlInput input(engine);
   if (!input.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+  input.openSensors();
   AdOverlay overlay(engine);
-  applySettings(settings, audio, renderer);
+  applySettings(settings, engine, renderer);
   Attach attached(engine, &renderer, &platform, sound ? &audio : nullptr);
 
   double now = secondsNow(), last = now, start = now;
   renderer.setOverlay([&overlay, &now](UiPainter& p, Vec2 screen) { overlay.paint(p, screen, now); });
+  // A volume slider moves the volumes every frame it is dragged; they are written once they have
+  // stood still for a moment (and when the loop ends), not on every frame of the drag.
+  constexpr double kVolumesSettle = 0.3;
+  float musicSeen = engine.audio().musicVolume(), effectsSeen = engine.audio().effectsVolume();
+  double volumesMovedAt = now;
+  auto saveIfChanged = [&](bool ending) {
+    Settings changed = settings;
+    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+    changed.tilt = VehicleController::tiltSteering;
+    changed.quality = Settings::chosenQuality;
+    if (engine.audio().musicVolume() != musicSeen || engine.audio().effectsVolume() != effectsSeen) {
+      musicSeen = engine.audio().musicVolume();
+      effectsSeen = engine.audio().effectsVolume();
+      volumesMovedAt = now;
+    }
+    if (ending || now - volumesMovedAt >= kVolumesSettle) {
+      changed.musicVolume = musicSeen;
+      changed.effectsVolume = effectsSeen;
+    }
+    if (!(changed == settings)) {
+      settings = changed;
+      renderer.setQuality(settings.quality);
+      if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
+    }
+  };
   bool running = true;
   while (running) {
     now = secondsNow();
@@ -108,6 +139,10 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
       input.handle(e, drawable, size);
     }
     if (!running) break;
+    if (options.closeAdsWhenAllowed && overlay.closable(now)) {
+      Rect close = overlay.closeButton(drawable);
+      overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now);
+    }
     engine.ui().setScreen(drawable);
     renderer.setViewport(drawable);
     if (beforeFrame && !beforeFrame()) break;
@@ -118,20 +153,14 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
     overlay.update(now);
     if (overlay.showing() && !wasShowing) input.releaseAll();
 
-    Settings changed = settings;
-    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
-    changed.quality = Settings::chosenQuality;
-    if (!(changed == settings)) {
-      settings = changed;
-      renderer.setQuality(settings.quality);
-      if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
-    }
+    saveIfChanged(false);
     window.swap();
     if (!window.vsync())
       if (double spare = kShortestFrame - (secondsNow() - now); spare > 0.001)
         SDL_Delay(static_cast<Uint32>(spare * 1000));
     if (options.maxSeconds >= 0 && now - start >= options.maxSeconds) break;
   }
+  saveIfChanged(true);
   return 0;
 }
 

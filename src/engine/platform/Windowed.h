@@ -17,6 +17,9 @@ struct WindowedOptions {
   int height = 720;
   bool fullscreen = false;
   double maxSeconds = -1;  // stop after this much real time; negative runs until the window closes
+  // Close each full-screen ad as soon as its close button shows, by pressing it as a player would
+  // (the autopilot, which plays through the game's input, cannot see the placeholder).
+  bool closeAdsWhenAllowed = false;
 };
 
 // Runs the engine's current scene in a window until the window is closed, `beforeFrame` returns

@@ -1,5 +1,6 @@
 #include "game/ads/AdManager.h"
 
+#include "engine/ads.h"
 #include "engine/engine.h"
 
 namespace furrow::game {

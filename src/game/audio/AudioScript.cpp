@@ -1,5 +1,6 @@
 #include "game/audio/AudioScript.h"
 
+#include "engine/audio.h"
 #include "game/state/StaticVariables.h"
 
 namespace furrow::game {

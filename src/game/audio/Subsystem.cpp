@@ -1,12 +1,22 @@
 #include "engine/registry.h"
 #include "game/Game.h"
 #include "game/audio/AudioScript.h"
+#include "game/audio/VehicleSounds.h"
+#include "game/audio/VolumeSlider.h"
+#include "game/audio/WorldSounds.h"
 
 namespace furrow::game::audio {
 
-void registerTypes() { registry().add<AudioScript>("AudioScript"); }
+void registerTypes() {
+  registry().add<AudioScript>("AudioScript");
+  registry().add<EngineSound>("EngineSound");
+  registry().add<WorkSound>("WorkSound");
+  registry().add<StepSound>("StepSound");
+  registry().add<CallSound>("CallSound");
+  registry().add<VolumeSlider>("VolumeSlider");
+}
 
-// The audio service keeps no class-wide values.
+// The audio service and the sounds keep no class-wide values.
 void restoreRunState() {}
 
 }  // namespace furrow::game::audio

@@ -9,7 +9,6 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
-#include "game/camera/ObjectField.h"
 
 namespace furrow::game {
 
@@ -45,7 +44,7 @@ class FollowCamera : public Component {
   virtual std::span<const View> views() const = 0;
   template <class T>
   static void describeFollow(Type<T>& t) {
-    t.custom(weakObjectField<T>("target", &T::target))
+    t.field("target", &T::target)
         .template field<float>("distance", &T::distance)
         .template field<float>("height", &T::height)
         .template field<float>("rotationDamping", &T::rotationDamping)

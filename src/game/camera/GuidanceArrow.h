@@ -5,7 +5,6 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
-#include "game/camera/ObjectField.h"
 
 namespace furrow::game {
 
@@ -20,7 +19,7 @@ class GuidanceArrow : public Component {
   explicit GuidanceArrow(const char* tag) : tag_(tag) {}
   template <class T>
   static void describeArrow(Type<T>& t) {
-    t.custom(weakObjectField<T>("target", &T::target));
+    t.field("target", &T::target);
   }
 
  private:

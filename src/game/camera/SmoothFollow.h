@@ -10,7 +10,7 @@ namespace furrow::game {
 
 class SmoothFollow : public FollowCamera {
  public:
-  std::vector<GameObject*> vehicle;  // the level's vehicles, for the scene's bookkeeping
+  std::vector<Weak<GameObject>> vehicle;  // the level's vehicles, for the scene's bookkeeping
 
   static void describe(Type<SmoothFollow>& t);
 

@@ -4,9 +4,7 @@
 
 namespace furrow::game {
 
-void TrafficChild::describe(Type<TrafficChild>& t) {
-  t.custom(weakObjectField<TrafficChild>("target", &TrafficChild::target));
-}
+void TrafficChild::describe(Type<TrafficChild>& t) { t.field("target", &TrafficChild::target); }
 
 void TrafficChild::start() {
   GameObject* player = findTagged(*this, "Player");

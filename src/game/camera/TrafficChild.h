@@ -5,7 +5,6 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
-#include "game/camera/ObjectField.h"
 
 namespace furrow::game {
 

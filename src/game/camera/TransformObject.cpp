@@ -4,9 +4,7 @@
 
 namespace furrow::game {
 
-void TransformObject::describe(Type<TransformObject>& t) {
-  t.custom(weakObjectField<TransformObject>("target", &TransformObject::target));
-}
+void TransformObject::describe(Type<TransformObject>& t) { t.field("target", &TransformObject::target); }
 
 void TransformObject::update() {
   GameObject* t = live(target);

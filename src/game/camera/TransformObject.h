@@ -4,7 +4,6 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
-#include "game/camera/ObjectField.h"
 
 namespace furrow::game {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets.h"
 #include "engine/marks.h"
 #include "engine/scene.h"
 

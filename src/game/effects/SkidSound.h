@@ -25,7 +25,7 @@ class SkidSound : public WheelProbe {
   std::string skidMaterial;
   float soundWait = 0;
   bool enableSkid = false;
-  GameObject* mark = nullptr;  // the newest mark
+  Weak<GameObject> mark;  // the newest mark
 
   bool setSkid() const { return enableSkid; }
   void setSkid(bool on) { enableSkid = on; }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/component.h"
-#include "game/camera/ObjectField.h"
+#include "engine/registry.h"
 
 namespace furrow::game {
 

@@ -12,8 +12,8 @@ namespace furrow::game {
 
 class LevelFailedScript : public Component {
  public:
-  GameObject* Fadingbg = nullptr;
-  WheelCollider* wheel = nullptr;
+  Weak<GameObject> Fadingbg;
+  Weak<WheelCollider> wheel;
 
   static void describe(Type<LevelFailedScript>& t);
 

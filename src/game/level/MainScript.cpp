@@ -3,9 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/ads.h"
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"

@@ -9,6 +9,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Button;
@@ -22,37 +23,37 @@ class AudioScript;
 
 class MainScript : public Component {
  public:
-  std::vector<GameObject*> Positions;   // start pose of level L at L - 1
-  std::vector<GameObject*> Objectives;  // objective object of level L at L - 1
-  std::vector<GameObject*> Vehicles;    // the vehicles of all levels, 19 entries
+  std::vector<Weak<GameObject>> Positions;   // start pose of level L at L - 1
+  std::vector<Weak<GameObject>> Objectives;  // objective object of level L at L - 1
+  std::vector<Weak<GameObject>> Vehicles;    // the vehicles of all levels, 19 entries
   std::vector<std::string> skyboxes;
   std::vector<std::string> bulltextures;
-  GameObject* PauseScreen = nullptr;
-  GameObject* Objective = nullptr;
-  GameObject* settingsScreen = nullptr;
-  GameObject* camerabutton = nullptr;
-  GameObject* Gameplaybuttons = nullptr;
-  Text* TimeText = nullptr;
-  Text* ObjText = nullptr;
-  Text* CounterText = nullptr;
+  Weak<GameObject> PauseScreen;
+  Weak<GameObject> Objective;
+  Weak<GameObject> settingsScreen;
+  Weak<GameObject> camerabutton;
+  Weak<GameObject> Gameplaybuttons;
+  Weak<Text> TimeText;
+  Weak<Text> ObjText;
+  Weak<Text> CounterText;
   static inline float targetTime = 0;
   static inline float a = 0;
-  GameObject* Player = nullptr;
-  GameObject* player = nullptr;
+  Weak<GameObject> Player;
+  Weak<GameObject> player;
   int levelcount = 0;
-  Image* BlackBg = nullptr;
-  Text* collision = nullptr;
+  Weak<Image> BlackBg;
+  Weak<Text> collision;
   float TotalTime = 0;
-  GameObject* star1 = nullptr;
-  GameObject* star2 = nullptr;
-  GameObject* star3 = nullptr;
-  GameObject* cutter = nullptr;
-  Button* Sound = nullptr;
+  Weak<GameObject> star1;
+  Weak<GameObject> star2;
+  Weak<GameObject> star3;
+  Weak<GameObject> cutter;
+  Weak<Button> Sound;
   std::string soundoff;
   std::string soundon;
   static inline int count = 0;  // pauses and settings visits of the run: alternates the pause ads
-  GameObject* watchaddialogue = nullptr;
-  Button* watchadd = nullptr;
+  Weak<GameObject> watchaddialogue;
+  Weak<Button> watchadd;
 
   static void describe(Type<MainScript>& t);
 

@@ -16,10 +16,10 @@ class NeedleRotation : public Component {
   static constexpr float kEnd = 0.8f;
   static constexpr float kStepDegrees = 0.02f;  // per frame, whatever the frame time
 
-  GameObject* needle = nullptr;
-  GameObject* Fadingbg = nullptr;
+  Weak<GameObject> needle;
+  Weak<GameObject> Fadingbg;
   float angle = 0;
-  MainScript* _mainscript = nullptr;
+  Weak<MainScript> _mainscript;
 
   static void describe(Type<NeedleRotation>& t);
 

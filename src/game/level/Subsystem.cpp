@@ -20,6 +20,7 @@ void restoreRunState() {
   MainScript::a = 0;
   MainScript::count = 0;
   VehicleController::steeringWheel = false;  // the HUD's steering choice
+  VehicleController::tiltSteering = false;
 }
 
 }  // namespace furrow::game::level

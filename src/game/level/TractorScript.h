@@ -13,7 +13,7 @@ class MainScript;
 
 class TractorScript : public Component {
  public:
-  MainScript* _main = nullptr;
+  Weak<MainScript> _main;
 
   static void describe(Type<TractorScript>& t);
 

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class AsyncLoad;
@@ -18,7 +19,7 @@ class FillingBaar : public Component {
  public:
   static constexpr float kLoadedProgress = 0.9f;
 
-  Image* LoadingBar = nullptr;
+  Weak<Image> LoadingBar;
   AsyncLoad* async = nullptr;  // the running load; null until it starts
 
   static void describe(Type<FillingBaar>& t);

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"

@@ -12,6 +12,7 @@
 #include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/routine.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
@@ -24,21 +25,21 @@ class AudioScript;
 
 class GameOverScript : public Component {
  public:
-  Image* BlacBg = nullptr;
-  GameObject* Timesup = nullptr;  // the failed panel
-  GameObject* LevelFail = nullptr;
-  GameObject* nextBtn = nullptr;
-  GameObject* LevelSuccess = nullptr;  // the passed panel
-  GameObject* starone = nullptr;
-  GameObject* startwo = nullptr;
-  GameObject* starthree = nullptr;
-  GameObject* loading = nullptr;
-  std::vector<GameObject*> players;
-  Text* Earning = nullptr;
-  Text* TimeText = nullptr;      // "Time 01:12 (target 01:30)" after a pass
-  Text* FailReason = nullptr;    // why the level was lost, in plain words
-  GameObject* Finale = nullptr;  // the closing panel after the last level
-  static inline int count = 0;   // visits of this run; its parity picks the ad
+  Weak<Image> BlacBg;
+  Weak<GameObject> Timesup;  // the failed panel
+  Weak<GameObject> LevelFail;
+  Weak<GameObject> nextBtn;
+  Weak<GameObject> LevelSuccess;  // the passed panel
+  Weak<GameObject> starone;
+  Weak<GameObject> startwo;
+  Weak<GameObject> starthree;
+  Weak<GameObject> loading;
+  std::vector<Weak<GameObject>> players;
+  Weak<Text> Earning;
+  Weak<Text> TimeText;          // "Time 01:12   target 01:30" after a pass
+  Weak<Text> FailReason;        // why the level was lost, in plain words
+  Weak<GameObject> Finale;      // the closing panel after the last level
+  static inline int count = 0;  // visits of this run; its parity picks the ad
 
   static void describe(Type<GameOverScript>& t);
 

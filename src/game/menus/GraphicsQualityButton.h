@@ -15,7 +15,7 @@ namespace furrow::game {
 
 class GraphicsQualityButton : public Component {
  public:
-  Text* label = nullptr;  // shows "Graphics: low" or "Graphics: high"
+  Weak<Text> label;  // shows "Graphics: low" or "Graphics: high"
 
   static void describe(Type<GraphicsQualityButton>& t);
   void start() override;

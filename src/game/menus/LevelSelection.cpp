@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
@@ -25,12 +26,12 @@ class LevelSelection : public Component {
   static constexpr Color kNewestTile{0.95f, 0.62f, 0.12f, 1};
   static constexpr float kStartDelay = 3;
 
-  Image* Fadingbg = nullptr;
+  Weak<Image> Fadingbg;
   // The level buttons, level L at L - 1: each has a Button and an Animation, and its first child is
   // the level's lock image (the level is locked while that image is active).
-  std::vector<GameObject*> Levels;
+  std::vector<Weak<GameObject>> Levels;
   std::string PreviousSeneName;
-  GameObject* LoadingImg = nullptr;
+  Weak<GameObject> LoadingImg;
 
   static void describe(Type<LevelSelection>& t);
 

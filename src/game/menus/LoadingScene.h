@@ -3,6 +3,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
@@ -14,7 +15,7 @@ class LoadingScene : public Component {
  public:
   static constexpr float kShowSeconds = 2;
 
-  Image* fill = nullptr;
+  Weak<Image> fill;
   bool loadlevel = false;
 
   static void describe(Type<LoadingScene>& t);

@@ -18,7 +18,7 @@ class MainMenu : public Component {
   static constexpr float kPlayDelay = 3;
 
   std::string PlayNextScene;
-  GameObject* LoadingImg = nullptr;
+  Weak<GameObject> LoadingImg;
 
   static void describe(Type<MainMenu>& t);
 

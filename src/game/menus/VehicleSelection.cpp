@@ -73,7 +73,7 @@ void VehicleSelection::setLeftRightButtons(int number, int min, int max) {
   }
 }
 
-void VehicleSelection::setListEntryActive(const std::vector<GameObject*>& mlist, int n) {
+void VehicleSelection::setListEntryActive(const std::vector<Weak<GameObject>>& mlist, int n) {
   if (n >= 0 && static_cast<size_t>(n) < mlist.size()) setActive(mlist[static_cast<size_t>(n)], true);
 }
 

@@ -29,16 +29,16 @@ class VehicleSelection : public Component {
       {{453.5668f, 17.31623f, 607.1238f}, {17.5697f, 196.0239f, 0}},
   };
 
-  GameObject* leftButton = nullptr;
-  GameObject* rightButton = nullptr;
-  GameObject* backButton = nullptr;
-  GameObject* selectButton = nullptr;
-  std::vector<GameObject*> List;   // entry n is shown when n is selected
-  std::vector<GameObject*> Names;  // entry n's name label: only the selected entry's is shown
+  Weak<GameObject> leftButton;
+  Weak<GameObject> rightButton;
+  Weak<GameObject> backButton;
+  Weak<GameObject> selectButton;
+  std::vector<Weak<GameObject>> List;   // entry n is shown when n is selected
+  std::vector<Weak<GameObject>> Names;  // entry n's name label: only the selected entry's is shown
   std::string selectSound;
   std::string clickSound;
   int selectedBus = 0;
-  GameObject* loading = nullptr;
+  Weak<GameObject> loading;
   float speed = 1;  // share of the remaining glide per second
 
   static void describe(Type<VehicleSelection>& t);
@@ -53,7 +53,7 @@ class VehicleSelection : public Component {
   void Back();
 
   // Shows element `n` of `mlist`; earlier selected entries stay shown.
-  static void setListEntryActive(const std::vector<GameObject*>& mlist, int n);
+  static void setListEntryActive(const std::vector<Weak<GameObject>>& mlist, int n);
   // Hides Left on the first entry and Right on the last (with one entry: Left shown, Right hidden).
   void setLeftRightButtons(int number, int min, int max);
 

@@ -2,17 +2,19 @@
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/files.h"
 #include "engine/log.h"
 
 namespace furrow::game {
 
 namespace {
+// A links file holds four addresses; anything much larger is not one.
+constexpr size_t kMaxFileBytes = 64 * 1024;
+
 constexpr std::array<std::pair<const char*, std::string WebLinks::*>, 4> kKeys{{
     {"privacy", &WebLinks::privacy},
     {"social", &WebLinks::social},
@@ -36,8 +38,13 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number beyond the range of a double
-    log.warning("LINKS: " + where + ": not valid JSON (" + e.what() + "); using the built-in web addresses");
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own message quotes the text near the fault; the byte offset is enough.
+    log.warning("LINKS: " + where + ": not valid JSON (at byte " + std::to_string(e.byte) +
+                "); using the built-in web addresses");
+    return links;
+  } catch (const nlohmann::json::exception&) {  // a number beyond the range of a double
+    log.warning("LINKS: " + where + ": not valid JSON (a number is out of range); using the built-in web addresses");
     return links;
   }
   if (!root.is_object()) {
@@ -50,7 +57,8 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
     for (auto& [name, m] : kKeys)
       if (key == name) member = m;
     if (!member) {
-      log.warning("LINKS: " + where + ": unknown key '" + key + "' ignored (known: privacy, social, store, moreApps)");
+      log.warning("LINKS: " + where + ": unknown key '" + printable(key, 60) +
+                  "' ignored (known: privacy, social, store, moreApps)");
       continue;
     }
     if (!value.is_string() || !isWebAddress(value.get<std::string>())) {
@@ -65,20 +73,21 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
 
 WebLinks WebLinks::load(const std::string& dataDir, Log& log) {
   if (dataDir.empty()) return {};
-  std::filesystem::path path = std::filesystem::path(dataDir) / "links.json";
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log.warning("LINKS: " + path.string() + ": cannot be read; using the built-in web addresses");
-    return {};
-  }
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string path = (std::filesystem::path(dataDir) / "links.json").string();
+  FileRead read = readDataFile(path, kMaxFileBytes);
+  if (read.status == ReadStatus::Missing) return {};
   Log found;
   found.setEcho(false);
-  WebLinks links = parse(text.str(), path.string(), found);
-  std::string damage = found.recent().empty() ? std::string() : path.string() + '\n' + text.str();
+  WebLinks links;
+  if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed)
+    found.warning("LINKS: " + read.error + "; using the built-in web addresses");
+  else if (read.status == ReadStatus::TooLarge)
+    found.warning("LINKS: " + path + ": over " + std::to_string(kMaxFileBytes / 1024) +
+                  " KiB is too large for a links file; using the built-in web addresses");
+  else
+    links = parse(read.text, path, found);
+  std::string damage;
+  if (!found.recent().empty()) damage = path + '\n' + found.recent().front().second + '\n' + read.text;
   if (damage != reportedDamage)
     for (auto& [level, line] : found.recent()) log.write(level, line);
   reportedDamage = std::move(damage);

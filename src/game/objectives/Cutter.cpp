@@ -1,5 +1,7 @@
 #include "game/objectives/Cutter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/audio.h"
@@ -30,6 +32,16 @@ void Cutter::start() {
 
 void Cutter::update() {
   if (iscutterdown) cutter();
+  sawNote();
+}
+
+void Cutter::sawNote() {
+  constexpr float kCuttingPitch = 1.4f, kGlideSeconds = 0.3f;
+  const float dt = engine().time().deltaTime;
+  biting_ = std::max(0.0f, biting_ - dt);
+  const float target = iscutterdown && biting_ > 0 ? kCuttingPitch : 1.0f;
+  sawPitch_ += (target - sawPitch_) * (1.0f - std::exp(-dt / kGlideSeconds));
+  if (auto* sound = gameObject().getComponent<AudioSource>()) sound->pitch = sawPitch_;
 }
 
 void Cutter::OnCutterDown() {
@@ -51,6 +63,7 @@ void Cutter::setSawSound(bool on) {
 void Cutter::onTriggerStay(Collider& other) {
   if (!isTree(other.gameObject())) return;
   if (iscutterdown) {
+    biting_ = kBiteHold;
     links_.showImage("Hand", false);
     startRoutine(CutTree(&other));
   } else {

@@ -17,7 +17,7 @@ class Cutter : public Component {
  public:
   float speed = 1;  // turns per second
   static inline int treecount = 0;  // cleared when a saw starts
-  GameObject* Fadingbg = nullptr;   // filled when the scene starts
+  Weak<GameObject> Fadingbg;        // filled when the scene starts
 
   static void describe(Type<Cutter>& t);
 
@@ -33,12 +33,18 @@ class Cutter : public Component {
  private:
   static constexpr float kCutSeconds = 5;
   static constexpr int kTreesToPass = 10;
+  // Trees are reported each physics step, which a frame may not have: a bite holds this long.
+  static constexpr float kBiteHold = 0.1f;
 
   Routine CutTree(Weak<Collider> tree);
   void LevelSuccess();
   void setSawSound(bool on);
+  // The saw's note: it rises while a tree is in the running saw and falls back when it runs free.
+  void sawNote();
 
   bool iscutterdown = false;
+  float biting_ = 0;    // seconds left of the last report of a tree in the running saw
+  float sawPitch_ = 1;  // the saw source's pitch, gliding
   SceneLinks links_{*this};
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/objectives/DermonLevel2ndScript.h"
 

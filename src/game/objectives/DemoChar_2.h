@@ -22,16 +22,16 @@ class DemoChar_2 : public Component {
   float JumpForce = 2;
   float speed = 0;
   Vec3 ForwardDirection{0, 0, 0};  // motion in world space; y carries the fall
-  CharacterController* charController = nullptr;  // taken on the first frame
+  Weak<CharacterController> charController;  // taken on the first frame
   float gravity = 9.81f;
   float RunSpeed = 5;  // scales the whole motion, the fall included
-  Animation* anim = nullptr;
+  Weak<Animation> anim;
   bool forward = false;   // counts as forward input
   bool backward = false;  // counts as backward input
   bool right = false;
   bool left = false;
   bool aggressive = false;  // the attack button is held
-  GameObject* maincam = nullptr;
+  Weak<GameObject> maincam;
 
   static void describe(Type<DemoChar_2>& t);
 

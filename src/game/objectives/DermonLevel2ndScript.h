@@ -18,15 +18,15 @@ namespace furrow::game {
 
 class DermonLevel2ndScript : public Component {
  public:
-  GameObject* Fadingbg = nullptr;
-  GameObject* CamViews = nullptr;     // the camel's camera views; off when the character steps off
-  GameObject* camelArrow = nullptr;   // carries an Arrow, re-pointed at the next destination
-  std::vector<GameObject*> NextTarget;  // [0]: shown at the first arrival; [1]: at level 10's stop
-  std::vector<GameObject*> Character;   // [0]: the walking character, shown when it steps off
-  std::vector<GameObject*> things;      // [0]: the goods on the camel's back
-  std::vector<GameObject*> thingsOnDestination;  // [0]: the goods as delivered
+  Weak<GameObject> Fadingbg;
+  Weak<GameObject> CamViews;                          // the camel's camera views; off when the character steps off
+  Weak<GameObject> camelArrow;                        // carries an Arrow, re-pointed at the next destination
+  std::vector<Weak<GameObject>> NextTarget;           // [0]: shown at the first arrival; [1]: at level 10's stop
+  std::vector<Weak<GameObject>> Character;            // [0]: the walking character, shown when it steps off
+  std::vector<Weak<GameObject>> things;               // [0]: the goods on the camel's back
+  std::vector<Weak<GameObject>> thingsOnDestination;  // [0]: the goods as delivered
   int parked = 0;                     // arrivals counted by this camel
-  Animation* ObjAnim = nullptr;
+  Weak<Animation> ObjAnim;
 
   // The camel is resting: every on-foot controller without movement input lies down.
   static inline bool isSitting = false;

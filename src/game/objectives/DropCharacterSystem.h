@@ -14,12 +14,12 @@ namespace furrow::game {
 
 class DropCharacterSystem : public Component {
  public:
-  GameObject* Fadingbg = nullptr;
-  GameObject* CamelCamViews = nullptr;   // on at the first drop
-  GameObject* CharCamViews = nullptr;    // off 0.1 s after it
-  std::vector<GameObject*> Dermonder;    // [0]: the camel, whose controller comes on
-  std::vector<GameObject*> things;       // [0]: the goods carried by the character
-  std::vector<GameObject*> thingsOnCamel;  // [0]: the goods on the camel's back
+  Weak<GameObject> Fadingbg;
+  Weak<GameObject> CamelCamViews;               // on at the first drop
+  Weak<GameObject> CharCamViews;                // off 0.1 s after it
+  std::vector<Weak<GameObject>> Dermonder;      // [0]: the camel, whose controller comes on
+  std::vector<Weak<GameObject>> things;         // [0]: the goods carried by the character
+  std::vector<Weak<GameObject>> thingsOnCamel;  // [0]: the goods on the camel's back
   int parked = 0;                        // drops made by this character
 
   static void describe(Type<DropCharacterSystem>& t);

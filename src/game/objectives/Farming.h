@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 #include "game/objectives/SceneLinks.h"
 
 namespace furrow {
@@ -18,10 +19,10 @@ namespace furrow::game {
 class Farming : public Component {
  public:
   // All but `time` are filled when the scene starts.
-  Image* Progressbar = nullptr;  // the image of "ProcessingFilling"; its fill amount is the progress
-  GameObject* player = nullptr;  // the vehicle tagged "Player"
+  Weak<Image> Progressbar;       // the image of "ProcessingFilling"; its fill amount is the progress
+  Weak<GameObject> player;       // the vehicle tagged "Player"
   int time = 1;                  // the bar's slowness: each working step adds 0.01 / time
-  GameObject* Fadingbg = nullptr;
+  Weak<GameObject> Fadingbg;
 
   static void describe(Type<Farming>& t);
 

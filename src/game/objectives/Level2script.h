@@ -10,7 +10,7 @@ namespace furrow::game {
 
 class Level2script : public Component {
  public:
-  GameObject* Fadingbg = nullptr;  // filled when the scene starts
+  Weak<GameObject> Fadingbg;  // filled when the scene starts
 
   static void describe(Type<Level2script>& t);
 

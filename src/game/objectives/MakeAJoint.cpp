@@ -1,5 +1,6 @@
 #include "game/objectives/MakeAJoint.h"
 
+#include <span>
 #include <string_view>
 
 #include "engine/log.h"
@@ -13,16 +14,21 @@
 namespace furrow::game {
 
 namespace {
+// Each implement's own levels, exactly: a list padded to a fixed size would name a level 0.
+constexpr int kCultivatorLevels[] = {2};
+constexpr int kSprayerLevels[] = {3, 5};
+constexpr int kRedCultivatorLevels[] = {6};
+constexpr int kSeedDrillLevels[] = {4};
 struct Implement {
   std::string_view name;
-  int levels[2];  // 0: no further level
+  std::span<const int> levels;
   size_t shownChild;  // the attached copy under the vehicle
 };
 constexpr Implement kImplements[] = {
-    {"CultivatorSimple", {2, 0}, 7},
-    {"Sprayer", {3, 5}, 8},
-    {"RedOrangeCultivator", {6, 0}, 9},
-    {"SeedDrill", {4, 0}, 6},
+    {"CultivatorSimple", kCultivatorLevels, 7},
+    {"Sprayer", kSprayerLevels, 8},
+    {"RedOrangeCultivator", kRedCultivatorLevels, 9},
+    {"SeedDrill", kSeedDrillLevels, 6},
 };
 constexpr std::string_view kTrolley = "DummyTrolley";
 constexpr size_t kTrolleyChildren[] = {15, 19};

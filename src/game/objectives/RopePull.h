@@ -11,8 +11,8 @@ namespace furrow::game {
 
 class RopePull : public Component {
  public:
-  GameObject* rope1 = nullptr;  // its height scale ends the game
-  GameObject* rope2 = nullptr;  // stretched alongside
+  Weak<GameObject> rope1;       // its height scale ends the game
+  Weak<GameObject> rope2;       // stretched alongside
   float duration = 0;           // pull rate: each frame closes duration × frame time of the way
   Vec3 scale{0, 0, 0};          // the target, set in every pulling frame
 

@@ -25,7 +25,7 @@ GameObject* SceneLinks::child(GameObject* parent, size_t index) {
   return c;
 }
 
-GameObject* SceneLinks::element(const std::vector<GameObject*>& list, size_t index, std::string_view field) {
+GameObject* SceneLinks::element(const std::vector<Weak<GameObject>>& list, size_t index, std::string_view field) {
   GameObject* o = index < list.size() ? list[index] : nullptr;
   if (!o) report("field '" + std::string(field) + "' has no object at element " + std::to_string(index));
   return o;

@@ -25,7 +25,7 @@ class SceneLinks {
   // Child `index` of `parent`, active or not; null when `parent` is null.
   GameObject* child(GameObject* parent, size_t index);
   // Element `index` of a list field.
-  GameObject* element(const std::vector<GameObject*>& list, size_t index, std::string_view field);
+  GameObject* element(const std::vector<Weak<GameObject>>& list, size_t index, std::string_view field);
   // An object field that the scene must set.
   GameObject* field(GameObject* value, std::string_view field);
   // A component of `object`; null when `object` is null.

@@ -9,7 +9,7 @@ namespace furrow::game {
 
 class charcterDestinition : public Component {
  public:
-  GameObject* Fadingbg = nullptr;  // set in the scene
+  Weak<GameObject> Fadingbg;  // set in the scene
 
   static void describe(Type<charcterDestinition>& t);
 

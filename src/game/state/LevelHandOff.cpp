@@ -1,6 +1,9 @@
 #include "game/state/LevelHandOff.h"
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Progress.h"
@@ -11,11 +14,20 @@ void fade(GameObject& overlay, float alpha, float seconds) {
   if (auto* image = overlay.getComponent<Image>()) overlay.scene().engine().tweens().fadeAlpha(*image, alpha, seconds);
 }
 
+namespace {
+bool fadingToOpaque(GameObject& overlay) {
+  auto* image = overlay.getComponent<Image>();
+  return image && overlay.scene().engine().tweens().fadingTo(*image, 1.0f);
+}
+}  // namespace
+
 void decide(Component& self, GameObject* overlay, bool withFade, std::string_view method, float delay) {
   // Rules that stay true decide again at every event or frame. A new fade replaces the running one
   // and starts again from the current alpha, so fading again would keep the overlay from ever
   // becoming opaque before the load: only the first decision of a hand-off under way fades.
-  const bool underWay = self.isInvoking(method);
+  // The same holds across components: the 241st crop and every later one decide on their own, so a
+  // fade to opaque already running on the overlay is left to finish whoever started it.
+  const bool underWay = self.isInvoking(method) || (overlay && fadingToOpaque(*overlay));
   if (withFade && overlay && !underWay) fade(*overlay);
   self.invoke(method, delay);
 }

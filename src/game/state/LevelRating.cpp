@@ -1,6 +1,7 @@
 #include "game/state/LevelRating.h"
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "game/state/Progress.h"
 
 namespace furrow::game {

@@ -5,6 +5,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
+#include "engine/ui.h"
 
 namespace furrow::game {
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/ui.h"
 
 namespace furrow::game {
 

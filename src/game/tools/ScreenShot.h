@@ -7,6 +7,7 @@
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Image;
@@ -19,9 +20,9 @@ class ScreenShot : public Component {
  public:
   int count = 0;    // captures taken; also the number of the next file
   int quality = 2;  // size factor of the capture
-  GameObject* Canvas = nullptr;
-  std::vector<Image*> canvasImages;
-  std::vector<Text*> canvasTexts;
+  Weak<GameObject> Canvas;
+  std::vector<Weak<Image>> canvasImages;
+  std::vector<Weak<Text>> canvasTexts;
 
   static void describe(Type<ScreenShot>& t);
   void update() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/assets/Canvas.h"
+#include "engine/ui.h"
 
 namespace furrow::content::assets {
 namespace {

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "engine/assets.h"
+
 namespace furrow::content::assets::test {
 
 namespace {

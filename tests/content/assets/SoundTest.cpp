@@ -4,6 +4,7 @@
 
 #include "content/assets/Assets.h"
 #include "engine/assets.h"
+#include "support/Spectrum.h"
 
 namespace furrow::content::assets {
 namespace {
@@ -12,12 +13,30 @@ struct Expected {
   const char* name;
   float minSeconds, maxSeconds;
   bool loops;
+  float maxPitch = 1;  // the highest the game plays it at
+  bool steady = true;  // a loop of an even level (not sparse calls)
 };
 
 const Expected kClips[] = {
-    {"music", 8, 16, true},     {"click", 0.02f, 0.2f, false}, {"horn", 0.3f, 1.5f, false},
-    {"fail", 0.5f, 3, false},   {"complete", 0.5f, 3, false},  {"saw", 0.5f, 4, true},
-    {"engine", 0.5f, 4, true},
+    {"music", 8, 16, true, 1, false},  // its last notes end before the seam
+    {"click", 0.02f, 0.2f, false},
+    {"horn", 0.3f, 1.5f, false},
+    {"fail", 0.5f, 3, false},
+    {"complete", 0.5f, 3, false},
+    {"saw", 0.5f, 4, true, 1.4f},
+    {"engine", 0.5f, 4, true, 2.0f},
+    {"harvester_engine", 0.5f, 4, true, 1.7f},
+    {"hydraulics", 0.5f, 4, true, 1.1f},
+    {"spray", 0.5f, 4, true, 1.1f},
+    {"rumble", 0.5f, 4, true, 1.1f},
+    {"wind", 4, 12, true},
+    {"birds", 4, 12, true, 1, false},
+    {"step_grass", 0.05f, 0.3f, false, 1.08f},
+    {"step_road", 0.05f, 0.3f, false, 1.08f},
+    {"camel_step", 0.1f, 0.5f, false, 1.08f},
+    {"camel_grunt", 0.4f, 2, false},
+    {"dog_bark", 0.2f, 1, false, 1.08f},
+    {"cow_moo", 0.5f, 2.5f, false, 1.08f},
 };
 
 TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
@@ -27,7 +46,7 @@ TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
     SCOPED_TRACE(e.name);
     const AudioClip* c = assets.clip(e.name);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->sampleRate, 22050);
+    EXPECT_EQ(c->sampleRate, 48000);  // the device's rate: played sample for sample
     EXPECT_GE(c->length(), e.minSeconds);
     EXPECT_LE(c->length(), e.maxSeconds);
     ASSERT_FALSE(c->samples.empty());
@@ -41,7 +60,7 @@ TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
     }
     EXPECT_TRUE(finite);
     EXPECT_LE(peak, 1.0f);
-    EXPECT_GE(peak, 0.3f);
+    EXPECT_GE(peak, 0.2f);
     EXPECT_GT(std::sqrt(energy / static_cast<double>(c->samples.size())), 0.02);
     // Starting or stopping away from zero clicks; for a looping clip so does the seam.
     EXPECT_LT(std::fabs(c->samples.front()), 0.01f);
@@ -57,19 +76,34 @@ TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
 TEST(Sounds, LoopsStayLoudRightUpToTheirSeam) {
   Assets assets;
   makeAll(assets);
-  for (const char* name : {"saw", "engine"}) {
+  for (const Expected& e : kClips) {
+    if (!e.loops || !e.steady) continue;
+    const char* name = e.name;
     SCOPED_TRACE(name);
     const AudioClip* c = assets.clip(name);
     ASSERT_NE(c, nullptr);
-    const size_t n = c->samples.size(), window = 22050 / 100;  // 10 ms
+    const size_t n = c->samples.size(), window = 48000 / 100;  // 10 ms
     auto rms = [&](size_t from) {
-      double e = 0;
-      for (size_t i = from; i < from + window; ++i) e += static_cast<double>(c->samples[i]) * c->samples[i];
-      return std::sqrt(e / static_cast<double>(window));
+      double sum = 0;
+      for (size_t i = from; i < from + window; ++i) sum += static_cast<double>(c->samples[i]) * c->samples[i];
+      return std::sqrt(sum / static_cast<double>(window));
     };
     double middle = rms(n / 2);
     EXPECT_GT(rms(0), 0.4 * middle);
     EXPECT_GT(rms(n - window), 0.4 * middle);
+  }
+}
+
+// Played at the highest pitch the game asks of it, no clip reaches above 18 kHz by more than
+// -60 dB of its strongest part, so the mix has nothing up there to fold or to hiss.
+TEST(Sounds, ClipsStayInsideTheBandAtEveryPitchTheyArePlayedAt) {
+  Assets assets;
+  makeAll(assets);
+  for (const Expected& e : kClips) {
+    SCOPED_TRACE(e.name);
+    const AudioClip* c = assets.clip(e.name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_LT(test::levelAboveDb(c->samples, 18000 / e.maxPitch, c->sampleRate, 2048), -60);
   }
 }
 

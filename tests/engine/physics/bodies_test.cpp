@@ -130,6 +130,26 @@ TEST(Bodies, BodyOffAndOnAgainKeepsItsVelocity) {
   EXPECT_NEAR(w.position("Crate").x, x + 0.4f, 1e-3f);
 }
 
+// Reading a velocity is a plain read: it builds and rebuilds nothing (that waits for the next
+// step, which reports what the build finds) and gives what that step starts from.
+TEST(Bodies, ReadingVelocityRebuildsNothingAndReadsWhatTheStepStartsFrom) {
+  PhysicsWorld w;
+  w.load(scene({box("Crate", {0, 10, 0}, R"(, "useGravity": false)")}));
+  auto& body = w.component<RigidBody>("Crate");
+  EXPECT_EQ(body.velocity(), Vec3(0)) << "not built yet";
+  body.setVelocity({2, 0, 0});
+  w.steps(1);
+  body.mass = 0;  // the next build warns about it
+  body.setKinematic(true);
+  body.setKinematic(false);  // the body is now due for a rebuild
+  EXPECT_EQ(body.velocity(), Vec3(2, 0, 0));
+  EXPECT_EQ(body.angularVelocity(), Vec3(0));
+  EXPECT_EQ(w.logged("is not positive"), 0) << "a read rebuilt the body";
+  w.steps(1);
+  EXPECT_EQ(w.logged("is not positive"), 1);
+  EXPECT_EQ(body.velocity(), Vec3(2, 0, 0));
+}
+
 TEST(Bodies, ScaledAndRotatedCollidersCollideWhereTheyAreDrawn) {
   PhysicsWorld w;
   // A 10 m wide slab made of a unit box scaled up and tilted 30 degrees about z.

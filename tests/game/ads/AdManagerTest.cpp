@@ -1,12 +1,13 @@
 // The ad orchestration over the offline networks: start-up in test and production mode, the shared
 // instance, each operation's network calls, the settings file and the full-screen placeholder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/ads.h"
+#include "engine/trace.h"
 #include "game/ads/AdManager.h"
 #include "support/SceneFixture.h"
 

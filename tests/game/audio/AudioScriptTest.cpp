@@ -3,7 +3,9 @@
 
 #include <functional>
 
+#include "engine/assets.h"
 #include "engine/audio.h"
+#include "engine/trace.h"
 #include "game/audio/AudioScript.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"

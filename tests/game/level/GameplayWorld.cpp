@@ -1,12 +1,17 @@
 #include "game/level/GameplayWorld.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/ads.h"
 #include "engine/assets.h"
+#include "engine/trace.h"
+#include "engine/ui.h"
 #include "game/state/StaticVariables.h"
 
 namespace furrow::test {

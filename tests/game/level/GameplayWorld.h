@@ -14,6 +14,7 @@
 
 #include "engine/audio.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 #include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "support/SceneFixture.h"

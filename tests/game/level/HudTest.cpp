@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 
+#include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/GameplayWorld.h"

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/prefs.h"
+#include "engine/ui.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/GameplayWorld.h"
 #include "game/objectives/DermonLevel2ndScript.h"

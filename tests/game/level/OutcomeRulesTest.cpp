@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/tween.h"
+#include "engine/ui.h"
 #include "game/level/GameplayWorld.h"
 #include "game/level/LevelFailedScript.h"
 #include "game/level/NeedleRotation.h"

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "engine/prefs.h"
+#include "engine/trace.h"
 #include "engine/ui.h"
 #include "game/menus/GameOverScript.h"
 #include "game/menus/MenuWorld.h"

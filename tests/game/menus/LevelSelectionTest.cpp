@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "engine/animation.h"
+#include "engine/prefs.h"
+#include "engine/trace.h"
 #include "engine/ui.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MenuWorld.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/trace.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MenuWorld.h"
 #include "game/menus/WebLinks.h"

@@ -6,6 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads.h"
+#include "engine/trace.h"
+#include "engine/ui.h"
+
 namespace furrow::test {
 
 namespace {

@@ -67,6 +67,20 @@ TEST_F(CutterTest, ButtonRunsTheSawAndItsSound) {
   EXPECT_EQ(fx.object("/Saw").transform().localRotation(), held);
 }
 
+// The saw's note rises while a tree is in the running saw and falls back when it runs free.
+TEST_F(CutterTest, TheSawsNoteRisesWhileItCuts) {
+  AudioSource& sound = fx.component<AudioSource>("/Saw");
+  saw().OnCutterDown();
+  fx.seconds(0.5f);
+  EXPECT_NEAR(sound.pitch, 1, 1e-3f) << "running free";
+  feeder->on = true;
+  fx.seconds(1.5f);
+  EXPECT_GT(sound.pitch, 1.3f) << "cutting";
+  feeder->on = false;
+  fx.seconds(2);
+  EXPECT_NEAR(sound.pitch, 1, 0.01f);
+}
+
 TEST_F(CutterTest, TreeFallsAfterFiveUnbrokenSecondsInTheRunningSaw) {
   saw().OnCutterDown();
   feeder->on = true;

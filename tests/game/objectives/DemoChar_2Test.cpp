@@ -1,6 +1,6 @@
-#include "game/objectives/DemoChar_2.h"
-
 #include "engine/animation.h"
+#include "engine/input.h"
+#include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DermonLevel2ndScript.h"
 #include "game/objectives/ObjectiveTesting.h"
 

@@ -1,9 +1,8 @@
-#include "game/objectives/Level2script.h"
-
 #include "engine/ui.h"
 #include "game/objectives/Cutter.h"
-#include "game/state/StaticVariablestwo.h"
+#include "game/objectives/Level2script.h"
 #include "game/objectives/ObjectiveTesting.h"
+#include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
 namespace {
@@ -19,7 +18,7 @@ constexpr const char* kScene = R"({
     { "name": "Overlay", "tag": "FadingBg", "components": [ { "type": "Image", "color": [0, 0, 0, 0] } ] },
     { "name": "polySurface27", "position": [0, 0, -50], "components": [ { "type": "BoxCollider" } ] },
     { "name": "Picker", "position": [0, 0, -80], "components": [ { "type": "BoxCollider" } ] },
-    { "prefab": "Crop", "grid": { "origin": [0, 0, 0], "step": [2, 0, 2], "count": [241, 1] } }
+    { "prefab": "Crop", "grid": { "origin": [0, 0, 0], "step": [2, 0, 2], "count": [243, 1] } }
   ]
 })";
 
@@ -29,7 +28,7 @@ class Level2scriptTest : public ::testing::Test {
     test::provideGameOver(fx);
     fx.load(kScene);
     crops = fx.scene().findComponents<Level2script>();
-    ASSERT_EQ(crops.size(), 241u);
+    ASSERT_EQ(crops.size(), 243u);
     fx.frames(1);
   }
   void pick(size_t crop, std::string_view by = "/polySurface27") {
@@ -59,6 +58,19 @@ TEST_F(Level2scriptTest, PassesAtTheTwoHundredAndFortyFirstCropNotTheLast) {
   fx.frames(1);  // 1.7 s after the pickup, though the crop is inactive
   EXPECT_TRUE(test::inGameOver(fx));
   EXPECT_EQ(test::pref(fx, "LevelSuccess"), 1);
+}
+
+// Crops picked after the deciding one decide again, each as its own component: the fade the 241st
+// started must still make the overlay opaque 1 s after it.
+TEST_F(Level2scriptTest, LaterCropsDoNotRestartTheFade) {
+  for (size_t i = 0; i < 241; ++i) pick(i);
+  fx.frames(30);
+  pick(241);
+  fx.frames(12);
+  pick(242);
+  fx.frames(18);  // 1 s after the 241st
+  EXPECT_FLOAT_EQ(fx.component<Image>("/Overlay").alpha(), 1.0f);
+  EXPECT_FALSE(test::inGameOver(fx));
 }
 
 TEST_F(Level2scriptTest, OnlyThePickerCounts) {

@@ -1,11 +1,10 @@
-#include "game/objectives/MakeAJoint.h"
-
 #include <string>
 
 #include "game/camera/SmoothFollow.h"
+#include "game/objectives/MakeAJoint.h"
+#include "game/objectives/ObjectiveTesting.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
-#include "game/objectives/ObjectiveTesting.h"
 
 namespace furrow::game {
 namespace {
@@ -90,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MakeAJointImplementTest,
                          ::testing::Values(ImplementCase{"CultivatorSimple", 2, 7}, ImplementCase{"Sprayer", 3, 8},
                                            ImplementCase{"Sprayer", 5, 8}, ImplementCase{"RedOrangeCultivator", 6, 9},
                                            ImplementCase{"SeedDrill", 4, 6}, ImplementCase{"Sprayer", 2, -1},
-                                           ImplementCase{"CultivatorSimple", 3, -1},
-                                           ImplementCase{"SeedDrill", 6, -1}));
+                                           ImplementCase{"CultivatorSimple", 3, -1}, ImplementCase{"SeedDrill", 6, -1},
+                                           // No level 0 exists: nothing hitches there.
+                                           ImplementCase{"CultivatorSimple", 0, -1},
+                                           ImplementCase{"RedOrangeCultivator", 0, -1},
+                                           ImplementCase{"SeedDrill", 0, -1}));
 
 TEST_F(MakeAJointTest, TrolleyHitchesInLevelOneAndPullsTheCameraBack) {
   StaticVariables::LevelCounter = 1;

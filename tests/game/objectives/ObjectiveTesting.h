@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -11,9 +12,8 @@
 
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "engine/prefs.h"
 #include "support/SceneFixture.h"
-
-#include <unistd.h>
 
 namespace furrow::test {
 

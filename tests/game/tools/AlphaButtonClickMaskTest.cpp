@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/assets.h"
+#include "engine/ui.h"
 #include "game/tools/AlphaButtonClickMask.h"
 #include "support/SceneFixture.h"
 

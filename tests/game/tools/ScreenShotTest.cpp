@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "engine/input.h"
+#include "engine/trace.h"
 #include "game/tools/ScreenShot.h"
 #include "support/SceneFixture.h"
 

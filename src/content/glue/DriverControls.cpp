@@ -1,0 +1,163 @@
+#include "content/glue/DriverControls.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "engine/physics/physics.h"
+#include "game/audio/AudioScript.h"
+#include "game/state/StaticVariables.h"
+
+namespace furrow::content {
+
+namespace {
+float wrap(float degrees) {
+  while (degrees > 180) degrees -= 360;
+  while (degrees < -180) degrees += 360;
+  return degrees;
+}
+}  // namespace
+
+void SteeringWheel::describe(Type<SteeringWheel>& t) {
+  t.field("maxAngle", &SteeringWheel::maxAngle)
+      .field("returnSpeed", &SteeringWheel::returnSpeed)
+      .field("readout", &SteeringWheel::readout)
+      .method("Down", &SteeringWheel::Down)
+      .method("Up", &SteeringWheel::Up);
+}
+
+// The pointer's angle about the wheel's centre, clockwise from up, in degrees.
+float SteeringWheel::pointerAngle() const {
+  auto* rect = getComponent<RectTransform>();
+  if (!rect) return 0;
+  Vec2 d = engine().input().pointerPosition(pointer_) - rect->screenRect(engine().ui().screen()).center();
+  return std::atan2(d.x, d.y) * kRadToDeg;
+}
+
+void SteeringWheel::Down() {
+  auto* button = getComponent<Button>();
+  pointer_ = button ? button->pointerId() : -1;
+  held_ = true;
+  grabAngle_ = pointerAngle();
+}
+
+void SteeringWheel::update() {
+  if (held_) {
+    // The wheel turns with the finger: by how far the finger went round the centre since last frame.
+    // Close to the centre the angle is unsteady, so a finger there holds the wheel still.
+    auto* rect = getComponent<RectTransform>();
+    Rect r = rect ? rect->screenRect(engine().ui().screen()) : Rect{};
+    Vec2 d = engine().input().pointerPosition(pointer_) - r.center();
+    if (glm::length(d) > r.size().x * 0.12f) {
+      float now = pointerAngle();
+      angle_ = std::clamp(angle_ + wrap(now - grabAngle_), -maxAngle, maxAngle);
+      grabAngle_ = now;
+    }
+  } else if (angle_ != 0) {
+    float step = returnSpeed * engine().time().unscaledDeltaTime;
+    angle_ = std::fabs(angle_) <= step ? 0 : angle_ - std::copysign(step, angle_);
+  }
+  transform().setLocalEulerAngles(Vec3(0, 0, -angle_));  // a turn to the right is clockwise
+  if (readout) {
+    int shown = static_cast<int>(std::lround(angle_));
+    readout->text = shown == 0 ? "0" : std::to_string(std::abs(shown)) + (shown > 0 ? " R" : " L");
+  }
+}
+
+void SteeringWheel::onDisable() {
+  held_ = false;
+  angle_ = 0;
+  transform().setLocalEulerAngles(Vec3(0));
+}
+
+void SteeringChoice::describe(Type<SteeringChoice>& t) {
+  t.field("wheel", &SteeringChoice::wheel)
+      .field("arrows", &SteeringChoice::arrows)
+      .field("wheelGlow", &SteeringChoice::wheelGlow)
+      .field("arrowsGlow", &SteeringChoice::arrowsGlow);
+}
+
+void SteeringChoice::apply() {
+  const bool useWheel = VehicleController::steeringWheel;
+  if (wheel && wheel->activeSelf() != useWheel) wheel->setActive(useWheel);
+  for (GameObject* a : arrows)
+    if (a && a->activeSelf() == useWheel) a->setActive(!useWheel);
+  if (wheelGlow) wheelGlow->setEnabled(useWheel);
+  if (arrowsGlow) arrowsGlow->setEnabled(!useWheel);
+}
+
+void OnFootHud::describe(Type<OnFootHud>& t) {
+  t.field("joystick", &OnFootHud::joystick).field("driving", &OnFootHud::driving).field("walking", &OnFootHud::walking);
+}
+
+bool OnFootHud::onFoot() const { return joystick && joystick->enabled(); }
+
+void OnFootHud::lateUpdate() {
+  const bool walkingNow = onFoot();
+  if (walkingNow && driving && driving->activeSelf()) driving->setActive(false);
+  // The walking controls go with the joystick; the pause panel covers them like the rest.
+  if (walking && walking->activeSelf() != walkingNow) walking->setActive(walkingNow);
+}
+
+void ScreenButton::describe(Type<ScreenButton>& t) {
+  t.field("button", &ScreenButton::button).method("Down", &ScreenButton::Down).method("Up", &ScreenButton::Up);
+}
+
+void ScreenButton::Down() {
+  held_ = true;
+  engine().input().setButton(InputSource::Screen, button, true);
+}
+
+void ScreenButton::Up() {
+  held_ = false;
+  engine().input().setButton(InputSource::Screen, button, false);
+}
+
+void ScreenButton::onDisable() {
+  if (held_) Up();
+}
+
+void TiltToggle::describe(Type<TiltToggle>& t) {
+  t.field("label", &TiltToggle::label).method("Toggle", &TiltToggle::Toggle);
+}
+
+void TiltToggle::Toggle() {
+  if (GameObject* camera = scene().find("Main Camera"))
+    if (auto* audio = camera->getComponent<game::AudioScript>()) audio->playButtonClickSound();
+  VehicleController::tiltSteering = !VehicleController::tiltSteering;
+}
+
+void TiltToggle::update() {
+  const bool sensor = engine().input().tiltSensor;
+  if (auto* button = getComponent<Button>()) button->interactable = sensor;
+  if (label)
+    label->text = !sensor ? "Tilt steering: no sensor"
+                          : VehicleController::tiltSteering ? "Tilt steering: on" : "Tilt steering: off";
+}
+
+void CameraModeName::describe(Type<CameraModeName>& t) {
+  t.field("names", &CameraModeName::names).field("seconds", &CameraModeName::seconds);
+}
+
+void CameraModeName::start() {
+  shown_ = game::StaticVariables::PivotChange;  // the view a level starts in needs no name
+  if (auto* text = getComponent<Text>()) text->text.clear();
+}
+
+void CameraModeName::update() {
+  auto* text = getComponent<Text>();
+  if (!text) return;
+  const int mode = game::StaticVariables::PivotChange;
+  const double now = engine().time().unscaledTime;
+  if (mode != shown_) {
+    shown_ = mode;
+    bool named = mode >= 0 && mode < static_cast<int>(names.size());
+    text->text = named ? names[static_cast<size_t>(mode)] : "";
+    until_ = now + seconds;
+  } else if (!text->text.empty() && now >= until_) {
+    text->text.clear();
+  }
+}
+
+}  // namespace furrow::content

@@ -1,0 +1,53 @@
+// The level's own lines on the HUD: the objective panel's second line saying what the play asks,
+// the field-work bar's percentage, the crop count, and images kept only in the levels that use them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/registry.h"
+#include "engine/ui.h"
+
+namespace furrow::content {
+
+// Sets its object's text to the entry of `texts` for the level being played (index = level - 1).
+class LevelHint : public Component {
+ public:
+  std::vector<std::string> texts;
+  static void describe(Type<LevelHint>& t);
+  void start() override;
+};
+
+// Shows the fill amount of `bar` as a whole percentage on its object's text.
+class FillPercent : public Component {
+ public:
+  Weak<Image> bar;
+  static void describe(Type<FillPercent>& t);
+  void update() override;
+
+ private:
+  int shown_ = -1;
+};
+
+// Shows the crops picked against the crops needed, "N / 241".
+class CropCount : public Component {
+ public:
+  int needed = 241;
+  static void describe(Type<CropCount>& t);
+  void update() override;
+
+ private:
+  int shown_ = -1;
+};
+
+// Hides the images of its object and its descendants outside the levels listed. The objects stay
+// active, so rules that look them up by name still find them.
+class ImagesInLevels : public Component {
+ public:
+  std::vector<int> levels;
+  static void describe(Type<ImagesInLevels>& t);
+  void start() override;
+};
+
+}  // namespace furrow::content

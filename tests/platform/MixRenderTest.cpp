@@ -1,0 +1,152 @@
+// The game's own sound, rendered offline through the mixer as a player's device would get it: the
+// menu with its music and farm, and level 4 driven and worked by the autopilot. What a spectrogram
+// would show is checked: nothing above 18 kHz within 60 dB of the loudest part, no sample at full
+// scale, and an engine note that rises with the throttle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "content/autopilot/Autopilot.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/platform/Mixer.h"
+#include "game/level/MainScript.h"
+#include "game/state/StaticVariables.h"
+#include "support/SceneFixture.h"
+#include "support/Spectrum.h"
+
+namespace furrow::test {
+namespace {
+
+// A sound device that keeps what it mixes: each frame, the frame's length of sound.
+class Recorder final : public AudioDevice {
+ public:
+  Recorder(Engine& engine, int rate) : engine_(engine), mixer_(rate), rate_(rate) { engine_.audio().setDevice(this); }
+  ~Recorder() override { engine_.audio().setDevice(nullptr); }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
+  void mix(const std::vector<AudioSource*>& playing, const Assets& assets) override {
+    owed_ += static_cast<double>(engine_.time().unscaledDeltaTime) * rate_;
+    auto frames = static_cast<size_t>(owed_);
+    owed_ -= static_cast<double>(frames);
+    buffer_.resize(2 * frames);
+    mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
+    mixer_.mix(playing, assets, buffer_);
+    for (size_t i = 0; i < frames; ++i) {
+      left.push_back(buffer_[2 * i]);
+      right.push_back(buffer_[2 * i + 1]);
+    }
+  }
+  int rate() const { return rate_; }
+  // The left channel from `from` seconds on, `seconds` long.
+  std::vector<float> leftPart(double from, double seconds) const {
+    auto a = std::min(left.size(), static_cast<size_t>(from * rate_));
+    auto b = std::min(left.size(), a + static_cast<size_t>(seconds * rate_));
+    return {left.begin() + static_cast<std::ptrdiff_t>(a), left.begin() + static_cast<std::ptrdiff_t>(b)};
+  }
+
+  std::vector<float> left, right;
+
+ private:
+  Engine& engine_;
+  platform::Mixer mixer_;
+  int rate_;
+  double owed_ = 0;
+  std::vector<float> buffer_;
+};
+
+// With FURROW_MIX_WAVS set to a folder, each render is also written there as a 16-bit stereo WAV
+// file, to be listened to or looked at (for example with sox's spectrogram).
+void keep(const Recorder& r, const std::string& name) {
+  const char* dir = std::getenv("FURROW_MIX_WAVS");
+  if (!dir || !*dir) return;
+  std::ofstream f(std::string(dir) + "/" + name + ".wav", std::ios::binary);
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
+  };
+  const auto frames = static_cast<uint32_t>(r.left.size());
+  f << "RIFF";
+  put(36 + frames * 4, 4);
+  f << "WAVEfmt ";
+  put(16, 4), put(1, 2), put(2, 2), put(static_cast<uint32_t>(r.rate()), 4);
+  put(static_cast<uint32_t>(r.rate()) * 4, 4), put(4, 2), put(16, 2);
+  f << "data";
+  put(frames * 4, 4);
+  for (size_t i = 0; i < r.left.size(); ++i)
+    for (float v : {r.left[i], r.right[i]})
+      put(static_cast<uint32_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767))), 2);
+}
+
+void expectClean(const Recorder& r, const std::string& what) {
+  SCOPED_TRACE(what);
+  keep(r, what);
+  ASSERT_GT(r.left.size(), static_cast<size_t>(r.rate()));
+  for (const std::vector<float>* channel : {&r.left, &r.right}) {
+    float peak = 0;
+    for (float v : *channel) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << "something is heard";
+    EXPECT_LT(peak, 1.0f) << "no sample at full scale";
+    EXPECT_LT(levelAboveDb(*channel, 18000, r.rate()), -60) << "nothing above 18 kHz";
+  }
+}
+
+// The menu: its music over the farm's sounds, at the rate the clips are made at and at another
+// (which the mixer resamples).
+TEST(MixRender, MenuMusicIsCleanAtEveryDeviceRate) {
+  for (int rate : {48000, 44100}) {
+    SCOPED_TRACE(rate);
+    SceneFixture world;
+    Recorder recorder(world.engine(), rate);
+    world.loadShipped("MainMenu");
+    world.seconds(10);
+    expectClean(recorder, "menu-" + std::to_string(rate));
+  }
+}
+
+// Level 4 as the autopilot plays it: driving to the drill, hitching it and working the field.
+TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
+  SceneFixture world;
+  Recorder recorder(world.engine(), 48000);
+  game::StaticVariables::LevelCounter = 4;
+  world.loadShipped("Gameplay");
+  content::Autopilot pilot(world.engine());
+  bool ended = false;
+  pilot.onResult = [&](const content::LevelResult&) { ended = true; };
+  pilot.playCurrent(-1);
+  for (int f = 0; f < 60 * 40 && !ended; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+  }
+  expectClean(recorder, "level4");
+}
+
+// The tractor's engine note, with the music off so that its bass does not count: at idle, then
+// after some seconds flat out.
+TEST(MixRender, TheEngineNoteRisesWithTheThrottle) {
+  SceneFixture world;
+  Recorder recorder(world.engine(), 48000);
+  game::StaticVariables::LevelCounter = 4;
+  world.loadShipped("Gameplay");
+  world.engine().audio().setVolumes(0, 1);
+  world.component<game::MainScript>("/Main Camera").OkButton();
+  world.seconds(2);
+  const double idleFrom = static_cast<double>(recorder.left.size()) / recorder.rate() - 1;
+  world.engine().input().setVehicle(InputSource::Script, VehicleInput{1, 0, 0});
+  world.seconds(4);
+  const double fullFrom = static_cast<double>(recorder.left.size()) / recorder.rate() - 1;
+  const double idle = strongestTone(recorder.leftPart(idleFrom, 1), 15, 100, 0.5, recorder.rate());
+  const double full = strongestTone(recorder.leftPart(fullFrom, 1), 15, 100, 0.5, recorder.rate());
+  keep(recorder, "throttle");
+  EXPECT_NEAR(idle, 24, 3) << "the idle note: the loop's 30 Hz at the idle pitch";
+  EXPECT_GT(full, 1.5 * idle) << "flat out the note is well above idle";
+}
+
+}  // namespace
+}  // namespace furrow::test

@@ -1,0 +1,103 @@
+// Field work takes work: in every level whose bar fills by working a field, the autopilot working
+// the field in lanes fills the bar from empty to full in 45 to 120 s of game time, and passes.
+#include <gtest/gtest.h>
+
+#include "content/autopilot/Autopilot.h"
+#include "content/glue/WorkedGround.h"
+#include "engine/assets.h"
+#include "engine/render_components.h"
+#include "engine/ui.h"
+#include "game/state/Progress.h"
+#include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
+#include "support/SceneFixture.h"
+
+namespace furrow {
+namespace {
+
+class FieldWorkLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(FieldWorkLevel, SteadyWorkFillsTheBarInAboutAMinute) {
+  const int level = GetParam();
+  test::SceneFixture world;
+  game::StaticVariables::LevelCounter = level;
+  world.loadShipped("Gameplay");
+  auto& bar = world.component<Image>("ProcessingFilling");
+  content::Autopilot pilot(world.engine());
+  bool passed = false;
+  pilot.onResult = [&](const content::LevelResult& r) { passed = r.passed; };
+  pilot.playCurrent(-1);
+  double started = -1, filled = -1;
+  for (int f = 0; f < 60 * 300 && world.scene().name() == "Gameplay"; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+    if (world.scene().name() != "Gameplay") break;
+    const double now = world.engine().time().time;
+    if (started < 0 && bar.fillAmount() > 0) started = now;
+    if (filled < 0 && bar.fillAmount() >= 1) filled = now;
+  }
+  ASSERT_GE(started, 0) << "level " << level << ": the bar never moved";
+  ASSERT_GE(filled, 0) << "level " << level << ": the bar never filled";
+  EXPECT_GE(filled - started, 45) << "level " << level;
+  EXPECT_LE(filled - started, 120) << "level " << level;
+  for (int f = 0; f < 10; ++f) {  // the results screen reports the level
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+  }
+  EXPECT_TRUE(passed) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedFields, FieldWorkLevel, ::testing::Values(2, 4, 5, 6));
+
+// The soil changes where the implement worked it and nowhere else, in the field's one mesh.
+TEST(WorkedGroundInLevel4, ShowsTheStripsWorkedAndOnlyThose) {
+  test::SceneFixture world;
+  game::StaticVariables::LevelCounter = 4;
+  world.loadShipped("Gameplay");
+  auto& ground = world.component<content::WorkedGround>("/Level 4/Field");
+  auto& soil = world.component<MeshRenderer>("/Level 4/Field/Soil");
+  world.frames(2);
+  const Mesh* mesh = world.engine().assets().mesh(soil.mesh);
+  ASSERT_NE(mesh, nullptr);
+  const Color unworked = mesh->vertices.front().color;
+  const size_t renderers = world.scene().findComponents<MeshRenderer>().size();
+  auto& bar = world.component<Image>("ProcessingFilling");
+
+  content::Autopilot pilot(world.engine());
+  pilot.playCurrent(-1);
+  for (int f = 0; f < 60 * 200 && bar.fillAmount() < 0.3f; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+  }
+  ASSERT_GE(bar.fillAmount(), 0.3f);
+  GameObject* tractor = world.scene().findWithTag("Player");
+  Vec3 implement = tractor->transform().position() - tractor->transform().forward() * ground.behind;
+  EXPECT_TRUE(ground.worked(implement)) << "the ground just behind the implement is not worked";
+  EXPECT_GT(ground.workedShare(), 0.1f);
+  EXPECT_LT(ground.workedShare(), 0.9f);
+  // The field's far corner, away from the first lanes, is as it was.
+  Vec3 corner = world.object("/Level 4/Field").transform().position() + Vec3(16, 0, 16);
+  EXPECT_FALSE(ground.worked(corner));
+  // The colours changed in the soil's own mesh; nothing was added to draw the work.
+  mesh = world.engine().assets().mesh(soil.mesh);
+  size_t changed = 0;
+  for (const Vertex& v : mesh->vertices) changed += v.color.r != unworked.r || v.color.g != unworked.g;
+  EXPECT_GT(changed, mesh->vertices.size() / 10);
+  EXPECT_EQ(world.scene().findComponents<MeshRenderer>().size(), renderers);
+}
+
+// Driving over the field with the implement but without the work button leaves it as it was.
+TEST(WorkedGroundInLevel4, DrivingOverWithoutWorkingChangesNothing) {
+  test::SceneFixture world;
+  game::StaticVariables::LevelCounter = 4;
+  world.loadShipped("Gameplay");
+  world.frames(2);
+  auto& ground = world.component<content::WorkedGround>("/Level 4/Field");
+  world.engine().input().setVehicle(InputSource::Autopilot, VehicleInput{1, 0, 0});
+  world.seconds(30);  // through the seed drill (hitched) and across the field
+  EXPECT_TRUE(game::StaticVariablestwo::MakeAJoint);
+  EXPECT_EQ(ground.workedShare(), 0.0f);
+}
+
+}  // namespace
+}  // namespace furrow

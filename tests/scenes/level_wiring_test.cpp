@@ -1,0 +1,333 @@
+// The shipped scenes wire the components the way their rules expect: what a level's play runs into
+// (second chances, arrows, the follow view), the level-selection highlight, and the scenery and
+// vehicle parts that the game places in its scenes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "content/automation/UiDriver.h"
+#include "content/autopilot/Autopilot.h"
+#include "engine/animation.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs.h"
+#include "engine/render_components.h"
+#include "game/camera/Arrow.h"
+#include "game/camera/Arrow2.h"
+#include "game/camera/SmoothFollow.h"
+#include "game/camera/TrafficChild.h"
+#include "game/effects/RotateWell.h"
+#include "game/effects/RotateWell1.h"
+#include "game/effects/Rotatedanda.h"
+#include "game/effects/SkidSoundOwn.h"
+#include "game/effects/rotateTrafficWheel.h"
+#include "game/effects/rotateWaterWellWheel.h"
+#include "game/level/MainScript.h"
+#include "game/level/TractorScript.h"
+#include "game/objectives/DropCharacterSystem.h"
+#include "game/state/Progress.h"
+#include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
+#include "game/tools/AlphaButtonClickMask.h"
+#include "support/SceneFixture.h"
+
+namespace furrow {
+namespace {
+
+using game::StaticVariables;
+
+// A gameplay level with its objective panel dismissed.
+class ShippedLevel {
+ public:
+  explicit ShippedLevel(int level) {
+    StaticVariables::LevelCounter = level;
+    world.loadShipped("Gameplay");
+    world.frames(2);
+    world.component<game::MainScript>("Main Camera").OkButton();
+    world.frames(1);
+  }
+  // Lets the autopilot play until `done` holds, for at most `seconds` of game time.
+  bool autopilotUntil(const std::function<bool()>& done, float seconds) {
+    content::Autopilot pilot(world.engine());
+    pilot.playCurrent(-1);
+    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+      if (done()) return true;
+      pilot.beforeFrame();
+      world.engine().frame(world.engine().headlessFrameTime());
+    }
+    return done();
+  }
+  test::SceneFixture world;
+};
+
+float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Backing into the fence behind the start offers the second chance; once watched, the level goes on.
+TEST(ShippedLevelWiring, TheFenceSecondChanceSavesLevel4) {
+  ShippedLevel level(4);
+  Engine& engine = level.world.engine();
+  auto& main = level.world.component<game::MainScript>("Main Camera");
+  engine.input().setVehicle(InputSource::Autopilot, VehicleInput{-1, 0, 0});
+  for (int f = 0; f < 60 * 6 && !main.watchaddialogue->activeInHierarchy(); ++f) level.world.frames(1);
+  ASSERT_TRUE(main.watchaddialogue->activeInHierarchy()) << "backing into the fence offered no second chance";
+
+  content::UiDriver ui(engine);
+  bool exists = false;
+  ASSERT_TRUE(ui.click(ui.find("WatchAdButton", exists)));
+  engine.input().setVehicle(InputSource::Autopilot, VehicleInput{});
+  level.world.seconds(4);
+  EXPECT_EQ(level.world.scene().name(), "Gameplay");
+  EXPECT_EQ(engine.prefs().getInt(game::keys::TimesUp), 0);
+}
+
+// The camel's arrow shows the camel's own first destination, not the tractor's parking spot.
+class CamelArrow : public ::testing::TestWithParam<int> {};
+
+TEST_P(CamelArrow, PointsAtTheCamelsFirstDestinationOnTheFirstRide) {
+  ShippedLevel level(GetParam());
+  Scene& scene = level.world.scene();
+  // The tractor parks, and the character walks into the camel's drop point.
+  GameObject* parking = scene.findWithTag("Destination");
+  ASSERT_NE(parking, nullptr);
+  scene.findWithTag("Player")->getComponent<game::TractorScript>()->onTriggerEnter(*parking->getComponent<Collider>());
+  level.world.frames(2);
+  GameObject& walker = level.world.object("/Level " + std::to_string(GetParam()) + "/Character/Walker");
+  ASSERT_TRUE(walker.activeInHierarchy());
+  GameObject* drop = scene.findWithTag("DropBoxChar");
+  ASSERT_NE(drop, nullptr);
+  walker.getComponent<game::DropCharacterSystem>()->onTriggerEnter(*drop->getComponent<Collider>());
+  level.world.frames(10);
+
+  game::Arrow* arrow = nullptr;
+  for (auto* a : scene.findComponents<game::Arrow>())
+    if (a->gameObject().name() == "Camel Arrow" && a->isActiveAndEnabled()) arrow = a;
+  ASSERT_NE(arrow, nullptr) << "no camel arrow shows while the camel is ridden";
+  GameObject* target = arrow->target.get();
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->name(), "Destination A");
+}
+
+INSTANTIATE_TEST_SUITE_P(DeliveryLevels, CamelArrow, ::testing::Values(3, 7));
+
+// Hitching the trolley pulls the driving view back from 13 to 20 behind the vehicle.
+TEST(ShippedLevelWiring, TheTrolleyHitchPullsTheCameraBack) {
+  ShippedLevel level(8);
+  GameObject& camera = level.world.object("Main Camera");
+  auto pivotDistance = [&] {
+    GameObject* pivot = level.world.scene().findWithTag("Pivot");
+    return pivot ? groundDistance(camera.transform().position(), pivot->transform().position()) : -1.0f;
+  };
+  level.world.seconds(1);
+  EXPECT_NEAR(pivotDistance(), 13, 0.5f);
+  ASSERT_TRUE(level.autopilotUntil([] { return StaticVariables::LevelEnd; }, 60)) << "the trolley was never hitched";
+  level.world.seconds(1);
+  EXPECT_NEAR(pivotDistance(), 20, 0.5f);
+  EXPECT_FLOAT_EQ(level.world.component<game::SmoothFollow>("Main Camera").height, 6);
+}
+
+// Only the newest unlocked level's button beats; the others stand still.
+TEST(ShippedLevelSelection, TheNewestUnlockedLevelStandsOut) {
+  test::SceneFixture world;
+  world.engine().prefs().setInt(game::keys::UnlockedLevels, 3);
+  world.loadShipped("LevelSelection");
+  float largest[11] = {};
+  for (int f = 0; f < 60; ++f) {
+    world.frames(1);
+    for (int n = 1; n <= 10; ++n)
+      largest[n] =
+          std::max(largest[n], world.object("/Canvas/Grid/Level " + std::to_string(n)).transform().localScale().x);
+  }
+  for (int n = 1; n <= 10; ++n) {
+    auto& animation = world.component<Animation>("/Canvas/Grid/Level " + std::to_string(n));
+    EXPECT_EQ(animation.enabled(), n == 3) << "level " << n;
+    if (n == 3)
+      EXPECT_GT(largest[n], 1.05f) << "the newest level does not beat";
+    else
+      EXPECT_FLOAT_EQ(largest[n], 1.0f) << "level " << n;
+  }
+}
+
+// Something visible turns with every rotator, and the menu windmill's sails turn across their shaft.
+TEST(ShippedScenery, RotatorsTurnSomethingVisible) {
+  auto drawn = [](GameObject& o) {
+    std::function<bool(GameObject&)> has = [&](GameObject& g) {
+      if (g.getComponent<MeshRenderer>()) return true;
+      for (auto& c : g.children())
+        if (has(*c)) return true;
+      return false;
+    };
+    return has(o);
+  };
+  test::SceneFixture world;
+  world.loadShipped("Gameplay");
+  int rotators = 0;
+  auto check = [&](auto list) {
+    for (auto* r : list) {
+      ++rotators;
+      EXPECT_TRUE(drawn(r->gameObject())) << r->gameObject().path() << " turns nothing that is drawn";
+    }
+  };
+  check(world.scene().findComponents<game::rotateWaterWellWheel>());
+  check(world.scene().findComponents<game::rotateTrafficWheel>());
+  check(world.scene().findComponents<game::RotateWell>());
+  check(world.scene().findComponents<game::RotateWell1>());
+  EXPECT_GT(rotators, 0);
+
+  world.loadShipped("MainMenu");
+  world.frames(1);
+  GameObject& sails = world.object("Sails");
+  ASSERT_TRUE(sails.parent() && sails.parent()->getComponent<game::Rotatedanda>()) << "the sails have no rotator";
+  Vec3 facing = sails.transform().forward(), across = sails.transform().right();
+  world.seconds(0.5f);
+  EXPECT_GT(dot(sails.transform().forward(), facing), 0.999f) << "the sails' face turns: they spin about a wrong axis";
+  EXPECT_LT(dot(sails.transform().right(), across), 0.99f) << "the sails do not turn";
+}
+
+// Each part the game places in its scenes is there, on the kind of object it belongs to.
+TEST(ShippedGameplay, PlacesEachPartWhereItBelongs) {
+  test::SceneFixture world;
+  world.loadShipped("Gameplay");
+  Scene& scene = world.scene();
+  auto under = [](GameObject& o, const char* tag) {
+    for (GameObject* p = &o; p; p = p->parent())
+      if (p->compareTag(tag)) return true;
+    return false;
+  };
+  struct Case {
+    const char* part;
+    std::function<std::vector<GameObject*>()> holders;
+    std::function<bool(GameObject&)> belongs;
+  };
+  auto objectsOf = [&scene](auto list) {
+    std::vector<GameObject*> out;
+    for (auto* c : list) out.push_back(&c->gameObject());
+    return out;
+  };
+  const Case cases[] = {
+      {"traffic-car wheel rotator", [&] { return objectsOf(scene.findComponents<game::rotateTrafficWheel>()); },
+       [&](GameObject& o) { return under(o, "TrafficCar"); }},
+      {"well rotator", [&] { return objectsOf(scene.findComponents<game::RotateWell>()); },
+       [](GameObject&) { return true; }},
+      {"opposite well rotator", [&] { return objectsOf(scene.findComponents<game::RotateWell1>()); },
+       [](GameObject&) { return true; }},
+      {"drop-point arrow", [&] { return objectsOf(scene.findComponents<game::Arrow2>()); },
+       [](GameObject& o) { return o.getComponent<MeshRenderer>() != nullptr; }},
+      {"traffic follower", [&] { return objectsOf(scene.findComponents<game::TrafficChild>()); },
+       [](GameObject& o) { return o.getComponent<Collider>() == nullptr; }},
+      {"per-wheel slip meter", [&] { return objectsOf(scene.findComponents<game::SkidSoundOwn>()); },
+       [&](GameObject& o) { return o.getComponent<WheelCollider>() != nullptr && under(o, "Player"); }},
+      {"alpha-masked button", [&] { return objectsOf(scene.findComponents<game::AlphaButtonClickMask>()); },
+       [](GameObject& o) { return o.getComponent<Button>() != nullptr && o.getComponent<Image>() != nullptr; }},
+  };
+  for (const Case& c : cases) {
+    auto holders = c.holders();
+    EXPECT_FALSE(holders.empty()) << "no " << c.part << " in the gameplay scene";
+    for (GameObject* o : holders) EXPECT_TRUE(c.belongs(*o)) << c.part << " on " << o->path();
+  }
+}
+
+// The traffic follower rides with the player's tractor in the traffic level.
+TEST(ShippedLevelWiring, TheTrafficFollowerRidesWithTheTractor) {
+  ShippedLevel level(6);
+  GameObject* follower = nullptr;
+  for (auto* t : level.world.scene().findComponents<game::TrafficChild>())
+    if (t->isActiveAndEnabled()) follower = &t->gameObject();
+  ASSERT_NE(follower, nullptr);
+  EXPECT_EQ(follower->parent(), level.world.scene().findWithTag("Player"));
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// Each level's objective panel keeps its objective and says in a second line what the play asks,
+// naming the control to use; the field-work bar shows only where a field fills it, the crop count
+// only in the crop level.
+struct HudCase {
+  int level;
+  const char* control;  // a word the second line must hold
+  bool bar, cropCount;
+};
+
+class LevelHud : public ::testing::TestWithParam<HudCase> {};
+
+TEST_P(LevelHud, ShowsWhatTheLevelAsks) {
+  const HudCase& c = GetParam();
+  test::SceneFixture world;
+  StaticVariables::LevelCounter = c.level;
+  world.loadShipped("Gameplay");
+  world.frames(2);
+  const std::string objective = world.component<Text>("/HUD/Objective/ObjText").text;
+  const std::string hint = world.component<Text>("/HUD/Objective/PlayHint").text;
+  EXPECT_FALSE(objective.empty());
+  EXPECT_NE(hint, objective);
+  EXPECT_NE(hint.find(c.control), std::string::npos) << "level " << c.level << ": " << hint;
+  EXPECT_EQ(world.component<Image>("/HUD/Progress Frame").enabled(), c.bar) << "level " << c.level;
+  EXPECT_EQ(world.object("/HUD/Crop Count").activeInHierarchy(), c.cropCount) << "level " << c.level;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTen, LevelHud,
+                         ::testing::Values(HudCase{1, "joystick", false, false}, HudCase{2, "dig button", true, false},
+                                           HudCase{3, "camel", false, false}, HudCase{4, "dig button", true, false},
+                                           HudCase{5, "shower button", true, false},
+                                           HudCase{6, "dig button", true, false}, HudCase{7, "241", false, true},
+                                           HudCase{8, "trolley", false, false},
+                                           HudCase{9, "round button", false, false},
+                                           HudCase{10, "joystick", false, false}));
+
+// The bar's percentage and the crop count follow the game as it goes.
+TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
+  test::SceneFixture world;
+  StaticVariables::LevelCounter = 7;
+  world.loadShipped("Gameplay");
+  world.frames(1);
+  world.component<Image>("/HUD/Progress Frame/ProcessingFilling").setFillAmount(0.376f);
+  game::StaticVariablestwo::wheatcropscount = 187;
+  world.frames(1);
+  EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "37 %");
+  EXPECT_EQ(world.component<Text>("/HUD/Crop Count").text, "187 / 241");
+}
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// In the chase view the vehicle fills about a fifth of a 16:9 screen's width in every driving
+// level: its body's box, seen from where the follow camera has settled, spans 13 to 27 % of it.
+class ChaseView : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChaseView, VehicleFillsAboutAFifthOfTheWidth) {
+  ShippedLevel level(GetParam());
+  level.world.seconds(3);
+  GameObject* vehicle = level.world.scene().findWithTag("Player");
+  ASSERT_NE(vehicle, nullptr);
+  BoxCollider* body = nullptr;
+  for (auto* box : vehicle->getComponents<BoxCollider>())
+    if (!box->isTrigger) body = box;
+  ASSERT_NE(body, nullptr);
+  GameObject& camera = level.world.object("Main Camera");
+  const float fov = camera.getComponent<Camera>()->fieldOfView;
+  const float halfWidth = std::tan(fov * kDegToRad / 2) * 16.0f / 9.0f;  // at unit depth
+  float lo = 1e9f, hi = -1e9f;
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner = body->center + body->size * 0.5f * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+    Vec3 d = glm::inverse(camera.transform().rotation()) *
+             (vehicle->transform().transformPoint(corner) - camera.transform().position());
+    ASSERT_GT(d.z, 0.3f) << "the vehicle is behind the camera";
+    lo = std::min(lo, d.x / d.z);
+    hi = std::max(hi, d.x / d.z);
+  }
+  const float share = (hi - lo) / (2 * halfWidth);
+  EXPECT_GE(share, 0.13f) << "level " << GetParam();
+  EXPECT_LE(share, 0.27f) << "level " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(DrivingLevels, ChaseView, ::testing::Range(1, 10));
+
+}  // namespace
+}  // namespace furrow
