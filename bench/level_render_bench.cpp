@@ -15,7 +15,7 @@ namespace furrow::bench {
 namespace {
 
 constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kWarmUpSeconds = 1, kTimedSeconds = 6;
+constexpr double kWarmUpSeconds = 1, kTimedSeconds = 3;
 
 void LevelFrameAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));

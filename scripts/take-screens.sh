@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Captures the game's screens into a folder, at one window size, through SDL's offscreen driver:
 #   scripts/take-screens.sh build/app/furrow OUT_DIR WIDTHxHEIGHT [SUFFIX] [FACTOR]
+# (docs/screens: `... docs/screens 1280x720 "" 2` and `... docs/screens 2400x1080 -phone 3`)
 # Each capture is OUT_DIR/<screen><SUFFIX>.png, made FACTOR times smaller (1: as captured) with its
 # colours rounded to 16 levels a channel (scripts/shrink-png.cpp), so the set stays a few MB. The
 # runs use fresh data folders with the interstitial ad switched off (the banner stays), so no
@@ -22,6 +23,8 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIO
 # the screens), its pictures moved to OUT_DIR.
 run() {
   local name=$1 scene=$2 level=$3 unlocked=$4 script=$5
+  # ONLY="settings pause" takes just those runs.
+  if [ -n "${ONLY:-}" ] && [[ " $ONLY " != *" $name "* ]]; then return 0; fi
   local data="$work/$name"
   mkdir -p "$data"
   printf '{"testInterstitialId": "", "interstitialId": ""}\n' >"$data/ads.json"
@@ -69,13 +72,15 @@ click Pause
 frames 10
 capture pause.png
 frames 2"
-run settings Gameplay 3 3 "click OkButton
+run settings Gameplay 3 3 "frames 40
+click OkButton
 frames 20
 click Settings
 frames 10
 capture settings.png
 frames 2"
-run second-chance Gameplay 2 2 "click OkButton
+run second-chance Gameplay 2 2 "frames 40
+click OkButton
 frames 5
 drive -1 0
 wait 4
@@ -88,13 +93,13 @@ autopilot
 wait 5
 capture results-pass.png
 frames 2"
-run fail Gameplay 4 4 "click OkButton
-frames 5
-drive -1 0
-wait 4
-click GiveUp
-drive 0 0
-wait 7
+# Level 3: the camel backed into the marsh.
+run fail Gameplay 3 3 "frames 40
+click OkButton
+frames 2
+autopilot 20
+axis Vertical -1
+wait 9
 capture results-fail.png
 frames 2"
 run finale Gameplay 10 10 "click OkButton

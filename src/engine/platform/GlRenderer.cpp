@@ -28,7 +28,8 @@ constexpr Color kShadowTint{0, 0, 0, 0.55f};
 constexpr int kMaxSuperSize = 8;
 // Depth offset of the shadow test, in the map's depth units (its range is kShadowDepth metres).
 constexpr float kShadowBias = 0.0015f;
-constexpr float kShadowDepth = 260;  // the light's depth range: casters up to this far towards the sun
+constexpr float kSmallestCaster = 1.25f;  // metres across its bounds: smaller moving meshes cast no shadow
+constexpr float kShadowDepth = 260;       // the light's depth range: casters up to this far towards the sun
 
 GlTexture uploadTexture(const Image8& img, bool repeat) {
   GlTexture t = GlTexture::make();
@@ -473,7 +474,10 @@ void GlRenderer::useMaterial(const Material& m, bool marks) {
   glUniform4f(loc_->tint, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1i(loc_->unlit, m.unlit ? 1 : 0);
   GLuint tex = textureFor(m.texture);
-  glUniform1i(loc_->texMode, tex ? (marks ? 2 : 1) : 0);
+  // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
+  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost.
+  int mode = marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
+  glUniform1i(loc_->texMode, tex ? mode : 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.get());
 }
@@ -1047,7 +1051,9 @@ bool GlRenderer::drawShadowMap(const View& v) {
     Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
     Vec3 middle = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
     float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    if (glm::distance(middle, centre) > radius + glm::length(hi - lo) * 0.5f * scale) continue;
+    float across = glm::length(hi - lo) * scale;
+    // Small things (a crop's stalks, a marker) would cost a draw call each for a speck of shadow.
+    if (across < kSmallestCaster || glm::distance(middle, centre) > radius + across * 0.5f) continue;
     glUniformMatrix4fv(loc_->casterModel, 1, GL_FALSE, &world[0][0]);
     glBindVertexArray(g->vao.get());
     glDrawElements(GL_TRIANGLES, g->indices, GL_UNSIGNED_INT, nullptr);
