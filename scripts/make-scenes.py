@@ -1191,8 +1191,9 @@ def hud():
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
-                  text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
-                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
+                  # Below the progress bar, as the pause and settings titles.
+                  text("Crash Title", "Ouch!", "center", (0, 140), (600, 80), 56),
+                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 65), (800, 60), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
                          click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
