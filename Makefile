@@ -22,8 +22,16 @@ FUZZ_SECONDS ?= 60
 # Whole runs of the game the soak plays in one process.
 SOAK_RUNS ?= 5
 ASAN_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFURROW_SANITIZE=ON -DFURROW_BENCH=OFF
+# The web build (docs/web.md): WebAssembly in WEB_BUILD, its libraries built once into WEB_DEPS.
+WEB_BUILD := build-web
+WEB_DEPS := build-web-deps
+WEB_PORT ?= 8080
+WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
+  -DFURROW_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix -DFURROW_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/app/furrow
+# Debian's emscripten finds its JavaScript tools there.
+EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all help play test build deps test-asan asan-build bench fuzz soak clean
+.PHONY: all help play test build deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
 
 all: build
 	@$(MAKE) --no-print-directory help
@@ -38,7 +46,11 @@ help:
 	@echo "  make bench      a Release build and every benchmark"
 	@echo "  make fuzz       the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each"
 	@echo "  make soak       the whole game SOAK_RUNS ($(SOAK_RUNS)) times in one process"
-	@echo "  make clean      remove the build folders"
+	@echo "  make web        the WebAssembly game in $(WEB_BUILD)/ (docs/web.md)"
+	@echo "  make serve-web  serve $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/"
+	@echo "  make test-web   the web tests: under node against the native game, and in headless Chromium"
+	@echo "  make bench-web  the web page's frame rate on SwiftShader"
+	@echo "  make clean      remove the build folders (not the web libraries' cache $(WEB_DEPS)/)"
 
 deps:
 	@bash scripts/install-deps
@@ -63,8 +75,27 @@ play: build
 	  set -x; ./$(BUILD)/app/furrow --headless --autoplay $(PLAY_DATA_ARGS) $(ARGS); \
 	fi
 
+# The native suite, then the web build's (which compares the web game with the native one).
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
+	$(MAKE) test-web
+
+# index.html, furrow.js, furrow.wasm and furrow.data in $(WEB_BUILD)/, for any static web server.
+web:
+	@bash scripts/web-deps $(WEB_DEPS)
+	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ ! -f $(WEB_BUILD)/Makefile ]; then \
+	  $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) $(WEB_FLAGS); \
+	fi
+	$(EMENV) cmake --build $(WEB_BUILD) -j$(NPROC)
+
+# Serves the web build on this machine only; docs/web.md says how to reach it from a phone.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The headless web game under node against the native one, and the page in headless Chromium.
+test-web: build web
+	cd $(WEB_BUILD) && ctest --output-on-failure
 
 asan-build: deps
 	$(call configure,$(ASAN_BUILD),$(ASAN_FLAGS))
@@ -92,6 +123,10 @@ bench: deps
 	done; \
 	if [ $$found = 0 ]; then echo "No benchmark programs in $(BUILD)/bench yet."; fi
 
+# The web game's frame rate in headless Chromium on SwiftShader, level 1 with the gas held, per screen.
+bench-web: web
+	/usr/bin/python3 bench/web/fps.py $(WEB_BUILD)
+
 # Each target runs FUZZ_SECONDS; new inputs go to $(FUZZ_BUILD)/corpus/NAME, seeds are read from
 # fuzz/corpus/NAME and the kept findings of fuzz/regressions/NAME. An input that breaks a reader is
 # written to $(FUZZ_BUILD)/findings/NAME/ and stops the run: fix it, then copy the input into
@@ -117,4 +152,4 @@ fuzz: deps
 	if [ $$found = 0 ]; then echo "No fuzz programs in $(FUZZ_BUILD)/fuzz yet."; fi
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-debug build-release
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-debug build-release

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "Options.h"
 #include "content/Content.h"
@@ -92,10 +93,14 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
 }
 
 // A window needs a display; without one SDL would make a window nobody sees and wait for ever.
-bool haveDisplay() {
+[[maybe_unused]] bool haveDisplay() {  // unused where the build has no window
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
     if (const char* v = std::getenv(name); v && *v) return true;
   return false;
+#endif
 }
 
 // The scenes a --scene may name, for the message that refuses another.
@@ -106,11 +111,22 @@ std::string sceneNames(const furrow::BuildList& list) {
   return out;
 }
 
+// Everything a run uses after start-up. It lives on the heap: in a browser the page calls each
+// frame after main has returned, so nothing the frames touch may sit in main's stack frame.
+struct Run {
+  furrow::app::Options options;
+  std::unique_ptr<furrow::Engine> engine;
+  std::unique_ptr<furrow::content::Autopilot> autopilot;
+  std::unique_ptr<furrow::content::ScriptRunner> runner;
+  int status = kDone;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace furrow;
-  app::Options o;
+  auto run = std::make_unique<Run>();
+  app::Options& o = run->options;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
     std::fprintf(stderr, "furrow: %s\n%s", error.c_str(), app::usage());
@@ -159,7 +175,8 @@ int main(int argc, char** argv) {
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   config.fps = o.fps;
   config.headless = o.headless;
-  Engine engine(config);
+  run->engine = std::make_unique<Engine>(config);
+  Engine& engine = *run->engine;
   // A headless run prints its results; the game's own log lines go to the trace.
   if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
   if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
@@ -196,10 +213,11 @@ int main(int argc, char** argv) {
   }
   if (!engine.loadSceneNow(first)) return kFailure;
 
-  content::Autopilot autopilot(engine);
+  run->autopilot = std::make_unique<content::Autopilot>(engine);
+  content::Autopilot& autopilot = *run->autopilot;
   autopilot.onResult = printResult;
   if (o.autoplay) autopilot.playFullRun();
-  std::unique_ptr<content::ScriptRunner> runner;
+  std::unique_ptr<content::ScriptRunner>& runner = run->runner;
   if (haveScript) {
     runner = std::make_unique<content::ScriptRunner>(engine, std::move(script));
     runner->setAutopilot(
@@ -212,27 +230,34 @@ int main(int argc, char** argv) {
 #ifdef FURROW_HAS_WINDOW
   if (!o.headless) {
     // The same automation as a headless run, on real time, in a window.
-    int status = kDone;
     platform::WindowedOptions window;
     window.maxSeconds = o.maxSeconds;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.closeAdsWhenAllowed = o.autoplay;
-    int shown = platform::runWindowed(engine, window, [&] {
-      autopilot.beforeFrame();
+    Run* r = run.get();
+    int shown = platform::runWindowed(engine, window, [r] {
+      r->autopilot->beforeFrame();
       std::string scriptError;
-      auto s = runner ? runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
+      auto s = r->runner ? r->runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
       if (s == content::ScriptRunner::Status::Error) {
         std::fprintf(stderr, "furrow: script error: %s\n", printable(scriptError).c_str());
-        status = kScriptError;
+        r->status = kScriptError;
         return false;
       }
-      if ((o.autoplay || runner) && (status = automatedRunEnd(engine, autopilot, o.autoplay && !runner)) >= 0)
+      bool autoplay = r->options.autoplay;
+      if ((autoplay || r->runner) &&
+          (r->status = automatedRunEnd(*r->engine, *r->autopilot, autoplay && !r->runner)) >= 0)
         return false;
-      status = kDone;
+      r->status = kDone;
       return s == content::ScriptRunner::Status::Running;
     });
-    return shown != 0 ? kFailure : status;
+    // The run goes on in the browser's own loop, which now owns it until the page closes.
+    if (shown == 0 && platform::loopOutlivesCall()) {
+      static_cast<void>(run.release());
+      return kDone;
+    }
+    return shown != 0 ? kFailure : run->status;
   }
 #endif
   return runHeadless(engine, o, runner.get(), autopilot);

@@ -9,7 +9,9 @@
 //   the objective panel and set off, watching the same.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -156,10 +158,79 @@ void BM_FullAutoplayProgram(benchmark::State& state) {
     same = lines[i].first == gResults[i].level && std::fabs(lines[i].second - gResults[i].seconds) < 0.051;
   if (!same) state.SkipWithError("the program's level lines differ from the in-process run (run both cases)");
   state.counters["wall_s"] = run.wallSeconds;
+  state.counters["cpu_s"] = run.cpuSeconds;
   state.counters["realtime_x"] = same ? gSecondsPlayed / run.wallSeconds : 0;
   state.counters["peak_MiB"] = run.peakMiB;
 }
 BENCHMARK(BM_FullAutoplayProgram)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The peer racing game's one-kart headless race, as its package installs it; empty if it is not
+// installed (it is not one of the project's dependencies: install it by hand to compare).
+std::string peerProgram() {
+  for (const char* path : {"/usr/games/supertuxkart", "/usr/bin/supertuxkart"})
+    if (::access(path, X_OK) == 0) return path;
+  return "";
+}
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The furrow program's full autoplay and the peer's one-kart race of 160 game seconds, run in turn
+// (five of each, alternating, so that both meet the same load of the machine); each as game seconds
+// over wall seconds, spawn to exit, the median of the five. Both write their files under the
+// temporary directory: furrow its progress (31 durable writes, each flushed to disk), the peer its
+// configuration under a scratch HOME.
+void BM_AutoplayBesideThePeer(benchmark::State& state) {
+  const std::string peer = peerProgram();
+  if (peer.empty()) {
+    state.SkipWithError("the peer racing game is not installed (apt-get install supertuxkart to compare)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  if (gSecondsPlayed <= 0) {
+    state.SkipWithError("needs FullAutoplayInProcess first, for the game seconds (run both cases)");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  constexpr double kPeerSeconds = 160;
+  TempDir data("beside-peer");
+  std::vector<double> ours, theirs, oursCpu, theirsCpu;
+  double oursPeak = 0, theirsPeak = 0;
+  for (auto _ : state) {
+    for (int round = 0; round < 5; ++round) {
+      std::filesystem::remove_all(data.path() + "/furrow");
+      ProcessRun a = runProcess({FURROW_PROGRAM, "--headless", "--autoplay", "--data-dir", data.path() + "/furrow"});
+      std::filesystem::remove_all(data.path() + "/home");
+      std::filesystem::create_directories(data.path() + "/home");
+      std::vector<std::string> env = {"HOME=" + data.path() + "/home", "PATH=/usr/bin:/bin"};
+      ProcessRun b =
+          runProcess({peer, "--no-graphics", "--profile-time=" + std::to_string(static_cast<int>(kPeerSeconds)),
+                      "--track=lighthouse", "--numkarts=1"},
+                     "/dev/null", &env, true);
+      if (a.exitStatus != 0 || b.exitStatus != 0) {
+        state.SkipWithError(a.exitStatus != 0 ? "furrow did not exit with 0" : "the peer did not exit with 0");
+        return;
+      }
+      ours.push_back(a.wallSeconds), theirs.push_back(b.wallSeconds);
+      oursCpu.push_back(a.cpuSeconds), theirsCpu.push_back(b.cpuSeconds);
+      oursPeak = std::max(oursPeak, a.peakMiB), theirsPeak = std::max(theirsPeak, b.peakMiB);
+    }
+    state.SetIterationTime(median(ours));
+  }
+  double oursX = gSecondsPlayed / median(ours), theirsX = kPeerSeconds / median(theirs);
+  state.counters["furrow_x"] = oursX;
+  state.counters["peer_x"] = theirsX;
+  state.counters["ratio_to_peer"] = oursX / theirsX;  // target: at least 2.5
+  // The same by processor time, which leaves out the waits for the disk.
+  state.counters["furrow_cpu_x"] = gSecondsPlayed / median(oursCpu);
+  state.counters["peer_cpu_x"] = kPeerSeconds / median(theirsCpu);
+  state.counters["furrow_peak_MiB"] = oursPeak;
+  state.counters["peer_peak_MiB"] = theirsPeak;
+}
+BENCHMARK(BM_AutoplayBesideThePeer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Two whole runs in one engine: the second must end holding no more than the first. The holdings
 // are compared at the end of each run (the last results screen), and the most at any frame is kept.

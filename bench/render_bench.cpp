@@ -4,7 +4,11 @@
 // "CPU" is the whole process's, the driver's drawing threads included (steadier on a busy machine).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <ctime>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
@@ -42,21 +46,21 @@ struct World {
 
   bool winding = false;
 
-  World(int marks, bool windingTrail) : winding(windingTrail) {
+  World(int marks, bool windingTrail, int width = kWidth, int height = kHeight) : winding(windingTrail) {
     registerEngineTypes();
     engine.log().setEcho(false);
     platform::preferOffscreenVideo();
     std::string error;
     platform::WindowConfig wc;
-    wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+    wc.width = width, wc.height = height, wc.hidden = true;
     if (!window.open(wc, error)) return;
     renderer = std::make_unique<platform::GlRenderer>(engine);
     if (!renderer->init(error)) {
       renderer.reset();
       return;
     }
-    renderer->setViewport(Vec2(kWidth, kHeight));
-    engine.ui().setScreen(Vec2(kWidth, kHeight));
+    renderer->setViewport(Vec2(width, height));
+    engine.ui().setScreen(Vec2(width, height));
     engine.setRenderer(renderer.get());
 
     Assets& a = engine.assets();
@@ -158,6 +162,78 @@ BENCHMARK(FrameAt720p)
     ->MinTime(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The same at 2400x1080 (a wide phone), with none or 72,000 marks of winding trail: the frame must
+// stay within 16.7 ms (60 frames a second) with the long trail.
+void FrameAt1080p(benchmark::State& state) {
+  World w(static_cast<int>(state.range(0)), state.range(1) != 0, 2400, 1080);
+  if (!w.renderer) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  w.frame();
+  for (auto _ : state) w.frame();
+  report(state, w);
+}
+BENCHMARK(FrameAt1080p)
+    ->Args({0, 0})
+    ->Args({72000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// What a trail adds to a frame, against the same world without it measured in the same run: two
+// worlds (each its own window and context), ten frames of one then ten of the other, in turn.
+// Reports the median frame of each (wall time, and the main thread's processor time, which leaves
+// out the driver's drawing threads), their ratio (target: at most 1.10) and the frames a second the
+// world with the trail holds (target: 60).
+void TrailCost(benchmark::State& state, int width, int height) {
+  World plain(0, false, width, height), trail(static_cast<int>(state.range(0)), state.range(1) != 0, width, height);
+  if (!plain.renderer || !trail.renderer) {
+    state.SkipWithError("no OpenGL ES 3.0 context");
+    return;
+  }
+  auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  std::vector<double> wall[2], main[2];
+  World* worlds[2] = {&plain, &trail};
+  for (World* w : worlds) {
+    w->window.makeCurrent();
+    w->frame();  // the first frame sends the trail and builds the static batches
+  }
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      worlds[k]->window.makeCurrent();
+      for (int i = 0; i < 10; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        double cpu = threadSeconds();
+        worlds[k]->frame();
+        main[k].push_back((threadSeconds() - cpu) * 1e3);
+        wall[k].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      }
+    }
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  double plainMs = median(wall[0]), trailMs = median(wall[1]);
+  state.counters["plain_ms"] = plainMs;
+  state.counters["trail_ms"] = trailMs;
+  state.counters["ratio"] = plainMs > 0 ? trailMs / plainMs : 0;
+  state.counters["trail_fps"] = trailMs > 0 ? 1000 / trailMs : 0;
+  state.counters["plain_main_ms"] = median(main[0]);
+  state.counters["trail_main_ms"] = median(main[1]);
+  report(state, trail);
+}
+void TrailCostAt720p(benchmark::State& state) { TrailCost(state, kWidth, kHeight); }
+void TrailCostAt1080p(benchmark::State& state) { TrailCost(state, 2400, 1080); }
+BENCHMARK(TrailCostAt720p)->Args({36000, 0})->Args({36000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrailCostAt1080p)->Args({72000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // A winding trail growing by one mark per wheel and frame, as while working a field.
 void FrameAt720pWhileTheTrailGrows(benchmark::State& state) {

@@ -5,6 +5,8 @@
 // fsync, rename, fsync of the folder).
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "engine/prefs.h"
 #include "game/state/Progress.h"
 #include "support/Process.h"
@@ -73,7 +75,13 @@ void BM_LoadGameplayToFirstFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   TempDir data("load" + std::to_string(level));
   auto engine = makeHeadlessEngine(data.path());
-  double firstFrameS = 0;
+  double firstFrameS = 0, laterLoadsS = 0, firstLoadS = 0, laterLoadsCpuS = 0;
+  auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  int loads = 0;
   for (auto _ : state) {
     std::string error;
     if (!engine->loadSceneFromText(R"({ "objects": [] })", "Empty", error)) {
@@ -82,7 +90,9 @@ void BM_LoadGameplayToFirstFrame(benchmark::State& state) {
     }
     game::StaticVariables::LevelCounter = level;
     auto t0 = Clock::now();
+    double cpu0 = threadSeconds();
     bool loaded = engine->loadSceneNow(game::scenes::Gameplay);
+    double cpu = threadSeconds() - cpu0;
     auto t1 = Clock::now();
     engine->frame(engine->headlessFrameTime());
     auto t2 = Clock::now();
@@ -91,10 +101,19 @@ void BM_LoadGameplayToFirstFrame(benchmark::State& state) {
       break;
     }
     firstFrameS += std::chrono::duration<double>(t2 - t1).count();
+    if (loads > 0) laterLoadsCpuS += cpu;
+    (loads++ == 0 ? firstLoadS : laterLoadsS) += std::chrono::duration<double>(t1 - t0).count();
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
   }
   state.counters["objects"] = static_cast<double>(engine->scene().objectCount());
   state.counters["first_frame_ms"] = firstFrameS / static_cast<double>(state.iterations()) * 1e3;
+  // The load alone (file, build, awake): the process's first, which reads the file, and the mean of
+  // the later ones, built from what the first read (target: at most 2 ms). A process that has loaded
+  // the scene before (an earlier case) reads it no more, so run one case on its own for the first.
+  state.counters["first_load_ms"] = firstLoadS * 1e3;
+  state.counters["later_load_ms"] = loads > 1 ? laterLoadsS / (loads - 1) * 1e3 : 0;
+  // The same by the thread's processor time, which a busy machine does not stretch.
+  state.counters["later_load_cpu_ms"] = loads > 1 ? laterLoadsCpuS / (loads - 1) * 1e3 : 0;
 }
 BENCHMARK(BM_LoadGameplayToFirstFrame)
     ->DenseRange(1, 10)

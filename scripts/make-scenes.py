@@ -350,7 +350,7 @@ def level_selection_scene():
             text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")]),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -385,7 +385,7 @@ def vehicle_selection_scene():
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
             button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(sel, "VehicleSelection.Back")]),
+                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
     ])
@@ -679,7 +679,16 @@ def camel_rig():
         part("leg_l", (-0.22, 0, -0.55), "camel_leg"), part("leg_r", (0.22, 0, -0.55), "camel_leg")])
 
 
-def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, enabled=True, camel=False, pivot=None):
+# How much bigger than life the walkers (farmer and camel) and what they carry are in level 10, the
+# level played on foot from the start: its on-foot view follows from about 20 m, where a life-size
+# farmer is a speck. Their bodies keep life-size colliders, so the paths and triggers stay as they are.
+WALKER_SCALE_L10 = 2.2
+
+
+def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, enabled=True, camel=False, pivot=None,
+           k=1):
+    """An on-foot body; `k` draws it k times life size (its collider stays life size, its camera
+    pivot rises with it)."""
     comps = [
         comp("CharacterController", radius=0.9 if camel else 0.35, height=2.2 if camel else 1.8,
              center=[0, 1.1 if camel else 0.9, 0]),
@@ -689,11 +698,15 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
         comp("StepSound", grassClip="camel_step", roadClip="camel_step", restClip="camel_grunt", stride=1.6)
         if camel else comp("StepSound", stride=0.75, volume=0.7),
     ]
+    if k != 1:
+        comps[-1]["stride"] = round(comps[-1]["stride"] * k, 3)
     if script:
         comps.append(script)
-    kids = [camel_rig() if camel else character_rig()]
+    rig = camel_rig() if camel else character_rig()
+    # The clips find the parts at any depth, so a scaled holder leaves them working.
+    kids = [obj("Body", scale=(k, k, k), children=[rig]) if k != 1 else rig]
     if pivot:
-        kids.append(obj(pivot, (0, 2.2, 0), tag=pivot))
+        kids.append(obj(pivot, (0, round(2.2 * k, 3), 0), tag=pivot))
     return obj(name, pos, rot, tag=tag, active=active, comps=comps, children=kids)
 
 
@@ -771,7 +784,7 @@ def on_foot_start(level, x, z):
     return [obj("CharacterPlace", at(level, x, z))]
 
 
-def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
+def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
     """The camel delivery: the character walks to the camel's drop point, rides the camel to the
     destinations; after the first arrival a second character steps off and gives the camel back."""
     cam = f"/Level {level}"
@@ -779,7 +792,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
     children = [
         # The drop point at the camel.
         trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
-        walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot,
+        walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot, k=k,
                script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel/Camel Views",
                            camelArrow=f"{chain}/Camel/Camel Views/Camel Arrow",
                            NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
@@ -787,7 +800,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
                            thingsOnDestination=[f"{chain}/Delivered"])),
         obj("Rider Views"),
         trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
-        walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot,
+        walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot, k=k,
                script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                            CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                            things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
@@ -796,17 +809,20 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1"):
             trigger_marker("Drop Point 2", (base_x + 9, 0, base_z + 36), "DropBoxChar", (2.5, 3, 2.5), model="box"),
             trigger_marker("Destination B", (base_x + 6, 0, base_z + 62), "Destination", (4, 3, 4)),
         ]),
-        obj("Delivered", (base_x + 8, 0, base_z + 62), active=False, comps=[mesh(goods)]),
+        obj("Delivered", (base_x + 8, 0, base_z + 62), active=False, scale=(k, k, k) if k != 1 else None,
+            comps=[mesh(goods)]),
     ]
     if stops == 3:
         children.append(obj("Stage 3", active=False, children=[
             trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
     # The camel's goods ride on its back.
-    children[1]["children"].append(obj("Goods", (0, 2.4, 0), active=False, comps=[mesh(goods)]))
+    children[1]["children"].append(obj("Goods", (0, round(2.4 * k, 3), 0), active=False,
+                                       scale=(k, k, k) if k != 1 else None, comps=[mesh(goods)]))
     # The camel's views ride with it and hold its guidance arrow: the arrow starts, and so takes the
     # one active destination, only when the camel is first ridden, after the parking spot has gone.
     children[1]["children"].append(obj("Camel Views", active=False, children=[
-        obj("Camel Arrow", (0, 3.6, 0), comps=[comp("Arrow"), mesh("arrow")])]))
+        obj("Camel Arrow", (0, round(3.6 * k, 3), 0), scale=(k, k, k) if k != 1 else None,
+            comps=[comp("Arrow"), mesh("arrow")])]))
     return obj("Delivery", children=children)
 
 
@@ -818,14 +834,17 @@ def drop_to_camel(level):
                 things=[f"/Level {level}/Character/Walker/Carried"], thingsOnCamel=[f"{chain}/Camel/Goods"])
 
 
-def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, goods=None):
+def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, goods=None, k=1):
     kids = []
-    w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot)
+    w = walker("Walker", pos, f"/Level {level}/Character/Walker", tag=tag, active=active, script=script, pivot=pivot,
+               k=k)
     if goods:
-        w["children"].append(obj("Carried", (0.5, 1.2, 0.3), comps=[mesh(goods)]))
+        w["children"].append(obj("Carried", (0.5 * k, 1.2 * k, 0.3 * k), scale=(k, k, k) if k != 1 else None,
+                                 comps=[mesh(goods)]))
     if script and script.get("type") == "DropCharacterSystem":
         # The second arrow: over the walking character, toward the camel's drop point.
-        w["children"].append(obj("Drop Arrow", (0, 2.6, 0), scale=(0.6, 0.6, 0.6), comps=[comp("Arrow2"), mesh("arrow")]))
+        w["children"].append(obj("Drop Arrow", (0, round(2.6 * k, 3), 0), scale=(0.6 * k, 0.6 * k, 0.6 * k),
+                                 comps=[comp("Arrow2"), mesh("arrow")]))
     return obj("Character", children=[w])
 
 
@@ -884,11 +903,11 @@ def level_objects():
     levels.append(l6)
 
     # Level 7: the harvester picks up the crops; parking leads to the oil-tank delivery.
-    # A standing strip of wheat five plants across, as wide as the harvester's header: one pass
-    # along it cuts it.
-    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -1.8, 20)), "step": [0.9, 0, 1.0], "count": [5, 50]}}
+    # A standing strip of wheat seven plants across, as wide as the harvester's header and wider
+    # than its body, so that the driver sees it on both sides: one pass along it cuts it.
+    crops = {"prefab": "Crop", "grid": {"origin": list(at(7, -2.7, 20)), "step": [0.9, 0, 1.0], "count": [7, 36]}}
     l7 = [obj("Crops", children=[crops]),
-          obj("Wheat Ground", at(7, 0, 44.5, 0.02), scale=(5.4, 1, 51), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
+          obj("Wheat Ground", at(7, 0, 37.5, 0.02), scale=(7.2, 1, 37), comps=[mesh("field", "soil", static=True)]), parking(7, -40, 40), *on_foot_start(7, -36, 42),
           first_character(7, at(7, -36, 42), drop_to_camel(7), goods="oil_tank"),
           delivery_chain(7, at(7, -40, 0)[0], 56, "oil_tank")]
     levels.append(l7)
@@ -914,8 +933,8 @@ def level_objects():
 
     # Level 10: on foot from the start: the child home, then the camel back to its village.
     l10 = [first_character(10, at(10, -6, 8), drop_to_camel(10),
-                           pivot="Pivot", active=True, goods="child"),
-           delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot"),
+                           pivot="Pivot", active=True, goods="child", k=WALKER_SCALE_L10),
+           delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot", k=WALKER_SCALE_L10),
            field(10, "Dig Site", 30, 30, size=20),
            obj("Village", at(10, -2, 118), scale=(BUILDING_SCALE,) * 3, comps=[mesh("house", "default", True, False)]),
            *well_sweeps(10, 14, 124),
@@ -971,9 +990,11 @@ def vehicles_list():
 
 def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
-    the fill that shows the volume."""
+    the fill that shows the volume. Letting go clicks, as every HUD button does, so the player hears
+    the effects at their new level."""
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
+                   release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
                    extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
@@ -1014,18 +1035,19 @@ LEVEL_HINTS = [
     "joystick to the camel.",
     "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
     "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
-    "Drive to the green ring. Walk the farmer with the grass bed to the box by the camel, ride the camel "
-    "to the green ring, walk the next farmer to his box, then ride to the last ring.",
+    "Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
+    "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
+    "to the last ring.",
     "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
     "button and drive up and down until the bar is full.",
-    "Spray the field: drive into the sprayer to hitch it, take it onto the brown field, press the shower "
+    "Spray the field: drive into the sprayer to hitch it, take it onto the pale green field, press the shower "
     "button and drive up and down until the bar is full.",
     "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
     "dig button and drive up and down until the bar is full. Keep off the road.",
-    "Drive the harvester through the wheat to pick 241 plants (the count is at the top). Or drive to "
-    "the green ring and take the oil tank to the camel.",
-    "Drive into the trolley to hitch it with its water tank, then haul it to the green ring before the "
-    "fuel gauge runs down.",
+    "Drive the harvester with the pedals along the wheat to pick 241 plants (the count is at the top). "
+    "Or drive to the green ring and walk the oil tank to the camel with the joystick.",
+    "Drive with the pedals into the trolley to hitch it with its water tank, then haul it to the green "
+    "ring before the fuel gauge runs down.",
     "Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
     "the rope pull. Or drive into the arena field.",
     "Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "

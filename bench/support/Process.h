@@ -23,11 +23,15 @@ struct ProcessRun {
   bool started = false;
   int exitStatus = -1;  // -1 if it did not exit normally
   double wallSeconds = 0;
+  double cpuSeconds = 0;  // user and system time of the process and its children
   double peakMiB = 0;
   std::string error;
 };
 
-inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null") {
+// `env`, when given, is the whole environment of the program ("NAME=value" each); `quiet` sends its
+// standard error to /dev/null too.
+inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::string& outputFile = "/dev/null",
+                             const std::vector<std::string>* env = nullptr, bool quiet = false) {
   ProcessRun run;
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -35,9 +39,15 @@ inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (quiet) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> envp;
+  if (env) {
+    for (const auto& e : *env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+  }
   pid_t pid = 0;
   auto start = Clock::now();
-  int err = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int err = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {
     run.error = "cannot start " + argv[0] + ": " + std::strerror(err);
@@ -50,6 +60,8 @@ inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::st
   }
   run.wallSeconds = secondsSince(start);
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   return run;
 }

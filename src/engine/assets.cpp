@@ -40,8 +40,8 @@ bool Assets::has(AssetKind kind, const std::string& name) const {
   switch (kind) {
     case AssetKind::Mesh: return mesh(name) != nullptr;
     case AssetKind::Material: return material(name) != nullptr;
-    case AssetKind::Clip: return clip(name) != nullptr;
-    case AssetKind::Sprite: return sprite(name) != nullptr;
+    case AssetKind::Clip: return clips_.count(name) > 0 || clipMakers_.count(name) > 0;
+    case AssetKind::Sprite: return sprites_.count(name) > 0 || spriteMakers_.count(name) > 0;
     case AssetKind::Animation: return animation(name) != nullptr;
   }
   return false;

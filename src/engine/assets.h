@@ -74,18 +74,34 @@ class Assets {
  public:
   void addMesh(const std::string& name, Mesh m);
   void addMaterial(const std::string& name, Material m) { materials_[name] = std::make_shared<Material>(m); }
-  void addClip(const std::string& name, AudioClip c) { clips_[name] = std::make_shared<AudioClip>(std::move(c)); }
-  void addSprite(const std::string& name, Sprite s) { sprites_[name] = std::make_shared<Sprite>(std::move(s)); }
+  void addClip(const std::string& name, AudioClip c) {
+    clipMakers_.erase(name);
+    clips_[name] = std::make_shared<AudioClip>(std::move(c));
+  }
+  void addSprite(const std::string& name, Sprite s) {
+    spriteMakers_.erase(name);
+    sprites_[name] = std::make_shared<Sprite>(std::move(s));
+  }
   void addAnimation(const std::string& name, AnimationClip a) {
     animations_[name] = std::make_shared<AnimationClip>(std::move(a));
+  }
+  // Assets made on first use: the name is known at once (scenes may refer to it), and the work of
+  // making it is only done if something asks for it, once.
+  void addClip(const std::string& name, std::function<AudioClip()> make) {
+    clips_.erase(name);
+    clipMakers_[name] = std::move(make);
+  }
+  void addSprite(const std::string& name, std::function<Sprite()> make) {
+    sprites_.erase(name);
+    spriteMakers_[name] = std::move(make);
   }
 
   const Mesh* mesh(const std::string& n) const { return get(meshes_, n); }
   // The mesh to change in place (see Mesh::markDirty); null when there is none of that name.
   Mesh* editMesh(const std::string& n) { return get(meshes_, n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
-  const AudioClip* clip(const std::string& n) const { return get(clips_, n); }
-  const Sprite* sprite(const std::string& n) const { return get(sprites_, n); }
+  const AudioClip* clip(const std::string& n) const { return getOrMake(clips_, clipMakers_, n); }
+  const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
 
@@ -96,8 +112,20 @@ class Assets {
   }
   std::map<std::string, std::shared_ptr<Mesh>> meshes_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
-  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  template <class M, class F>
+  static auto getOrMake(M& m, F& makers, const std::string& n) -> decltype(m.begin()->second.get()) {
+    if (auto it = m.find(n); it != m.end()) return it->second.get();
+    auto make = makers.find(n);
+    if (make == makers.end()) return nullptr;
+    auto made = std::make_shared<typename M::mapped_type::element_type>(make->second());
+    makers.erase(make);
+    return m.emplace(n, std::move(made)).first->second.get();
+  }
+  // Made ones, and those still to be made (moved over on first use).
+  mutable std::map<std::string, std::shared_ptr<AudioClip>> clips_;
+  mutable std::map<std::string, std::shared_ptr<Sprite>> sprites_;
+  mutable std::map<std::string, std::function<AudioClip()>> clipMakers_;
+  mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
   std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
 };
 

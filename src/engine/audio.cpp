@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/engine.h"
 
@@ -73,7 +75,13 @@ void AudioSystem::add(AudioSource* s) {
   if (std::find(playing_.begin(), playing_.end(), s) == playing_.end()) playing_.push_back(s);
 }
 
-void AudioSystem::remove(AudioSource* s) { std::erase(playing_, s); }
+void AudioSystem::remove(AudioSource* s) {
+  if (std::erase(playing_, s) == 0) return;
+  AudioSource::Voice& v = s->voice_;
+  releasedLeft_ += v.lastLeft;
+  releasedRight_ += v.lastRight;
+  v.lastLeft = v.lastRight = 0;
+}
 
 void AudioSystem::setVolumes(float music, float effects) {
   auto unit = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; };
@@ -124,7 +132,10 @@ void AudioSystem::place() {
 
 void AudioSystem::advance(float seconds, const Assets& assets) {
   place();
-  if (device_) device_->mix(playing_, assets);
+  if (device_)
+    device_->mix(playing_, assets);
+  else
+    releasedLeft_ = releasedRight_ = 0;  // nothing hears it
   // From the back, so that a clip which ends can leave the list without a copy of it.
   for (size_t n = playing_.size(); n-- > 0;) {
     AudioSource* s = playing_[n];

@@ -54,6 +54,7 @@ class AudioSource : public Component {
     uint32_t starts = UINT32_MAX;  // the start this voice follows; another means a restart
     double position = 0;           // in clip samples
     float gainLeft = 0, gainRight = 0, pitch = 1;
+    float lastLeft = 0, lastRight = 0;  // the last sample it added to the mix
   };
   Voice& voice() { return voice_; }
 
@@ -107,12 +108,19 @@ class AudioSystem {
   // Works out each playing source's channel gains from the listener (done by advance; tests that
   // mix without advancing call it themselves).
   void place();
+  // What the sources stopped since the last call were still sounding (their last samples, summed):
+  // the device lets it die away over a moment instead of dropping it, so a stop does not click.
+  void takeReleased(float& left, float& right) {
+    left = releasedLeft_, right = releasedRight_;
+    releasedLeft_ = releasedRight_ = 0;
+  }
 
  private:
   std::vector<AudioSource*> playing_;
   std::vector<AudioListener*> listeners_;
   AudioDevice* device_ = nullptr;
   float music_ = 1, effects_ = 1;
+  float releasedLeft_ = 0, releasedRight_ = 0;
 };
 
 }  // namespace furrow

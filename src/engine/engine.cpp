@@ -232,7 +232,7 @@ AsyncLoad* Engine::loadSceneAsync(std::string_view name) {
   load->index_ = index;
   load->build_ = std::make_unique<SceneBuild>(*this, buildList_.entries()[index].names.front(), index, source);
   if (!readFile(source, text, error) || !load->build_->parse(text)) {
-    failSceneLoad("SCENE: " + (error.empty() ? load->build_->error() : error) + "; staying in '" + scene_->name() +
+    failSceneLoad((error.empty() ? load->build_->error() : "SCENE: " + error) + "; staying in '" + scene_->name() +
                   "'");
     return nullptr;
   }

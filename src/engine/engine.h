@@ -4,11 +4,12 @@
 //   1. Input: this frame's pointer events go to the UI.
 //   2. Fixed steps: scaled time is accumulated; each whole 0.02 s runs one step (fixed update of
 //      every component, the physics step, then its trigger and collision events). Time scale 0 runs
-//      none; at most 0.25 s of steps run in one frame and the rest is dropped.
+//      none; at most 12 steps (0.24 s) run in one frame and the rest is dropped.
 //   3. Update of every component.
 //   4. Due delayed calls, then due routines, then tweens (all on scaled time).
 //   5. Late update of every component.
-//   6. Render (windowed only), then the screen captures requested this frame.
+//   6. Render (windowed only), then the screen captures requested this frame, then the sound
+//      mixer advances by the unscaled frame time.
 //   7. End of frame: pending destroys, then a requested scene change, then one durable write of the
 //      progress stored during the frame (if any was).
 #pragma once

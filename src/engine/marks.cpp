@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene.h"
 
 namespace furrow {
@@ -43,7 +45,7 @@ void MarkQuad::describe(Type<MarkQuad>& t) {
                        static_cast<MarkQuad&>(c).setMaterial(j.get<std::string>());
                        return true;
                      },
-                     [](const Component& c) { return Json(static_cast<const MarkQuad&>(c).material()); }})
+                     [](const Component& c, Json& out) { out = Json(static_cast<const MarkQuad&>(c).material()); }})
       .custom(FieldInfo{"corners", "list",
                         [](Component& c, const Json& j, FieldContext&, std::string& e) {
                           auto& q = static_cast<MarkQuad&>(c);
@@ -53,10 +55,10 @@ void MarkQuad::describe(Type<MarkQuad>& t) {
                               return e = "corner " + std::to_string(i) + ": " + e, false;
                           return true;
                         },
-                        [](const Component& c) {
+                        [](const Component& c, Json& out) {
                           Json a = Json::array();
                           for (const Vec3& v : static_cast<const MarkQuad&>(c).corners) a.push_back({v.x, v.y, v.z});
-                          return a;
+                          out = a;
                         }})
       .passive();
 }
@@ -73,14 +75,13 @@ std::vector<MarkBatch> buildMarkBatches(const Scene& scene) {
   std::vector<const MarkQuad*> marks;
   std::vector<std::pair<uint32_t, size_t>> counts;  // material number, marks; in order of appearance
   std::map<uint32_t, size_t> slot;                  // material number -> batch
-  for (Component* c : scene.components()) {
-    auto* q = dynamic_cast<const MarkQuad*>(c);
-    if (!q || !q->isActiveAndEnabled()) continue;
-    marks.push_back(q);
-    auto [it, added] = slot.emplace(q->materialIndex(), counts.size());
-    if (added) counts.emplace_back(q->materialIndex(), 0);
+  scene.eachComponent<MarkQuad>([&](const MarkQuad& q) {
+    if (!q.isActiveAndEnabled()) return;
+    marks.push_back(&q);
+    auto [it, added] = slot.emplace(q.materialIndex(), counts.size());
+    if (added) counts.emplace_back(q.materialIndex(), 0);
     ++counts[it->second].second;
-  }
+  });
   std::vector<MarkBatch> batches(counts.size());
   for (size_t i = 0; i < counts.size(); ++i) {
     batches[i].material = MarkQuad::materialName(counts[i].first);

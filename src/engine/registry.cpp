@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/object.h"
 
 namespace furrow {
@@ -97,7 +99,76 @@ bool readObject(GameObject*& v, const Json& j, FieldContext& ctx, std::string& e
   return v != nullptr;
 }
 
-Json writeObject(const GameObject* v) { return v ? Json(v->path()) : Json(nullptr); }
+void writeObject(const GameObject* v, Json& out) { out = v ? Json(v->path()) : Json(nullptr); }
+
+bool Codec<bool>::read(bool& v, const Json& j, FieldContext&, std::string& e) {
+  if (!j.is_boolean()) return e = "expected true or false", false;
+  v = j.get<bool>();
+  return true;
+}
+void Codec<bool>::write(const bool& v, Json& out) { out = v; }
+
+bool Codec<int>::read(int& v, const Json& j, FieldContext&, std::string& e) {
+  if (!j.is_number_integer()) return e = "expected a whole number", false;
+  auto x = j.get<long long>();
+  if (x < INT32_MIN || x > INT32_MAX) return e = "number out of range", false;
+  v = static_cast<int>(x);
+  return true;
+}
+void Codec<int>::write(const int& v, Json& out) { out = v; }
+
+bool Codec<float>::read(float& v, const Json& j, FieldContext&, std::string& e) {
+  if (!j.is_number()) return e = "expected a number", false;
+  v = j.get<float>();
+  return true;
+}
+void Codec<float>::write(const float& v, Json& out) { out = v; }
+
+bool Codec<std::string>::read(std::string& v, const Json& j, FieldContext&, std::string& e) {
+  if (!j.is_string()) return e = "expected a text", false;
+  v = j.get<std::string>();
+  return true;
+}
+void Codec<std::string>::write(const std::string& v, Json& out) { out = v; }
+
+bool Codec<Vec2>::read(Vec2& v, const Json& j, FieldContext&, std::string& e) { return readFloats(j, &v.x, 2, e); }
+void Codec<Vec2>::write(const Vec2& v, Json& out) { out = Json::array({v.x, v.y}); }
+
+bool Codec<Vec3>::read(Vec3& v, const Json& j, FieldContext&, std::string& e) { return readFloats(j, &v.x, 3, e); }
+void Codec<Vec3>::write(const Vec3& v, Json& out) { out = Json::array({v.x, v.y, v.z}); }
+
+bool Codec<Color>::read(Color& v, const Json& j, FieldContext&, std::string& e) { return readColor(v, j, e); }
+void Codec<Color>::write(const Color& v, Json& out) { out = Json::array({v.r, v.g, v.b, v.a}); }
+
+bool Codec<Weak<GameObject>>::read(Weak<GameObject>& v, const Json& j, FieldContext& ctx, std::string& e) {
+  GameObject* o = nullptr;
+  if (!readObject(o, j, ctx, e)) return false;
+  v = o;
+  return true;
+}
+void Codec<Weak<GameObject>>::write(const Weak<GameObject>& v, Json& out) { writeObject(v.get(), out); }
+
+bool readList(const Json& j, std::string& e, const std::function<bool(const Json& item, std::string& e)>& item) {
+  if (!j.is_array()) return e = "expected a list", false;
+  for (size_t i = 0; i < j.size(); ++i)
+    if (!item(j[i], e)) return e = "item " + std::to_string(i) + ": " + e, false;
+  return true;
+}
+void makeList(Json& out) { out = Json::array(); }
+Json& appendItem(Json& list) {
+  list.push_back(nullptr);
+  return list.back();
+}
+
+bool readAssetName(const Json& j, AssetKind kind, FieldContext& ctx, std::string& out, std::string& e) {
+  if (!j.is_string()) return e = "expected the name of a " + std::string(assetKindName(kind)), false;
+  auto n = j.get<std::string>();
+  if (!n.empty() && !ctx.assetExists(kind, n))
+    return e = "no " + std::string(assetKindName(kind)) + " named '" + n + "'", false;
+  out = n;
+  return true;
+}
+void writeText(const std::string& v, Json& out) { out = v; }
 
 }  // namespace detail
 
@@ -161,7 +232,7 @@ bool Binding::call() const {
 
 namespace furrow::detail {
 
-bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
+bool Codec<Binding>::read(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
   if (!j.is_object() || !j.contains("call") || !j["call"].is_string())
     return e = "expected a binding {\"object\": \"/Path\", \"call\": \"Type.Method\", \"arg\": ...}", false;
   for (auto& [k, _] : j.items())
@@ -208,9 +279,10 @@ bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e) {
   return true;
 }
 
-Json writeBinding(const Binding& b) {
-  Json j = {{"object", writeObject(b.target.get())}, {"call", b.label().substr(1)}};
-  return j;
+void Codec<Binding>::write(const Binding& b, Json& out) {
+  Json object;
+  writeObject(b.target.get(), object);
+  out = {{"object", object}, {"call", b.label().substr(1)}};
 }
 
 }  // namespace furrow::detail

@@ -13,12 +13,13 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -47,7 +48,7 @@ struct FieldInfo {
   std::string name;
   std::string kind;  // for messages and docs: "int", "float", "object", "component Image", ...
   std::function<bool(Component&, const Json&, FieldContext&, std::string& error)> read;
-  std::function<Json(const Component&)> write;
+  std::function<void(const Component&, Json& out)> write;
 };
 
 struct MethodInfo {
@@ -71,114 +72,79 @@ struct TypeInfo {
 };
 
 namespace detail {
-// Field codecs for each supported member type.
+// Field codecs for each supported member type. Each reads a scene-file value into a member (false
+// and `e` set when the value does not fit) and writes a member back. They are defined in
+// registry.cpp, so that this header needs only the JSON library's declarations.
 template <class V> struct Codec;
-template <> struct Codec<bool> {
-  static constexpr const char* kind = "bool";
-  static bool read(bool& v, const Json& j, FieldContext&, std::string& e) {
-    if (!j.is_boolean()) return e = "expected true or false", false;
-    v = j.get<bool>();
-    return true;
+#define FURROW_CODEC(V, KIND)                                                 \
+  template <>                                                                 \
+  struct Codec<V> {                                                           \
+    static constexpr const char* kind = KIND;                                 \
+    static bool read(V& v, const Json& j, FieldContext& ctx, std::string& e); \
+    static void write(const V& v, Json& out);                                 \
   }
-  static Json write(const bool& v) { return v; }
-};
-template <> struct Codec<int> {
-  static constexpr const char* kind = "int";
-  static bool read(int& v, const Json& j, FieldContext&, std::string& e) {
-    if (!j.is_number_integer()) return e = "expected a whole number", false;
-    auto x = j.get<long long>();
-    if (x < INT32_MIN || x > INT32_MAX) return e = "number out of range", false;
-    v = static_cast<int>(x);
-    return true;
-  }
-  static Json write(const int& v) { return v; }
-};
-template <> struct Codec<float> {
-  static constexpr const char* kind = "float";
-  static bool read(float& v, const Json& j, FieldContext&, std::string& e) {
-    if (!j.is_number()) return e = "expected a number", false;
-    v = j.get<float>();
-    return true;
-  }
-  static Json write(const float& v) { return v; }
-};
-template <> struct Codec<std::string> {
-  static constexpr const char* kind = "text";
-  static bool read(std::string& v, const Json& j, FieldContext&, std::string& e) {
-    if (!j.is_string()) return e = "expected a text", false;
-    v = j.get<std::string>();
-    return true;
-  }
-  static Json write(const std::string& v) { return v; }
-};
-bool readFloats(const Json& j, float* out, int n, std::string& e);
-template <> struct Codec<Vec3> {
-  static constexpr const char* kind = "vec3";
-  static bool read(Vec3& v, const Json& j, FieldContext&, std::string& e) { return readFloats(j, &v.x, 3, e); }
-  static Json write(const Vec3& v) { return Json::array({v.x, v.y, v.z}); }
-};
-template <> struct Codec<Vec2> {
-  static constexpr const char* kind = "vec2";
-  static bool read(Vec2& v, const Json& j, FieldContext&, std::string& e) { return readFloats(j, &v.x, 2, e); }
-  static Json write(const Vec2& v) { return Json::array({v.x, v.y}); }
-};
-bool readColor(Color& c, const Json& j, std::string& e);
-template <> struct Codec<Color> {
-  static constexpr const char* kind = "color";
-  static bool read(Color& v, const Json& j, FieldContext&, std::string& e) { return readColor(v, j, e); }
-  static Json write(const Color& v) { return Json::array({v.r, v.g, v.b, v.a}); }
-};
-bool readObject(GameObject*& v, const Json& j, FieldContext& ctx, std::string& e);
-Json writeObject(const GameObject* v);
+FURROW_CODEC(bool, "bool");
+FURROW_CODEC(int, "int");
+FURROW_CODEC(float, "float");
+FURROW_CODEC(std::string, "text");
+FURROW_CODEC(Vec2, "vec2");
+FURROW_CODEC(Vec3, "vec3");
+FURROW_CODEC(Color, "color");
 // Scene references are handles: the object or component may be destroyed while the component that
 // holds the reference lives on, and then the field reads as null.
-template <>
-struct Codec<Weak<GameObject>> {
-  static constexpr const char* kind = "object";
-  static bool read(Weak<GameObject>& v, const Json& j, FieldContext& c, std::string& e) {
+FURROW_CODEC(Weak<GameObject>, "object");
+#undef FURROW_CODEC
+
+bool readFloats(const Json& j, float* out, int n, std::string& e);
+bool readColor(Color& c, const Json& j, std::string& e);
+bool readObject(GameObject*& v, const Json& j, FieldContext& ctx, std::string& e);
+void writeObject(const GameObject* v, Json& out);
+template <class C>
+requires std::is_base_of_v<Component, C>
+struct Codec<Weak<C>> {
+  static constexpr const char* kind = "component";
+  static bool read(Weak<C>& v, const Json& j, FieldContext& c, std::string& e) {
     GameObject* o = nullptr;
     if (!readObject(o, j, c, e)) return false;
-    v = o;
+    if (!o) return v = nullptr, true;
+    C* found = o->getComponent<C>();
+    if (!found) return e = "object '" + o->path() + "' has no component of the field's type", false;
+    v = found;
     return true;
   }
-  static Json write(const Weak<GameObject>& v) { return writeObject(v.get()); }
+  static void write(const Weak<C>& v, Json& out) {
+    C* p = v.get();
+    writeObject(p ? &p->gameObject() : nullptr, out);
+  }
 };
-template <class C>
-  requires std::is_base_of_v<Component, C>
-  struct Codec<Weak<C>> {
-    static constexpr const char* kind = "component";
-    static bool read(Weak<C>& v, const Json& j, FieldContext& c, std::string& e) {
-      GameObject* o = nullptr;
-      if (!readObject(o, j, c, e)) return false;
-      if (!o) return v = nullptr, true;
-      C* found = o->getComponent<C>();
-      if (!found) return e = "object '" + o->path() + "' has no component of the field's type", false;
-      v = found;
-      return true;
-    }
-    static Json write(const Weak<C>& v) {
-      C* p = v.get();
-      return writeObject(p ? &p->gameObject() : nullptr);
-    }
-  };
+
+// Lists: each item read by `item`, its index named in the error.
+bool readList(const Json& j, std::string& e, const std::function<bool(const Json& item, std::string& e)>& item);
+void makeList(Json& out);
+Json& appendItem(Json& list);
 template <class V> struct Codec<std::vector<V>> {
   static constexpr const char* kind = "list";
   static bool read(std::vector<V>& v, const Json& j, FieldContext& c, std::string& e) {
-    if (!j.is_array()) return e = "expected a list", false;
-    v.clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-      V item{};
-      if (!Codec<V>::read(item, j[i], c, e)) return e = "item " + std::to_string(i) + ": " + e, false;
-      v.push_back(std::move(item));
-    }
+    std::vector<V> items;
+    if (!readList(j, e, [&](const Json& item, std::string& err) {
+          V value{};
+          if (!Codec<V>::read(value, item, c, err)) return false;
+          items.push_back(std::move(value));
+          return true;
+        }))
+      return false;
+    v = std::move(items);
     return true;
   }
-  static Json write(const std::vector<V>& v) {
-    Json a = Json::array();
-    for (auto& x : v) a.push_back(Codec<V>::write(x));
-    return a;
+  static void write(const std::vector<V>& v, Json& out) {
+    makeList(out);
+    for (auto& x : v) Codec<V>::write(x, appendItem(out));
   }
 };
+
+// A text naming an asset of `kind`; checked with the scene being loaded.
+bool readAssetName(const Json& j, AssetKind kind, FieldContext& ctx, std::string& out, std::string& e);
+void writeText(const std::string& v, Json& out);
 }  // namespace detail
 
 template <class T> class Type {
@@ -194,7 +160,9 @@ template <class T> class Type {
     f.read = [member](Component& c, const Json& j, FieldContext& ctx, std::string& e) {
       return detail::Codec<V>::read(static_cast<T&>(c).*member, j, ctx, e);
     };
-    f.write = [member](const Component& c) { return detail::Codec<V>::write(static_cast<const T&>(c).*member); };
+    f.write = [member](const Component& c, Json& out) {
+      detail::Codec<V>::write(static_cast<const T&>(c).*member, out);
+    };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -204,14 +172,9 @@ template <class T> class Type {
     f.name = name;
     f.kind = std::string("asset ") + std::string(assetKindName(kind));
     f.read = [member, kind](Component& c, const Json& j, FieldContext& ctx, std::string& e) {
-      if (!j.is_string()) return e = "expected the name of a " + std::string(assetKindName(kind)), false;
-      auto n = j.get<std::string>();
-      if (!n.empty() && !ctx.assetExists(kind, n))
-        return e = "no " + std::string(assetKindName(kind)) + " named '" + n + "'", false;
-      static_cast<T&>(c).*member = n;
-      return true;
+      return detail::readAssetName(j, kind, ctx, static_cast<T&>(c).*member, e);
     };
-    f.write = [member](const Component& c) { return Json(static_cast<const T&>(c).*member); };
+    f.write = [member](const Component& c, Json& out) { detail::writeText(static_cast<const T&>(c).*member, out); };
     info_.fields.push_back(std::move(f));
     return *this;
   }
@@ -300,12 +263,10 @@ struct Binding {
 };
 
 namespace detail {
-bool readBinding(Binding& b, const Json& j, FieldContext& ctx, std::string& e);
-Json writeBinding(const Binding& b);
 template <> struct Codec<Binding> {
   static constexpr const char* kind = "binding";
-  static bool read(Binding& v, const Json& j, FieldContext& c, std::string& e) { return readBinding(v, j, c, e); }
-  static Json write(const Binding& v) { return writeBinding(v); }
+  static bool read(Binding& v, const Json& j, FieldContext& c, std::string& e);
+  static void write(const Binding& v, Json& out);
 };
 }  // namespace detail
 

@@ -135,7 +135,11 @@ void Scene::registerComponent(Component* c) {
     ticking_.push_back(c);
   }
   std::unique_ptr<ComponentList>& list = types_[c->type() ? c->type()->cppType : std::type_index(typeid(*c))];
-  if (!list) list = std::make_unique<ComponentList>();
+  if (!list) {
+    static uint64_t lastListId = 0;
+    list = std::make_unique<ComponentList>();
+    list->id = ++lastListId;
+  }
   c->typeList_ = list.get();
   c->typeSlot_ = static_cast<uint32_t>(list->items.size());
   list->items.push_back(c);

@@ -28,6 +28,7 @@ struct ComponentList {
   uint64_t disables = 0;  // disable hooks delivered to its components
   uint64_t removals = 0;  // components taken out (their slots nulled)
   size_t decided = 0;     // the scene's queries already matched against this type
+  uint64_t id = 0;        // unique in the process, so that a list at a freed list's address is told apart
 };
 
 class Scene {

@@ -1,8 +1,11 @@
 #include "engine/scene_loader.h"
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
 #include "engine/engine.h"
@@ -192,7 +195,7 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
       n[i] = g["count"][i].get<int>();
       if (n[i] < 0 || n[i] > 100000) return fail(where, "grid count out of range");
     }
-    if (static_cast<long>(n[0]) * n[1] * n[2] > 200000) return fail(where, "grid makes too many objects");
+    if (static_cast<int64_t>(n[0]) * n[1] * n[2] > 200000) return fail(where, "grid makes too many objects");
     for (int y = 0; y < n[2]; ++y)
       for (int z = 0; z < n[1]; ++z)
         for (int x = 0; x < n[0]; ++x) place(basePos + origin + Vec3(x * step.x, y * step.y, z * step.z));

@@ -10,7 +10,7 @@ namespace furrow {
 
 void Tweens::add(Tween t) {
   // A new tween of the same property of the same target replaces the running one.
-  std::erase_if(tweens_, [&](const Tween& o) { return o.kind == t.kind && o.object == t.object; });
+  std::erase_if(tweens_, [&](const Tween& o) { return o.kind == t.kind && o.object.get() == t.object.get(); });
   tweens_.push_back(t);
 }
 
@@ -34,6 +34,7 @@ void Tweens::advance(float seconds) {
   // Frame times summed in single precision fall a hair short of the duration (60 frames of 1/60 s
   // make 0.9999997 s): a tween that close to its end has ended.
   constexpr float kSlack = 1e-5f;
+  std::erase_if(tweens_, [](const Tween& t) { return !t.object || (t.kind == Tween::Kind::Alpha && !t.image); });
   for (auto& t : tweens_) {
     t.elapsed += seconds;
     if (t.elapsed >= t.duration - kSlack) t.elapsed = t.duration;
@@ -48,12 +49,15 @@ void Tweens::advance(float seconds) {
 }
 
 void Tweens::dropScene(const Scene& scene) {
-  std::erase_if(tweens_, [&](const Tween& t) { return &t.object->scene() == &scene; });
+  std::erase_if(tweens_, [&](const Tween& t) {
+    GameObject* o = t.object.get();
+    return !o || &o->scene() == &scene;
+  });
 }
 
 void Tweens::dropObject(const GameObject& object) {
   std::erase_if(tweens_, [&](const Tween& t) {
-    for (const GameObject* o = t.object; o; o = o->parent())
+    for (const GameObject* o = t.object.get(); o; o = o->parent())
       if (o == &object) return true;
     return false;
   });

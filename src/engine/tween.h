@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace furrow {
@@ -28,8 +29,8 @@ class Tweens {
  private:
   struct Tween {
     enum class Kind { Alpha, Scale } kind;
-    GameObject* object;
-    Image* image;
+    Weak<GameObject> object;  // a tween whose target is gone ends
+    Weak<Image> image;
     Vec3 from, to;
     float duration, elapsed;
   };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -64,15 +66,16 @@ void Image::describe(Type<Image>& t) {
                           static_cast<Image&>(c).setFillAmount(j.get<float>());
                           return true;
                         },
-                        [](const Component& c) { return Json(static_cast<const Image&>(c).fillAmount()); }})
-      .custom(FieldInfo{"fillMethod", "text",
-                        [](Component& c, const Json& j, FieldContext&, std::string& e) {
-                          static const char* names[] = {"none", "horizontal", "vertical", "radial"};
-                          for (int i = 0; i < 4; ++i)
-                            if (j == names[i]) return static_cast<Image&>(c).fillMethod = Fill(i), true;
-                          return e = "expected none, horizontal, vertical or radial", false;
-                        },
-                        [](const Component& c) { return Json(static_cast<int>(static_cast<const Image&>(c).fillMethod)); }})
+                        [](const Component& c, Json& out) { out = Json(static_cast<const Image&>(c).fillAmount()); }})
+      .custom(FieldInfo{
+          "fillMethod", "text",
+          [](Component& c, const Json& j, FieldContext&, std::string& e) {
+            static const char* names[] = {"none", "horizontal", "vertical", "radial"};
+            for (int i = 0; i < 4; ++i)
+              if (j == names[i]) return static_cast<Image&>(c).fillMethod = Fill(i), true;
+            return e = "expected none, horizontal, vertical or radial", false;
+          },
+          [](const Component& c, Json& out) { out = Json(static_cast<int>(static_cast<const Image&>(c).fillMethod)); }})
       .passive();
 }
 
@@ -82,14 +85,15 @@ void Text::describe(Type<Text>& t) {
   t.field("text", &Text::text)
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
-      .custom(FieldInfo{"alignment", "text",
-                        [](Component& c, const Json& j, FieldContext&, std::string& e) {
-                          static const char* names[] = {"left", "center", "right"};
-                          for (int i = 0; i < 3; ++i)
-                            if (j == names[i]) return static_cast<Text&>(c).alignment = Align(i), true;
-                          return e = "expected left, center or right", false;
-                        },
-                        [](const Component& c) { return Json(static_cast<int>(static_cast<const Text&>(c).alignment)); }})
+      .custom(FieldInfo{
+          "alignment", "text",
+          [](Component& c, const Json& j, FieldContext&, std::string& e) {
+            static const char* names[] = {"left", "center", "right"};
+            for (int i = 0; i < 3; ++i)
+              if (j == names[i]) return static_cast<Text&>(c).alignment = Align(i), true;
+            return e = "expected left, center or right", false;
+          },
+          [](const Component& c, Json& out) { out = Json(static_cast<int>(static_cast<const Text&>(c).alignment)); }})
       .passive();
 }
 

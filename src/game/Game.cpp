@@ -1,5 +1,7 @@
 #include "game/Game.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/physics.h"
 #include "engine/settings.h"
 #include "game/ads/AdManager.h"

@@ -1,7 +1,7 @@
 // The game's entry points for the app and the tests.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace furrow::game {
 

@@ -24,6 +24,13 @@ std::vector<fs::path> filesIn(const fs::path& dir) {
 
 class FuzzRegressions : public ::testing::TestWithParam<Entry> {};
 
+}  // namespace
+
+// Readable case names in test lists and failure messages.
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.name; }
+
+namespace {
+
 TEST_P(FuzzRegressions, KeptInputsKeepEveryPromise) {
   const Entry& entry = GetParam();
   const fs::path root = FURROW_FUZZ_DIR;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/engine.h"
 #include "engine/registry.h"
 #include "support/SceneFixture.h"
@@ -19,16 +21,14 @@ namespace fs = std::filesystem;
 // Everything a load sets: each object's place, name, tag, activation and pose, and each component's
 // type, enabling and fields as its type writes them.
 void dump(const GameObject& o, Json& out) {
-  Json j = {{"path", o.path()},
-            {"tag", o.tag()},
-            {"active", o.activeSelf()},
-            {"position", detail::Codec<Vec3>::write(o.transform().localPosition())},
-            {"rotation", detail::Codec<Vec3>::write(o.transform().localEulerAngles())},
-            {"scale", detail::Codec<Vec3>::write(o.transform().localScale())}};
+  Json j = {{"path", o.path()}, {"tag", o.tag()}, {"active", o.activeSelf()}};
+  detail::Codec<Vec3>::write(o.transform().localPosition(), j["position"]);
+  detail::Codec<Vec3>::write(o.transform().localEulerAngles(), j["rotation"]);
+  detail::Codec<Vec3>::write(o.transform().localScale(), j["scale"]);
   for (auto& c : o.components()) {
     Json cj = {{"type", c->typeName()}, {"enabled", c->enabled()}};
     if (c->type())
-      for (auto& f : c->type()->fields) cj[f.name] = f.write(*c);
+      for (auto& f : c->type()->fields) f.write(*c, cj[f.name]);
     j["components"].push_back(cj);
   }
   out.push_back(j);

@@ -2,6 +2,8 @@
 // change anywhere in a trail is caught, and what changed is what gets sent again.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/platform/MarkTrails.h"
 #include "support/SceneFixture.h"
 
@@ -100,6 +102,80 @@ TEST_F(MarkTrailsTest, AMarkThatGoesAwayCutsItsRowAndTheTrailFollowsTheScene) {
   walk();
   EXPECT_EQ(trails.markCount(), 23u);
   EXPECT_EQ(trail().quads(), 4u);
+}
+
+// What a walk over the whole scene from nothing makes of the scene's marks now.
+// A trail's material and its vertices as plain numbers, to compare.
+using TrailNumbers = std::vector<std::pair<uint32_t, std::vector<float>>>;
+TrailNumbers numbers(const platform::MarkTrails& trails) {
+  TrailNumbers out;
+  for (auto& t : trails.trails()) {
+    if (t.marks.empty()) continue;
+    std::vector<float> v;
+    for (const MarkVertex& m : t.vertices)
+      v.insert(v.end(), {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
+    out.emplace_back(t.material, std::move(v));
+  }
+  return out;
+}
+TrailNumbers walkedFromNothing(const Scene& scene) {
+  platform::MarkTrails fresh;
+  fresh.begin();
+  for (Component* c : scene.components())
+    if (auto* q = dynamic_cast<MarkQuad*>(c); q && q->isActiveAndEnabled()) fresh.add(*q);
+  fresh.end();
+  return numbers(fresh);
+}
+
+TEST_F(MarkTrailsTest, FollowingTheSceneReadsOnlyNewMarksAndMatchesAWalkAfterAnyChange) {
+  for (int i = 0; i < 2000; ++i) mark(static_cast<float>(i % 4), static_cast<float>(i / 4) * 0.5f);
+  trails.sync(fx.scene());
+  EXPECT_EQ(trails.markCount(), 2000u);
+  for (int i = 0; i < 3; ++i) mark(9, static_cast<float>(i) * 0.5f);
+  trails.sync(fx.scene());
+  EXPECT_EQ(trails.written(), 3u) << "only the new marks are read";
+  trails.sync(fx.scene());
+  EXPECT_EQ(trails.written(), 0u);
+
+  // Every kind of change to older marks, mixed with new ones, frame after frame.
+  std::mt19937 random(7);
+  std::vector<MarkQuad*> marks;
+  for (Component* c : fx.scene().components())
+    if (auto* q = dynamic_cast<MarkQuad*>(c)) marks.push_back(q);
+  for (int frame = 0; frame < 120; ++frame) {
+    for (int n = static_cast<int>(random() % 4); n > 0; --n)
+      marks.push_back(&mark(static_cast<float>(random() % 4), 1000 + static_cast<float>(frame) * 0.5f, 0,
+                            random() % 5 ? "tyre" : "skid"));
+    MarkQuad* q = marks[random() % marks.size()];
+    switch (random() % 6) {
+      case 0: q->setEnabled(!q->enabled()); break;
+      case 1: q->gameObject().setActive(!q->gameObject().activeSelf()); break;
+      case 2:
+        fx.scene().destroy(q->gameObject());
+        std::erase(marks, q);
+        break;
+      case 3: {  // made on an inactive object, switched on in a later frame
+        auto& hidden = fx.scene().createObject("Hidden");
+        hidden.setActive(false);
+        marks.push_back(&mark(2, 2000 + static_cast<float>(frame)));
+        marks.back()->gameObject().setParent(&hidden);
+        break;
+      }
+      default: break;  // only new marks this frame
+    }
+    fx.frames(1);
+    if (random() % 8 == 0)
+      for (auto& r : fx.scene().roots())
+        if (r->name() == "Hidden" && !r->activeSelf()) r->setActive(true);
+    trails.sync(fx.scene());
+    ASSERT_EQ(numbers(trails), walkedFromNothing(fx.scene())) << "frame " << frame;
+  }
+
+  // A new scene: nothing of the old one stays.
+  fx.load(R"({ "objects": [] })");
+  mark(0, 0);
+  trails.sync(fx.scene());
+  EXPECT_EQ(trails.markCount(), 1u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/platform/Mixer.h"
+#include "engine/trace.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
@@ -38,6 +39,9 @@ class Recorder final : public AudioDevice {
     owed_ -= static_cast<double>(frames);
     buffer_.resize(2 * frames);
     mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
+    float releasedLeft = 0, releasedRight = 0;
+    engine_.audio().takeReleased(releasedLeft, releasedRight);
+    mixer_.release(releasedLeft, releasedRight);
     mixer_.mix(playing, assets, buffer_);
     for (size_t i = 0; i < frames; ++i) {
       left.push_back(buffer_[2 * i]);
@@ -110,7 +114,8 @@ TEST(MixRender, MenuMusicIsCleanAtEveryDeviceRate) {
   }
 }
 
-// Level 4 as the autopilot plays it: driving to the drill, hitching it and working the field.
+// Level 4 as the autopilot plays it: driving to the drill, hitching it and working the field, then
+// the results screen's jingle and horns over its music, which must not clip either.
 TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   SceneFixture world;
   Recorder recorder(world.engine(), 48000);
@@ -120,10 +125,22 @@ TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   bool ended = false;
   pilot.onResult = [&](const content::LevelResult&) { ended = true; };
   pilot.playCurrent(-1);
-  for (int f = 0; f < 60 * 40 && !ended; ++f) {
+  float working = 0;  // the loudest the drill's rumble was heard
+  for (int f = 0; f < 60 * 150 && !ended; ++f) {
     pilot.beforeFrame();
     world.engine().frame(world.engine().headlessFrameTime());
+    for (const AudioSource* s : world.engine().audio().playing())
+      if (s->clip == "rumble") working = std::max(working, s->gainLeft());
   }
+  EXPECT_TRUE(ended) << "the autopilot passed the level";
+  EXPECT_GT(working, 0.1f) << "the render has the field work in it";
+  world.seconds(6);  // the results screen: its jingle and a horn for each star, over its music
+  int jingles = 0;
+  for (auto& e : world.engine().trace().eventsOf("sound")) {
+    const std::string source = e.value("source", "");
+    if (e.value("op", "") == "play" && (source.ends_with("#complete") || source.ends_with("#horn"))) ++jingles;
+  }
+  EXPECT_GE(jingles, 2) << "the jingle and at least one star's horn are in the render";
   expectClean(recorder, "level4");
 }
 

@@ -60,6 +60,7 @@ TEST_F(MixerTest, VolumesMultiplyAndTheMusicHasItsOwn) {
   mixer.setVolumes(0.2f, 0.8f);
   EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.5f * 0.8f);
   source->music = true;
+  source->stop();  // (a restart while sounding would carry the old level's short decay)
   source->play();
   EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.5f * 0.2f);
   source->stop();
@@ -91,7 +92,8 @@ TEST_F(MixerTest, ARestartPlaysFromTheStart) {
   mix(300);
   fx.engine().audio().advance(0.3f, fx.engine().assets());
   source->play();  // back to the start
-  EXPECT_FLOAT_EQ(mix(1)[0], 0);
+  auto again = mix(41);
+  EXPECT_NEAR(again[40], 0.040f, 1e-6f) << "from the clip's start, once the cut-off sound has died away";
 }
 
 // A tone played at another rate or pitch comes out at the right frequency and at its level, with
@@ -165,6 +167,33 @@ TEST_F(MixerTest, VolumeAndPitchGlideOverTheNextBuffer) {
   EXPECT_NEAR(lastStep, 0.002f, 1e-4f);
 }
 
+// A voice cut short (restarted, stopped, gone with its scene) dies away over about 2 ms from where
+// it was instead of dropping to nothing, which would click.
+TEST_F(MixerTest, AVoiceCutShortDiesAwayInsteadOfDropping) {
+  useRamp(1000);
+  source->loop = true;
+  source->play();
+  EXPECT_FLOAT_EQ(mix(500)[499], 0.499f);
+  source->play();  // again from the start, where the ramp is 0
+  auto restarted = mix(20);
+  EXPECT_NEAR(restarted[0], 0.499f, 1e-4f) << "it goes on from where it was";
+  EXPECT_LT(restarted[4], 0.1f);
+  EXPECT_NEAR(restarted[19], 0.019f, 1e-3f) << "and what is left is the new start";
+
+  source->stop();
+  float left = 0, right = 0;
+  fx.engine().audio().takeReleased(left, right);
+  EXPECT_NEAR(left, 0.019f, 1e-4f);
+  EXPECT_FLOAT_EQ(right, left);
+  mixer.release(left, right);
+  auto stopped = mix(20);
+  EXPECT_NEAR(stopped[0], 0.019f, 1e-4f);
+  for (size_t i = 1; i < stopped.size(); ++i) EXPECT_LT(stopped[i], stopped[i - 1]);
+  EXPECT_LT(stopped[19], 1e-4f);
+  fx.engine().audio().takeReleased(left, right);
+  EXPECT_EQ(left, 0) << "taken once";
+}
+
 // After the device ran out (a stalled frame) the sound comes back from silence over a few
 // milliseconds instead of jumping in with a click.
 TEST_F(MixerTest, AfterTheDeviceRanOutTheSoundFadesBackIn) {
@@ -211,12 +240,14 @@ TEST_F(MixerTest, SpatialSourcesArePannedAndFallOffWithDistance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << ", " << c.at.z);
     fx.object("Speaker").transform().setPosition(c.at);
-    source->play();  // a restart takes the new place at once
+    source->stop();  // a new start takes the new place at once, with nothing of the old one left
+    source->play();
     auto out = mixStereo(1);
     EXPECT_NEAR(out[0], c.left, 0.01f);
     EXPECT_NEAR(out[1], c.right, 0.01f);
   }
   fx.object("Ears").transform().setPosition(Vec3(0, 0, 60));
+  source->stop();
   source->play();
   EXPECT_NEAR(mixStereo(1)[0], 0.5f, 0.01f) << "the listener moved up to the source";
 }

@@ -220,6 +220,8 @@ struct ButtonCase {
   const char* name;
   bool pressed, interactable;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class ButtonStateTest : public RendererTest, public ::testing::WithParamInterface<ButtonCase> {};
 
@@ -251,6 +253,8 @@ struct FillCase {
   float amount;
   Vec2 inside, outside;  // places in the bar, 0..1 from its bottom left
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FillTest : public RendererTest, public ::testing::WithParamInterface<FillCase> {};
 

@@ -2,6 +2,7 @@
 // drawn on the software GL driver and checked for the sky, the ground, the vehicle and the HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/assets.h"
@@ -152,10 +153,13 @@ TEST_P(FullScreenLayerTest, CoversTheScreenEvenlyToItsEdges) {
     after = after || sibling.get() == &layer;
   }
   layer.setActive(false);
-  Picture without = render.capture(std::string("layer-off-") + c.scene);
+  // One picture name per case: the cases run in parallel processes that share the picture folder.
+  std::string picture = std::string(c.scene) + std::string(c.layer);
+  std::replace(picture.begin(), picture.end(), '/', '-');
+  Picture without = render.capture("layer-off-" + picture);
   img->color.a = c.alpha;
   layer.setActive(true);
-  Picture with = render.capture(std::string("layer-on-") + c.scene);
+  Picture with = render.capture("layer-on-" + picture);
   const float w = kScreen.x - 1, h = kScreen.y - 1;
   for (Vec2 p : {Vec2(0, 0), Vec2(w, 0), Vec2(0, h), Vec2(w, h), Vec2(w / 2, 1), Vec2(w / 2, h / 2)}) {
     Color under = without.at(p), seen = with.at(p), rgb = img->color;

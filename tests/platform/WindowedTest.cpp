@@ -125,6 +125,31 @@ TEST_F(WindowedTest, AFullScreenAdHoldsTheGamesTime) {
   ASSERT_TRUE(engine->ads().fullScreen().has_value()) << "nobody closed it";
 }
 
+TEST_F(WindowedTest, TheAutopilotsWindowClosesAnAdOnceItsWaitIsOverAndNotBefore) {
+  platform::WindowedOptions o;
+  o.width = 320, o.height = 180;
+  o.closeAdsWhenAllowed = true;
+  o.maxSeconds = 10;  // a run that never closed it still ends
+  bool shown = false;
+  double shownAt = 0, closedAfter = -1;
+  auto now = [] { return static_cast<double>(SDL_GetTicks()) / 1000; };
+  platform::runWindowed(*engine, o, [&] {
+    if (!shown) {
+      engine->ads().video().initialise("game", true);
+      engine->ads().video().show();
+      shown = true;
+      shownAt = now();
+    } else if (!engine->ads().fullScreen()) {
+      closedAfter = now() - shownAt;
+      return false;
+    }
+    return true;
+  });
+  EXPECT_GE(closedAfter, 1.9) << "closed before its wait was over";
+  EXPECT_LT(closedAfter, 5.0) << "not closed once it could be";
+  EXPECT_EQ(engine->time().timeScale, 1) << "the game's time runs again";
+}
+
 TEST(WindowTest, F11AndAltEnterToggleFullscreen) {
   std::string why;
   platform::Window* w = sharedWindow(why);

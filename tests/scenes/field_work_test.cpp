@@ -99,5 +99,46 @@ TEST(WorkedGroundInLevel4, DrivingOverWithoutWorkingChangesNothing) {
   EXPECT_EQ(ground.workedShare(), 0.0f);
 }
 
+// Worked ground stands out from the ground still to work: in each look, worked cells are on
+// average well under half as bright as the unworked ones (a faint change is lost behind the
+// implement in the chase view).
+class WorkedGroundLook : public ::testing::TestWithParam<int> {};
+
+TEST_P(WorkedGroundLook, WorkedSoilIsFarDarkerThanUnworkedSoil) {
+  const int level = GetParam();
+  test::SceneFixture world;
+  game::StaticVariables::LevelCounter = level;
+  world.loadShipped("Gameplay");
+  const std::string field = "/Level " + std::to_string(level) + "/Field";
+  auto& ground = world.component<content::WorkedGround>(field);
+  auto& bar = world.component<Image>("ProcessingFilling");
+  content::Autopilot pilot(world.engine());
+  pilot.playCurrent(-1);
+  for (int f = 0; f < 60 * 200 && bar.fillAmount() < 0.15f; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+  }
+  ASSERT_GE(bar.fillAmount(), 0.15f);
+  GameObject& soil = world.object(field + "/Soil");
+  const Mesh* mesh = world.engine().assets().mesh(soil.getComponent<MeshRenderer>()->mesh);
+  ASSERT_NE(mesh, nullptr);
+  auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  double sum[2] = {0, 0};
+  size_t count[2] = {0, 0};
+  for (size_t v = 0; v + 4 <= mesh->vertices.size(); v += 4) {
+    Vec3 mid(0);
+    for (size_t k = 0; k < 4; ++k) mid += mesh->vertices[v + k].position * 0.25f;
+    const int worked = ground.worked(soil.transform().transformPoint(mid)) ? 1 : 0;
+    sum[worked] += luma(mesh->vertices[v].color);
+    ++count[worked];
+  }
+  ASSERT_GT(count[0], 0u);
+  ASSERT_GT(count[1], 0u);
+  const double ratio = (sum[1] / count[1]) / (sum[0] / count[0]);
+  EXPECT_LE(ratio, 0.45) << "level " << level << " (" << ground.look << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, WorkedGroundLook, ::testing::Values(2, 4, 5));  // cultivated, sown, sprayed
+
 }  // namespace
 }  // namespace furrow

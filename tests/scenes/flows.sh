@@ -19,4 +19,6 @@ check garage MainMenu "MainMenu VehicleSelection Gameplay"
 check quick_play MainMenu "MainMenu Loading Gameplay"
 check escape Gameplay "Gameplay LevelSelection"
 check paused_to_levels Gameplay "Gameplay LevelSelection Gameplay"
+check pad_back LevelSelection "LevelSelection MainMenu"
+check pad_menu MainMenu "MainMenu LevelSelection"
 exit $status

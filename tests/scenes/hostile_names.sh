@@ -11,6 +11,8 @@
 set -uo pipefail
 furrow=$1
 scenes=$2
+# How many times slower than a release build the program is (5 for a sanitizer build).
+factor=${3:-1}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 status=0
@@ -25,6 +27,8 @@ fail() {
 tracer=()
 if command -v strace >/dev/null; then
   tracer=(strace -f -qq -e trace=open,openat,creat,rename,renameat,renameat2,truncate -o)
+  # LeakSanitizer cannot run under ptrace; the sanitizer build's leak check is the other tests' job.
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 else
   echo "strace is not installed: checking files only (scripts/install-deps installs it)"
 fi
@@ -88,13 +92,13 @@ run_case() {
 
   local args limit
   if [ "$mode" = headless ]; then
-    args=(--headless --scene MainMenu --max-seconds 1 --data-dir "$c/data")
+    args=(--headless --scene MainMenu --max-seconds 0.5 --data-dir "$c/data")
     [ "$where" = script ] && args=(--headless --scene MainMenu --data-dir "$c/data" --script "$script")
-    limit=2
+    limit=$((2 * factor))
   else
     args=(--scene Gameplay --level 1 --data-dir "$c/data" --script "$root/capture.txt")
     # A window's GL start-up on a software renderer, under strace, takes most of a second more.
-    limit=6
+    limit=$((6 * factor))
   fi
   local trace=()
   [ ${#tracer[@]} -gt 0 ] && trace=("${tracer[@]}" "$c/strace")
@@ -108,7 +112,8 @@ run_case() {
     fail "$label: exit status $got, expected $expected"
   fi
   local messages
-  messages=$(grep -E '^(warning|error|furrow):' "$c/err" || true)
+  # The sound device's own reports (slow frames on a dummy device) are not about the folder.
+  messages=$(grep -E '^(warning|error|furrow):' "$c/err" | grep -v '^warning: AUDIO:' || true)
   if [ "$(grep -c . <<<"$messages")" -ne 1 ] || ! grep -qF "$name" <<<"$messages"; then
     fail "$label: expected one message naming $name, got:"
     sed 's/^/      /' "$c/err" | head -5
@@ -164,12 +169,24 @@ c=$root/escape
 cp -r "$scenes" "$c"
 cp "$c/mainmenu.json" "$root/outside.json"
 sed -i 's|^mainmenu.json|../outside.json|' "$c/build"
-FURROW_SCENES=$c timeout 2 "$furrow" --headless --scene MainMenu --max-seconds 1 --data-dir "$root/escape-data" \
+FURROW_SCENES=$c timeout $((2 * factor)) "$furrow" --headless --scene MainMenu --max-seconds 0.5 --data-dir "$root/escape-data" \
   >/dev/null 2>"$root/escape.err"
 got=$?
 cases=$((cases + 1))
 if [ $got -ne 1 ] || ! grep -q "not a file of the scenes folder" "$root/escape.err"; then
   fail "a build list naming ../outside.json: status $got, $(head -c 300 "$root/escape.err")"
+fi
+
+# A scene that fails to load in the middle of a run: the run ends with the error, it does not wait
+# in the scene before for ever.
+c=$root/broken
+cp -r "$scenes" "$c"
+printf '{"objects": [' >"$c/gameplay.json"
+FURROW_SCENES=$c timeout $((10 * factor)) "$furrow" --headless --autoplay --data-dir "$root/broken-data" >/dev/null 2>"$root/broken.err"
+got=$?
+cases=$((cases + 1))
+if [ $got -ne 1 ] || ! grep -q "gameplay.json" "$root/broken.err"; then
+  fail "a broken gameplay.json in an autoplay run: status $got, $(head -c 300 "$root/broken.err")"
 fi
 
 echo "hostile names: $cases cases, $failures failed"

@@ -176,8 +176,10 @@ TEST(ShippedScenery, RotatorsTurnSomethingVisible) {
 
   world.loadShipped("MainMenu");
   world.frames(1);
-  GameObject& sails = world.object("Sails");
-  ASSERT_TRUE(sails.parent() && sails.parent()->getComponent<game::Rotatedanda>()) << "the sails have no rotator";
+  GameObject* found = world.scene().find("Sails");
+  ASSERT_TRUE(found && found->parent() && found->parent()->getComponent<game::Rotatedanda>())
+      << "the windmill has no sails under a rotator";
+  GameObject& sails = *found;
   Vec3 facing = sails.transform().forward(), across = sails.transform().right();
   world.seconds(0.5f);
   EXPECT_GT(dot(sails.transform().forward(), facing), 0.999f) << "the sails' face turns: they spin about a wrong axis";
@@ -328,6 +330,42 @@ TEST_P(ChaseView, VehicleFillsAboutAFifthOfTheWidth) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DrivingLevels, ChaseView, ::testing::Range(1, 10));
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+GameObject* findDescendant(GameObject& root, const std::string& name) {
+  for (const auto& child : root.children()) {
+    if (child->name() == name) return child.get();
+    if (GameObject* deeper = findDescendant(*child, name)) return deeper;
+  }
+  return nullptr;
+}
+
+// Level 10 is walked from its start, seen from the on-foot view about 20 m away: the farmer, from
+// his feet to his head, stands at least a tenth of the screen's height (life size he was a speck).
+TEST(OnFootView, TheLevel10FarmerStandsTallOnTheScreen) {
+  ShippedLevel level(10);
+  level.world.seconds(1);
+  GameObject& farmer = level.world.object("/Level 10/Character/Walker");
+  ASSERT_TRUE(farmer.activeInHierarchy());
+  GameObject* head = findDescendant(farmer, "head");
+  ASSERT_NE(head, nullptr);
+  GameObject& camera = level.world.object("Main Camera");
+  const float halfHeight = std::tan(camera.getComponent<Camera>()->fieldOfView * kDegToRad / 2);  // at unit depth
+  auto screenY = [&](Vec3 p) {
+    Vec3 d = glm::inverse(camera.transform().rotation()) * (p - camera.transform().position());
+    EXPECT_GT(d.z, 0.3f) << "the farmer is behind the camera";
+    return d.y / d.z;
+  };
+  const float share =
+      (screenY(head->transform().position()) - screenY(farmer.transform().position())) / (2 * halfHeight);
+  EXPECT_GE(share, 0.1f) << "camera " << glm::length(camera.transform().position() - farmer.transform().position())
+                         << " m away";
+}
 
 }  // namespace
 }  // namespace furrow

@@ -10,6 +10,9 @@ trap 'rm -rf "$root"' EXIT
 status=0
 rows=0
 rel_bin=$(realpath --relative-to="$src" "$bin")
+# In a sanitizer tree the window's GL driver, unloaded at exit, looks leaked to LeakSanitizer (see
+# docs/reliability.md); this test is about how runs end, the leak check is the other tests' job.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 while IFS= read -r line; do
   # | `command` | what happens | status |

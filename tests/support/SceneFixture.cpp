@@ -8,8 +8,7 @@
 namespace furrow::test {
 
 SceneFixture::SceneFixture(std::string dataDir, int fps) {
-  content::registerAllTypes();
-  game::restoreRunStartState();
+  prepareTypes();
   EngineConfig config;
   config.dataDir = std::move(dataDir);
   config.fps = fps;
@@ -18,7 +17,7 @@ SceneFixture::SceneFixture(std::string dataDir, int fps) {
   engine_->log().setEcho(false);
   engine_->trace().keepInMemory(true);
   engine_->setPhysics(makePhysics(*engine_));
-  content::makeAssets(*engine_);
+  prepareAssets(*engine_);
 }
 
 SceneFixture::~SceneFixture() = default;
@@ -28,24 +27,9 @@ void SceneFixture::load(std::string_view json, std::string_view name) {
   ASSERT_TRUE(engine_->loadSceneFromText(json, name, error)) << error;
 }
 
-void SceneFixture::loadShipped(std::string_view name) {
-  if (engine_->buildList().entries().empty()) {
-    std::string error;
-    ASSERT_TRUE(engine_->buildList().load(std::string(FURROW_SCENES_DIR) + "/build", error)) << error;
-  }
-  bool loaded = engine_->loadSceneNow(name);
-  auto& recent = engine_->log().recent();
-  ASSERT_TRUE(loaded) << "could not load " << name << ": " << (recent.empty() ? "" : recent.back().second);
-}
-
 GameObject& SceneFixture::object(std::string_view nameOrPath) {
   GameObject* o = engine_->scene().findAny(nameOrPath);
-  if (!o) {
-    ADD_FAILURE() << "no object '" << nameOrPath << "' in the scene";
-    static Scene* dummyScene = nullptr;
-    (void)dummyScene;
-    std::abort();
-  }
+  if (!o) throw LookupFailed("no object '" + std::string(nameOrPath) + "' in the scene");
   return *o;
 }
 

@@ -371,16 +371,33 @@ void makeSprites(Assets& out) {
   }
   const int height = y + row;  // GLES 3 takes any size, so the atlas ends with its last row
 
-  auto atlas = std::make_shared<Image8>();
-  atlas->width = kWidth;
-  atlas->height = height;
-  atlas->rgba.assign(static_cast<size_t>(kWidth) * height * 4, 0);
+  // The atlas is painted when a sprite is first asked for, all of it at once (most runs ask at once).
+  struct Painting {
+    std::shared_ptr<Image8> atlas = std::make_shared<Image8>();
+    bool done = false;
+  };
+  auto painting = std::make_shared<Painting>();
+  painting->atlas->width = kWidth;
+  painting->atlas->height = height;
+  auto paintAll = [painting, order, at, height] {
+    if (painting->done) return;
+    painting->done = true;
+    Image8& atlas = *painting->atlas;
+    atlas.rgba.assign(static_cast<size_t>(kWidth) * height * 4, 0);
+    for (size_t i = 0; i < order.size(); ++i) {
+      const SpriteSpec& s = *order[i];
+      Canvas canvas(s.width, s.height, s.unit);
+      s.draw(canvas);
+      canvas.copyTo(atlas, at[i].x, at[i].y);
+    }
+  };
   for (size_t i = 0; i < order.size(); ++i) {
     const SpriteSpec& s = *order[i];
-    Canvas canvas(s.width, s.height, s.unit);
-    s.draw(canvas);
-    canvas.copyTo(*atlas, at[i].x, at[i].y);
-    out.addSprite(s.name, Sprite{atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain});
+    Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain};
+    out.addSprite(s.name, std::function<Sprite()>([paintAll, sprite] {
+                    paintAll();
+                    return sprite;
+                  }));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "game/Game.h"
@@ -67,7 +69,7 @@ nlohmann::json dumpObject(GameObject& o) {
   for (auto& c : o.components()) {
     nlohmann::json cj = {{"type", c->typeName()}, {"enabled", c->enabled()}};
     if (c->type())
-      for (auto& f : c->type()->fields) cj[f.name] = f.write(*c);
+      for (auto& f : c->type()->fields) f.write(*c, cj[f.name]);
     comps.push_back(cj);
   }
   j["components"] = comps;

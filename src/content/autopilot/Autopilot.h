@@ -76,8 +76,6 @@ class Autopilot {
   std::string failure_;
   bool clickedThisScene_ = false;
   Weak<GameObject> sprinted_;  // the body last made to run
-  bool fieldStarted_ = false;
-  float fieldAngle_ = 0;
   float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
   Weak<GameObject> laneField_;  // the field being worked, and the lane end steered for
   int laneStep_ = -1;

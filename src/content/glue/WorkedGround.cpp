@@ -72,15 +72,20 @@ void WorkedGround::paint(size_t cell, bool isWorked) {
   if (!m || cell * 4 + 4 > m->vertices.size()) return;
   const size_t n = static_cast<size_t>(cells), i = cell % n, j = cell / n;
   const float k = jitter(i, j);
+  // Worked ground is far darker than the ground still to work (well under half as bright), so that
+  // the thin strip seen past the implement from the chase view reads at once in sunlight.
   Color c;
   if (look == "sprayed") {
-    c = isWorked ? tone(Color{0.2f, 0.4f, 0.13f, 1}, k) : tone(Color{0.44f, 0.64f, 0.25f, 1}, k);
+    // The young crop, pale before the spray and deep wet green after it; pale enough to tell the
+    // field from the grass around it.
+    c = isWorked ? tone(Color{0.1f, 0.27f, 0.09f, 1}, k) : tone(Color{0.68f, 0.76f, 0.38f, 1}, k);
   } else if (!isWorked) {
-    c = tone(Color{0.55f, 0.43f, 0.27f, 1}, k);  // stubble
+    c = tone(Color{0.66f, 0.52f, 0.32f, 1}, k);  // light brown stubble
   } else if (look == "sown") {
-    c = i % 3 == 0 ? tone(Color{0.3f, 0.56f, 0.18f, 1}, k) : tone(Color{0.3f, 0.2f, 0.12f, 1}, k);
+    // Rows of seedlings in dark earth.
+    c = i % 3 == 0 ? tone(Color{0.2f, 0.42f, 0.12f, 1}, k) : tone(Color{0.17f, 0.11f, 0.06f, 1}, k);
   } else {
-    c = i % 2 == 0 ? tone(Color{0.28f, 0.18f, 0.1f, 1}, k) : tone(Color{0.18f, 0.11f, 0.06f, 1}, k);  // furrows
+    c = i % 2 == 0 ? tone(Color{0.22f, 0.14f, 0.08f, 1}, k) : tone(Color{0.11f, 0.07f, 0.04f, 1}, k);  // furrows
   }
   for (size_t v = 0; v < 4; ++v) m->vertices[cell * 4 + v].color = c;
   m->markDirty(cell * 4, cell * 4 + 4);

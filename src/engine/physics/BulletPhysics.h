@@ -32,6 +32,18 @@ inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) &
 
 struct BodyState;
 
+// What the glue's files share.
+namespace physics_glue {
+inline constexpr int kColliderTag = 1;  // btCollisionObject user index: the pointer is a ColliderState
+inline constexpr int kBodyTag = 2;      // ... a BodyState
+// Contact points closer than this touch (matches Bullet's breaking threshold).
+inline constexpr float kTouchDistance = 0.02f;
+inline constexpr float kMinMass = 1e-3f;
+inline constexpr float kMinSize = 1e-3f;
+int depthOf(const GameObject& o);
+bool sameScale(Vec3 a, Vec3 b);
+}  // namespace physics_glue
+
 struct ColliderState {
   Collider* collider = nullptr;
   Scene* scene = nullptr;
@@ -156,10 +168,12 @@ class BulletPhysics : public PhysicsSystem {
   bool alive(const Collider* c, uint64_t serial) const;
   const btCollisionObject* objectOf(const ColliderState& cs) const;
   void forgetPairs(uint64_t serial);
-  BodyState* ownerFor(const Collider& c) const;
+  // The registered body a collider (or an object's collider) moves with: see nearestBody.
   BodyState* ownerOf(const GameObject& object) const;
+  BodyState* ownerFor(const Collider& c) const { return ownerOf(c.gameObject()); }
   btTransform colliderFrame(const ColliderState& cs) const;
   btTransform bodyFrame(const RigidBody& b) const;
+  // Makes cs.shape for the collider's kind (shapes.cpp); false, reported, when it cannot.
   bool makeShape(ColliderState& cs);
   void addOwnObject(ColliderState& cs);
   void removeOwnObject(ColliderState& cs);

@@ -12,10 +12,7 @@ namespace furrow {
 
 RigidBody* Collider::attachedRigidbody() const {
   if (dynamic_cast<const CharacterController*>(this)) return nullptr;
-  for (const GameObject* o = &gameObject(); o; o = o->parent())
-    for (auto& c : o->components())
-      if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && rb->enabled()) return rb;
-  return nullptr;
+  return nearestBody(gameObject(), [](const RigidBody& rb) { return rb.enabled(); });
 }
 
 void Collider::onEnable() {

@@ -218,6 +218,17 @@ class VehicleController : public Component {
 
 // Makes the Bullet-backed physics system for an engine.
 std::unique_ptr<class PhysicsSystem> makePhysics(class Engine& engine);
+
+// Which body a collider on `object` moves with: the nearest RigidBody on the object or above it
+// that `accept` takes (the components' own view: an enabled one; the physics system's: one in its
+// world). The one place that answers it.
+template <class Accept>
+RigidBody* nearestBody(const GameObject& object, Accept accept) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    for (auto& c : o->components())
+      if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && accept(*rb)) return rb;
+  return nullptr;
+}
 void registerPhysicsTypes();
 
 }  // namespace furrow

@@ -72,12 +72,6 @@ void markLayout() {
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MarkVertex, uv)));
 }
 
-template <class T>
-T* asType(Component* c, const TypeInfo* type) {
-  if (c->type()) return c->type() == type ? static_cast<T*>(c) : nullptr;
-  return dynamic_cast<T*>(c);  // made in code without a registered type
-}
-
 // Corners of a box.
 std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
   return {Vec3(lo.x, lo.y, lo.z), Vec3(hi.x, lo.y, lo.z), Vec3(lo.x, hi.y, lo.z), Vec3(hi.x, hi.y, lo.z),
@@ -229,36 +223,30 @@ void GlRenderer::warnOnce(const std::string& text) {
 // ---- The walk over the scene --------------------------------------------------------------------
 
 void GlRenderer::collect(Scene& scene) {
-  const TypeInfo* meshType = registry().find(std::type_index(typeid(MeshRenderer)));
-  const TypeInfo* markType = registry().find(std::type_index(typeid(MarkQuad)));
-  const TypeInfo* emitterType = registry().find(std::type_index(typeid(ParticleEmitter)));
-  const TypeInfo* cameraType = registry().find(std::type_index(typeid(Camera)));
-  const TypeInfo* canvasType = registry().find(std::type_index(typeid(Canvas)));
+  // Each kind of drawable from the scene's list of its type: the cost follows what there is to
+  // draw, not the size of the scene, and the marks only cost what was added since the last frame.
   moving_.clear();
   static_.clear();
   cameras_.clear();
   canvases_.clear();
   emitters_.clear();
-  trails_.begin();
-  for (Component* c : scene.components()) {
-    if (!c) continue;
-    if (auto* q = asType<MarkQuad>(c, markType)) {
-      if (q->isActiveAndEnabled()) trails_.add(*q);
-    } else if (auto* r = asType<MeshRenderer>(c, meshType)) {
-      if (r->isActiveAndEnabled() && !r->mesh.empty()) (r->isStatic ? static_ : moving_).push_back(r);
-    } else if (auto* cam = asType<Camera>(c, cameraType)) {
-      if (cam->isActiveAndEnabled()) cameras_.push_back(cam);
-    } else if (auto* canvas = asType<Canvas>(c, canvasType)) {
-      if (!canvas->isActiveAndEnabled()) continue;
-      bool nested = false;
-      for (GameObject* p = canvas->gameObject().parent(); p && !nested; p = p->parent())
-        if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
-      if (!nested) canvases_.push_back(canvas);
-    } else if (auto* emitter = asType<ParticleEmitter>(c, emitterType)) {
-      if (emitter->isActiveAndEnabled()) emitters_.push_back(emitter);
-    }
-  }
-  trails_.end();
+  trails_.sync(scene);
+  scene.eachComponent<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.isActiveAndEnabled() && !r.mesh.empty()) (r.isStatic ? static_ : moving_).push_back(&r);
+  });
+  scene.eachComponent<Camera>([&](Camera& cam) {
+    if (cam.isActiveAndEnabled()) cameras_.push_back(&cam);
+  });
+  scene.eachComponent<Canvas>([&](Canvas& canvas) {
+    if (!canvas.isActiveAndEnabled()) return;
+    bool nested = false;
+    for (GameObject* p = canvas.gameObject().parent(); p && !nested; p = p->parent())
+      if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
+    if (!nested) canvases_.push_back(&canvas);
+  });
+  scene.eachComponent<ParticleEmitter>([&](ParticleEmitter& e) {
+    if (e.isActiveAndEnabled()) emitters_.push_back(&e);
+  });
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   if (staticChanged()) {

@@ -33,9 +33,10 @@ bool inLine(const MarkVertex* quad, const MarkQuad& q) {
 }  // namespace
 
 size_t MarkTrails::EdgeHash::operator()(const Edge& e) const {
-  size_t h = 1469598103934665603ull;
+  // In 64 bits whatever size_t is: on wasm32 it has 32, too few for the constants.
+  uint64_t h = 1469598103934665603ull;
   for (uint32_t b : e.bits) h = (h ^ b) * 1099511628211ull;
-  return h;
+  return static_cast<size_t>(h);
 }
 
 void MarkTrails::begin() {
@@ -85,15 +86,18 @@ void MarkTrails::rebuild(Trail& t, size_t keep) {
   for (const MarkQuad* q : kept) append(t, *q);
 }
 
-void MarkTrails::add(const MarkQuad& q) {
-  uint32_t m = q.materialIndex();
+MarkTrails::Trail& MarkTrails::trailOf(uint32_t m) {
   if (m >= slot_.size()) slot_.resize(m + 1, -1);
   if (slot_[m] < 0) {
     slot_[m] = static_cast<int>(trails_.size());
     trails_.push_back(Trail{});
     trails_.back().material = m;
   }
-  Trail& t = trails_[static_cast<size_t>(slot_[m])];
+  return trails_[static_cast<size_t>(slot_[m])];
+}
+
+void MarkTrails::add(const MarkQuad& q) {
+  Trail& t = trailOf(q.materialIndex());
   size_t i = t.cursor++;
   if (i < t.marks.size()) {
     if (i < t.valid && t.marks[i] == &q) return;
@@ -105,6 +109,37 @@ void MarkTrails::add(const MarkQuad& q) {
 void MarkTrails::end() {
   for (Trail& t : trails_)
     if (t.cursor < t.marks.size()) rebuild(t, t.cursor);
+}
+
+void MarkTrails::sync(const Scene& scene) {
+  const std::vector<ComponentList*>& lists = scene.typeLists<MarkQuad>();
+  const ComponentList* list = lists.size() == 1 ? lists.front() : nullptr;
+  if (list && list->id == listId_ && list->removals == removals_ && list->disables == disables_) {
+    // Only additions since: read the new marks. Each active one has had exactly one enable; any
+    // other enable means an older mark came back on, whose place only the walk finds.
+    written_ = 0;
+    uint64_t enables = enables_;
+    size_t read = listRead_;
+    for (; read < list->items.size(); ++read) {
+      const auto* q = static_cast<const MarkQuad*>(list->items[read]);
+      if (!q || !q->isActiveAndEnabled()) continue;
+      append(trailOf(q->materialIndex()), *q);
+      ++enables;
+    }
+    listRead_ = read;
+    enables_ = enables;
+    if (enables == list->enables) return;
+  }
+  begin();
+  scene.eachComponent<MarkQuad>([&](const MarkQuad& q) {
+    if (q.isActiveAndEnabled()) add(q);
+  });
+  end();
+  listId_ = list ? list->id : 0;
+  listRead_ = list ? list->items.size() : 0;
+  enables_ = list ? list->enables : 0;
+  disables_ = list ? list->disables : 0;
+  removals_ = list ? list->removals : 0;
 }
 
 size_t MarkTrails::markCount() const {

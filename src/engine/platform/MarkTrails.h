@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/marks.h"
+#include "engine/scene.h"
 
 namespace furrow::platform {
 
@@ -50,6 +51,10 @@ class MarkTrails {
   void begin();
   void add(const MarkQuad& q);
   void end();
+  // The frame's marks of `scene`: when nothing happened to its marks since the last call but new
+  // ones being added (the usual case: marks are only ever added, at the end), only the new ones are
+  // read, so a frame costs the same however long the trails are. Otherwise it is the walk above.
+  void sync(const Scene& scene);
 
   std::vector<Trail>& trails() { return trails_; }
   const std::vector<Trail>& trails() const { return trails_; }
@@ -61,7 +66,13 @@ class MarkTrails {
  private:
   void append(Trail& t, const MarkQuad& q);
   void rebuild(Trail& t, size_t keep);
+  Trail& trailOf(uint32_t material);
   std::vector<Trail> trails_;
+  // What the last sync saw of the scene's list of marks: which list, how far it had read, and the
+  // list's counters then (with the enables of the marks it read since).
+  uint64_t listId_ = 0;
+  size_t listRead_ = 0;
+  uint64_t enables_ = 0, disables_ = 0, removals_ = 0;
   std::vector<int> slot_;  // material number -> trail, -1 if none yet
   size_t written_ = 0;
 };

@@ -98,6 +98,8 @@ void Mixer::mix(const std::vector<AudioSource*>& playing, const Assets& assets, 
     const float level = s->music ? music_ : effects_;
     const float left = s->gainLeft() * level, right = s->gainRight() * level, pitch = s->mixPitch();
     if (v.starts != s->starts()) {  // a new start: from the play head, at the values asked for
+      release(v.lastLeft, v.lastRight);
+      v.lastLeft = v.lastRight = 0;
       v.starts = s->starts();
       v.position = std::clamp(static_cast<double>(s->playhead()) * clip->sampleRate, 0.0, count);
       v.gainLeft = left;
@@ -111,23 +113,39 @@ void Mixer::mix(const std::vector<AudioSource*>& playing, const Assets& assets, 
       v.position += 0.5 * (v.pitch + pitch) * rateRatio * static_cast<double>(frames);
       if (v.position >= count && s->loop) v.position = std::fmod(v.position, count);
       v.pitch = pitch;
+      v.lastLeft = v.lastRight = 0;
       continue;
     }
     for (size_t i = 0; i < frames; ++i) {
       if (v.position >= count) {
-        if (!s->loop) break;
+        if (!s->loop) {
+          v.lastLeft = v.lastRight = 0;  // the clip's own end: nothing cut short
+          break;
+        }
         v.position = std::fmod(v.position, count);
       }
       const float t = static_cast<float>(i + 1) / n;
       const double step = static_cast<double>(v.pitch + (pitch - v.pitch) * t) * rateRatio;
       const float x = read(d, v.position, step, s->loop);
-      out[2 * i] += (v.gainLeft + (left - v.gainLeft) * t) * x;
-      out[2 * i + 1] += (v.gainRight + (right - v.gainRight) * t) * x;
+      v.lastLeft = (v.gainLeft + (left - v.gainLeft) * t) * x;
+      v.lastRight = (v.gainRight + (right - v.gainRight) * t) * x;
+      out[2 * i] += v.lastLeft;
+      out[2 * i + 1] += v.lastRight;
       v.position += step;
     }
     v.gainLeft = left;
     v.gainRight = right;
     v.pitch = pitch;
+  }
+  if (tailLeft_ != 0 || tailRight_ != 0) {
+    const float fall = std::exp(-1.0f / (0.002f * static_cast<float>(rate_)));
+    for (size_t i = 0; i < frames; ++i) {
+      out[2 * i] += tailLeft_;
+      out[2 * i + 1] += tailRight_;
+      tailLeft_ *= fall;
+      tailRight_ *= fall;
+    }
+    if (std::fabs(tailLeft_) + std::fabs(tailRight_) < 1e-6f) tailLeft_ = tailRight_ = 0;
   }
   limit(out);
   for (size_t i = 0; fadeFrames_ > 0 && i < frames; ++i, --fadeFrames_) {

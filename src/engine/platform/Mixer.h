@@ -35,6 +35,12 @@ class Mixer {
   // The next mix starts from silence over a few milliseconds: after the device ran out, the sound
   // comes back without a click.
   void fadeIn() { fadeFrames_ = kFadeFrames; }
+  // Sound that stopped short (a voice stopped, restarted or gone with its scene) at these levels:
+  // it dies away over about 2 ms from there instead of dropping to nothing at once.
+  void release(float left, float right) {
+    tailLeft_ += left;
+    tailRight_ += right;
+  }
 
  private:
   void limit(std::span<float> out);
@@ -47,6 +53,7 @@ class Mixer {
   float limiterGain_ = 1;
   static constexpr size_t kFadeFrames = 96;  // 2 ms at 48 kHz
   size_t fadeFrames_ = 0;
+  float tailLeft_ = 0, tailRight_ = 0;
   std::array<float, kChunk> needs_{};
 };
 

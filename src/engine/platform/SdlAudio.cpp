@@ -83,6 +83,9 @@ void SdlAudio::mix(const std::vector<AudioSource*>& playing, const Assets& asset
   auto lead = static_cast<size_t>(lead_ * static_cast<float>(rate_));
   buffer_.resize(2 * (queued < lead ? lead - queued : 0));
   mixer_.setVolumes(engine_.audio().musicVolume(), engine_.audio().effectsVolume());
+  float left = 0, right = 0;
+  engine_.audio().takeReleased(left, right);
+  mixer_.release(left, right);
   mixer_.mix(playing, assets, buffer_);
   if (!buffer_.empty()) {
     SDL_QueueAudio(device_, buffer_.data(), static_cast<Uint32>(buffer_.size() * sizeof(float)));

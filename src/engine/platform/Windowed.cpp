@@ -1,8 +1,17 @@
 #include "engine/platform/Windowed.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+#include <emscripten/html5.h>
+
+#include "engine/platform/web/PageHooks.h"
+#endif
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -23,7 +32,7 @@ namespace furrow::platform {
 namespace {
 constexpr double kLongestFrame = 0.1;
 // Without a display to wait for, the loop keeps to this rate rather than spinning.
-constexpr double kShortestFrame = 1.0 / 60;
+[[maybe_unused]] constexpr double kShortestFrame = 1.0 / 60;
 
 double secondsNow() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -59,109 +68,201 @@ void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
 }
 }  // namespace
 
-int runWindowed(Engine& engine, const WindowedOptions& options, const std::function<bool()>& beforeFrame) {
-  Log& log = engine.log();
-  const std::string& dataDir = engine.config().dataDir;
-  Settings settings = Settings::load(dataDir, log);
+// One windowed run: everything it uses is owned here, so that a host that drives the loop itself
+// (a browser, which calls back after the caller has returned) can keep it on the heap.
+class WindowedLoop {
+ public:
+  WindowedLoop(Engine& engine, const WindowedOptions& options, std::function<bool()> beforeFrame)
+      : engine_(engine),
+        options_(options),
+        beforeFrame_(std::move(beforeFrame)),
+        renderer_(engine),
+        platform_(engine.log()),
+        audio_(engine),
+        input_(engine),
+        overlay_(engine) {}
 
-  Window window;
-  WindowConfig wc;
-  wc.title = options.title;
-  wc.width = options.width;
-  wc.height = options.height;
-  wc.fullscreen = options.fullscreen;
-  wc.multisample = settings.quality == GraphicsQuality::High ? 4 : 0;
-  std::string error;
-  if (!window.open(wc, error)) {
-    log.error("WINDOW: " + error +
-              " (a machine without a display can run with SDL_VIDEODRIVER=offscreen, or "
-              "--headless)");
-    return 1;
+  // Opens the window, renderer and sound; false if there is no window (the reason is logged).
+  bool open() {
+    Log& log = engine_.log();
+    settings_ = Settings::load(engine_.config().dataDir, log);
+    WindowConfig wc;
+    wc.title = options_.title;
+    wc.width = options_.width;
+    wc.height = options_.height;
+    wc.fullscreen = options_.fullscreen;
+    wc.multisample = settings_.quality == GraphicsQuality::High ? 4 : 0;
+    std::string error;
+    if (!window_.open(wc, error)) {
+      log.error("WINDOW: " + error +
+                " (a machine without a display can run with SDL_VIDEODRIVER=offscreen, or "
+                "--headless)");
+      return false;
+    }
+    if (!renderer_.init(error)) {
+      log.error(error);
+      return false;
+    }
+    bool sound = audio_.open(error);
+    if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
+    if (!input_.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
+    input_.openSensors();
+    applySettings(settings_, engine_, renderer_);
+    attached_.emplace(engine_, &renderer_, &platform_, sound ? &audio_ : nullptr);
+    now_ = last_ = start_ = secondsNow();
+    renderer_.setOverlay([this](UiPainter& p, Vec2 screen) { overlay_.paint(p, screen, now_); });
+    musicSeen_ = engine_.audio().musicVolume();
+    effectsSeen_ = engine_.audio().effectsVolume();
+    volumesMovedAt_ = now_;
+    return true;
   }
-  GlRenderer renderer(engine);
-  if (!renderer.init(error)) {
-    log.error(error);
-    return 1;
-  }
-  SdlPlatform platform(log);
-  SdlAudio audio(engine);
-  bool sound = audio.open(error);
-  if (!sound) log.warning("AUDIO: " + error + "; the game runs without sound");
-  SdlInput input(engine);
-  if (!input.openControllers()) log.warning(std::string("INPUT: no game controllers: ") + SDL_GetError());
-  input.openSensors();
-  AdOverlay overlay(engine);
-  applySettings(settings, engine, renderer);
-  Attach attached(engine, &renderer, &platform, sound ? &audio : nullptr);
 
-  double now = secondsNow(), last = now, start = now;
-  renderer.setOverlay([&overlay, &now](UiPainter& p, Vec2 screen) { overlay.paint(p, screen, now); });
+  // One pass of the loop; false when the run is over (then call finish()).
+  bool step() {
+    now_ = secondsNow();
+    Vec2 drawable = window_.size();
+    SDL_Event e;
+    bool running = true;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) running = false;
+      if (window_.handle(e)) continue;
+      // The ad placeholder sees presses and keys first; while it is up the game gets none.
+      Vec2 size = windowSize(window_);
+      if (auto at = SdlInput::pressPosition(e, drawable, size))
+        if (overlay_.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, *at}, drawable, now_)) continue;
+      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+        if (overlay_.handleKey(SdlInput::keyName(e.key.keysym.scancode), e.type == SDL_KEYDOWN, now_)) continue;
+      if (overlay_.showing() && e.type != SDL_WINDOWEVENT) continue;
+      input_.handle(e, drawable, size);
+    }
+    if (!running) return false;
+    if (options_.closeAdsWhenAllowed && overlay_.closable(now_)) {
+      Rect close = overlay_.closeButton(drawable);
+      overlay_.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now_);
+    }
+    engine_.ui().setScreen(drawable);
+    renderer_.setViewport(drawable);
+    if (beforeFrame_ && !beforeFrame_()) return false;
+
+    bool wasShowing = overlay_.showing();
+    engine_.frame(static_cast<float>(std::clamp(now_ - last_, 0.0, kLongestFrame)));
+    last_ = now_;
+    overlay_.update(now_);
+    if (overlay_.showing() && !wasShowing) input_.releaseAll();
+
+    saveIfChanged(false);
+    window_.swap();
+#ifndef __EMSCRIPTEN__  // the browser paces the frames itself; a delay there would only block the page
+    if (!window_.vsync())
+      if (double spare = kShortestFrame - (secondsNow() - now_); spare > 0.001)
+        SDL_Delay(static_cast<Uint32>(spare * 1000));
+#endif
+    return !(options_.maxSeconds >= 0 && now_ - start_ >= options_.maxSeconds);
+  }
+
+  // The end of the run: what is still unsaved is saved.
+  void finish() { saveIfChanged(true); }
+
+  // Held controls let go, e.g. when the page is hidden and no more events come.
+  void releaseInput() { input_.releaseAll(); }
+  const AdOverlay& overlay() const { return overlay_; }
+
+ private:
   // A volume slider moves the volumes every frame it is dragged; they are written once they have
   // stood still for a moment (and when the loop ends), not on every frame of the drag.
-  constexpr double kVolumesSettle = 0.3;
-  float musicSeen = engine.audio().musicVolume(), effectsSeen = engine.audio().effectsVolume();
-  double volumesMovedAt = now;
-  auto saveIfChanged = [&](bool ending) {
-    Settings changed = settings;
+  void saveIfChanged(bool ending) {
+    constexpr double kVolumesSettle = 0.3;
+    Settings changed = settings_;
     changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
     changed.tilt = VehicleController::tiltSteering;
     changed.quality = Settings::chosenQuality;
-    if (engine.audio().musicVolume() != musicSeen || engine.audio().effectsVolume() != effectsSeen) {
-      musicSeen = engine.audio().musicVolume();
-      effectsSeen = engine.audio().effectsVolume();
-      volumesMovedAt = now;
+    if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
+      musicSeen_ = engine_.audio().musicVolume();
+      effectsSeen_ = engine_.audio().effectsVolume();
+      volumesMovedAt_ = now_;
     }
-    if (ending || now - volumesMovedAt >= kVolumesSettle) {
-      changed.musicVolume = musicSeen;
-      changed.effectsVolume = effectsSeen;
+    if (ending || now_ - volumesMovedAt_ >= kVolumesSettle) {
+      changed.musicVolume = musicSeen_;
+      changed.effectsVolume = effectsSeen_;
     }
-    if (!(changed == settings)) {
-      settings = changed;
-      renderer.setQuality(settings.quality);
-      if (!settings.save(dataDir, error)) log.warning("SETTINGS: cannot save the settings: " + error);
+    if (!(changed == settings_)) {
+      settings_ = changed;
+      renderer_.setQuality(settings_.quality);
+      std::string error;
+      if (!settings_.save(engine_.config().dataDir, error))
+        engine_.log().warning("SETTINGS: cannot save the settings: " + error);
     }
-  };
-  bool running = true;
-  while (running) {
-    now = secondsNow();
-    Vec2 drawable = window.size();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      if (e.type == SDL_QUIT) running = false;
-      if (window.handle(e)) continue;
-      // The ad placeholder sees presses and keys first; while it is up the game gets none.
-      Vec2 size = windowSize(window);
-      if (auto at = SdlInput::pressPosition(e, drawable, size))
-        if (overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, *at}, drawable, now)) continue;
-      if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
-        if (overlay.handleKey(SdlInput::keyName(e.key.keysym.scancode), e.type == SDL_KEYDOWN, now)) continue;
-      if (overlay.showing() && e.type != SDL_WINDOWEVENT) continue;
-      input.handle(e, drawable, size);
-    }
-    if (!running) break;
-    if (options.closeAdsWhenAllowed && overlay.closable(now)) {
-      Rect close = overlay.closeButton(drawable);
-      overlay.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now);
-    }
-    engine.ui().setScreen(drawable);
-    renderer.setViewport(drawable);
-    if (beforeFrame && !beforeFrame()) break;
-
-    bool wasShowing = overlay.showing();
-    engine.frame(static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame)));
-    last = now;
-    overlay.update(now);
-    if (overlay.showing() && !wasShowing) input.releaseAll();
-
-    saveIfChanged(false);
-    window.swap();
-    if (!window.vsync())
-      if (double spare = kShortestFrame - (secondsNow() - now); spare > 0.001)
-        SDL_Delay(static_cast<Uint32>(spare * 1000));
-    if (options.maxSeconds >= 0 && now - start >= options.maxSeconds) break;
   }
-  saveIfChanged(true);
+
+  Engine& engine_;
+  WindowedOptions options_;
+  std::function<bool()> beforeFrame_;
+  Settings settings_;
+  // Declared in the order they are opened, so they close in reverse.
+  Window window_;
+  GlRenderer renderer_;
+  SdlPlatform platform_;
+  SdlAudio audio_;
+  SdlInput input_;
+  AdOverlay overlay_;
+  std::optional<Attach> attached_;
+  double now_ = 0, last_ = 0, start_ = 0;
+  float musicSeen_ = 0, effectsSeen_ = 0;
+  double volumesMovedAt_ = 0;
+};
+
+#ifdef __EMSCRIPTEN__
+namespace {
+WindowedLoop* browserLoop = nullptr;
+
+void browserFrame(void*) {
+  if (browserLoop && !browserLoop->step()) {
+    emscripten_cancel_main_loop();
+    exposeToPage(nullptr, nullptr);
+    browserLoop->finish();
+    delete browserLoop;
+    browserLoop = nullptr;
+  }
+}
+
+// A hidden page stops the game where it is: no frames, so no game time passes and the sound queue
+// runs dry; nothing stays held down.
+EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!browserLoop) return EM_FALSE;
+  if (e->hidden) {
+    browserLoop->releaseInput();
+    emscripten_pause_main_loop();
+  } else {
+    emscripten_resume_main_loop();
+  }
+  return EM_FALSE;
+}
+}  // namespace
+#endif
+
+int runWindowed(Engine& engine, const WindowedOptions& options, const std::function<bool()>& beforeFrame) {
+  auto loop = std::make_unique<WindowedLoop>(engine, options, beforeFrame);
+  if (!loop->open()) return 1;
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame from its own loop after this returns; the loop owns the run.
+  browserLoop = loop.release();
+  exposeToPage(&engine, &browserLoop->overlay());
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
+  emscripten_set_main_loop_arg(browserFrame, nullptr, 0, EM_FALSE);
+#else
+  while (loop->step()) {
+  }
+  loop->finish();
+#endif
   return 0;
+}
+
+bool loopOutlivesCall() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
+  return false;
+#endif
 }
 
 }  // namespace furrow::platform

@@ -32,6 +32,12 @@ struct WindowedOptions {
 //      is shown (at most 60 a second when the display does not pace it).
 // Settings (`<dataDir>/settings.json`) are read at the start and written when the game changes
 // them. Returns 0, or 1 if the window could not be opened (the reason is logged).
+// In a browser the page drives the loop: this returns 0 once the first frame is scheduled, and the
+// run goes on after the caller has returned (see loopOutlivesCall).
 int runWindowed(Engine& engine, const WindowedOptions& options, const std::function<bool()>& beforeFrame = {});
+
+// True where runWindowed returns while the run goes on (a browser): whatever the run uses (the
+// engine, `beforeFrame` and what it captures) must then be on the heap and stay there.
+bool loopOutlivesCall();
 
 }  // namespace furrow::platform

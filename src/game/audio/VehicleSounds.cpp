@@ -38,6 +38,7 @@ bool EngineSound::working() { return StaticVariables::ExitNow; }
 void EngineSound::start() {
   source_ = gameObject().getComponent<AudioSource>();
   vehicle_ = gameObject().getComponent<VehicleController>();
+  if (source_) level_ = source_->volume;
   if (!source_) log().warning("EngineSound: '" + gameObject().path() + "' has no AudioSource; the engine is silent");
 }
 
@@ -54,7 +55,7 @@ void EngineSound::update() {
   const float target = std::clamp(kSpeedShare * speed / top + kThrottleShare * throttle, 0.0f, 1.0f);
   revs_ = glide(revs_, target, target > revs_ ? kRevUpSeconds : kRevDownSeconds, dt);
   source_->pitch = (idlePitch + (fullPitch - idlePitch) * revs_) * (loaded ? loadPitch : 1.0f);
-  source_->volume = (idleVolume + (fullVolume - idleVolume) * revs_) * (loaded ? loadVolume : 1.0f);
+  source_->volume = level_ * (idleVolume + (fullVolume - idleVolume) * revs_) * (loaded ? loadVolume : 1.0f);
 }
 
 void WorkSound::describe(Type<WorkSound>& t) {

@@ -4,7 +4,8 @@
 // note follows the vehicle. Its revs are a blend of the speed (as a share of the top speed) and the
 // throttle held, so the note rises as soon as the pedal goes down and keeps rising as the vehicle
 // gathers speed; working a field puts a load on the engine: a little lower, a little louder. The
-// revs glide (faster up than down), and the pitch and volume follow them.
+// revs glide (faster up than down), and the pitch and volume follow them (the volume as a share of
+// the source's own, which sets the engine's place in the mix).
 //
 // WorkSound (on an implement, or on the part that works, with its own looping source): silent until
 // the work is on (the work flag raised, with the implement hitched where it needs to be), then as loud as the vehicle
@@ -41,9 +42,10 @@ class EngineSound : public Component {
   void update() override;
 
  private:
-  AudioSource* source_ = nullptr;
-  VehicleController* vehicle_ = nullptr;
+  Weak<AudioSource> source_;
+  Weak<VehicleController> vehicle_;
   float revs_ = 0;
+  float level_ = 1;  // the source's own volume, as the scene set it: idle to full scale it
 };
 
 class WorkSound : public Component {
@@ -60,7 +62,7 @@ class WorkSound : public Component {
   void update() override;
 
  private:
-  AudioSource* source_ = nullptr;
+  Weak<AudioSource> source_;
   float level_ = 0;  // 0..1, glides
 };
 

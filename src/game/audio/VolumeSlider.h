@@ -15,8 +15,8 @@ namespace furrow::game {
 
 class VolumeSlider : public Component {
  public:
-  bool music = false;     // the music volume; false: the effects volume
-  Weak<Image> fill;  // a horizontally filled image showing the volume
+  bool music = false;  // the music volume; false: the effects volume
+  Weak<Image> fill;    // a horizontally filled image showing the volume
   static void describe(Type<VolumeSlider>& t);
 
   // The volume this slider shows.

@@ -86,7 +86,7 @@ void StepSound::update() {
   // A jump in place (a respawn, a hand-over) is not a walk.
   const float distance = glm::length(moved);
   if (grounded && distance < 2.0f) walked_ += distance;
-  if (walked_ >= stride) {
+  if (walked_ >= stride && steps_) {
     walked_ = std::fmod(walked_, stride);
     steps_->clip = onRoad(now) ? roadClip : grassClip;
     steps_->pitch = 0.92f + 0.16f * dice_.next();

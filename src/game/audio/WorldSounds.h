@@ -53,9 +53,9 @@ class StepSound : public Component {
   void update() override;
 
  private:
-  AudioSource* steps_ = nullptr;
-  AudioSource* rest_ = nullptr;
-  CharacterController* body_ = nullptr;
+  Weak<AudioSource> steps_;
+  Weak<AudioSource> rest_;
+  Weak<CharacterController> body_;
   std::vector<Weak<GameObject>> roads_;
   Vec3 last_{0, 0, 0};
   float walked_ = 0;
@@ -67,14 +67,14 @@ class CallSound : public Component {
  public:
   float minGap = 6, maxGap = 15;  // seconds between calls
   static constexpr float kShortestGap = 0.5f;
-  float pitchSpread = 0.08f;      // each call is up to this share higher or lower
+  float pitchSpread = 0.08f;  // each call is up to this share higher or lower
   static void describe(Type<CallSound>& t);
 
   void start() override;
   void update() override;
 
  private:
-  AudioSource* source_ = nullptr;
+  Weak<AudioSource> source_;
   float wait_ = 0;
   Dice dice_{0x2545f491u};
 };

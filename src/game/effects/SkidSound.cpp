@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets.h"
 #include "engine/marks.h"
 #include "engine/scene.h"
@@ -22,11 +24,11 @@ void SkidSound::describe(Type<SkidSound>& t) {
                           s.edgeRecorded_ = true;
                           return true;
                         },
-                        [](const Component& c) {
+                        [](const Component& c, Json& out) {
                           Json a = Json::array();
                           for (const Vec3& v : static_cast<const SkidSound&>(c).lastPosiotn)
                             a.push_back({v.x, v.y, v.z});
-                          return a;
+                          out = a;
                         }})
       .asset("skidMaterial", &SkidSound::skidMaterial, AssetKind::Material)
       .field("soundWait", &SkidSound::soundWait)
@@ -51,10 +53,17 @@ void SkidSound::markingStep() {
   if (skidding != 1) {
     lastPosiotn = edgeAt(contact, 0);
     edgeRecorded_ = true;
+    recordedBack_ = 0;
     return;
   }
-  if (!edgeRecorded_) lastPosiotn = edgeAt(contact, 0);
   std::array<Vec3, 2> next = edgeAt(contact, -1);
+  if (edgeRecorded_) {
+    // The recorded edge against the same place on the wheel now: how far the wheel went since.
+    std::array<Vec3, 2> now = edgeAt(contact, recordedBack_);
+    Vec3 travel = (now[0] + now[1] - lastPosiotn[0] - lastPosiotn[1]) * 0.5f;
+    if (glm::length(travel) > kBridge) edgeRecorded_ = false;
+  }
+  if (!edgeRecorded_) lastPosiotn = edgeAt(contact, 0);
 
   GameObject& object = scene().createObject(kMarkName);
   auto& quad = object.addComponent<MarkQuad>();
@@ -64,6 +73,7 @@ void SkidSound::markingStep() {
 
   lastPosiotn = next;  // the next mark starts where this one ends
   edgeRecorded_ = true;
+  recordedBack_ = -1;
 }
 
 }  // namespace furrow::game

@@ -1,7 +1,10 @@
 // A wheel's trail of marks. Every frame the wheel's sideways slip is measured; when it reaches
 // `skidAt` the edge just behind the contact is tracked, and while `skidding` is 1 each such frame
 // adds one mark joining the edge recorded in the previous marked frame to the new one, so the trail
-// has no gaps: a frame with too little slip is bridged by the next mark.
+// has no gaps: a frame with too little slip is bridged by the next mark. A bridge is kept short:
+// when the wheel has travelled more than kBridge since the edge was recorded (it rolled on without
+// slip, or left a field and came back), the next mark starts a new run at the contact instead of
+// drawing one long mark over the ground it never marked.
 #pragma once
 
 #include <array>
@@ -16,6 +19,8 @@ namespace furrow::game {
 class SkidSound : public WheelProbe {
  public:
   static constexpr const char* kMarkName = "Mark is here";
+  // The longest stretch, in world units of wheel travel, that one mark may bridge.
+  static constexpr float kBridge = 1.5f;
 
   float currentFirctionValue = 0;  // absolute sideways slip of the last frame
   float soundEmition = 15;
@@ -44,6 +49,9 @@ class SkidSound : public WheelProbe {
   // Until an edge has been recorded the trail has no near edge; the first mark then starts at the
   // contact itself instead of reaching back to the world origin.
   bool edgeRecorded_ = false;
+  // Where the recorded edge lies along the wheel from the contact it was taken at (0 unmarked, -1
+  // marked), so the wheel's travel since then can be told.
+  float recordedBack_ = 0;
 };
 
 }  // namespace furrow::game

@@ -62,6 +62,8 @@ int truncToInt(double v) {
 
 }  // namespace
 
+AudioScript* MainScript::audioScript() const { return mAudioScript; }
+
 void MainScript::describe(Type<MainScript>& t) {
   t.field("Positions", &MainScript::Positions)
       .field("Objectives", &MainScript::Objectives)

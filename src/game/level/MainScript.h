@@ -82,7 +82,7 @@ class MainScript : public Component {
   static std::string ToMinutesSeconds(float seconds);
 
   bool isComplete() const { return IsComplete; }
-  AudioScript* audioScript() const { return mAudioScript; }
+  AudioScript* audioScript() const;
 
  private:
   void InitializeLevel();
@@ -90,7 +90,7 @@ class MainScript : public Component {
   void setImageEnabled(const char* objectName, bool on);
 
   [[maybe_unused]] float levelScore = 0;  // kept with the controller's fields; nothing reads it
-  AudioScript* mAudioScript = nullptr;
+  Weak<AudioScript> mAudioScript;
   bool IsComplete = false;
 };
 

@@ -58,7 +58,7 @@ class GameOverScript : public Component {
   void requestAd();
   void showEarnings();
 
-  AudioScript* mAudioScript = nullptr;
+  Weak<AudioScript> mAudioScript;
   int amount = 0;
 };
 

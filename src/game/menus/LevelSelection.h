@@ -48,7 +48,7 @@ class LevelSelection : public Component {
   GameObject* levelButton(size_t index);
   static GameObject* lockOf(GameObject* button) { return button ? button->child(0) : nullptr; }
 
-  AudioScript* mAudioscript = nullptr;
+  Weak<AudioScript> mAudioscript;
 };
 
 }  // namespace furrow::game

@@ -35,7 +35,7 @@ class MainMenu : public Component {
   void openPage(const std::string& url);
   void showInterstitial();
 
-  AudioScript* mAudioScript = nullptr;
+  Weak<AudioScript> mAudioScript;
   WebLinks links_;
 };
 

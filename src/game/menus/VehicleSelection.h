@@ -60,7 +60,7 @@ class VehicleSelection : public Component {
  private:
   void glideTo(const Viewpoint& view, float factor);
 
-  AudioScript* _mAudioScript = nullptr;
+  Weak<AudioScript> _mAudioScript;
 };
 
 }  // namespace furrow::game

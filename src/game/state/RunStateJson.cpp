@@ -1,5 +1,7 @@
 #include "game/state/RunStateJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 

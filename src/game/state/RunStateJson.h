@@ -1,7 +1,7 @@
 // The class-wide values of the game as JSON, by name, for the `state` script command and traces.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace furrow::game {
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,29 +66,21 @@ class PhysicsWorld {
     engine.setPhysics(makePhysics(engine));
   }
 
-  // Loads a scene from scene-file text; stops the program with the loader's message on failure.
+  // Loads a scene from scene-file text. A scene that does not load, or a lookup that finds nothing,
+  // fails the test with the reason (a thrown std::runtime_error that GoogleTest reports).
   void load(std::string_view json) {
     std::string error;
-    if (!engine.loadSceneFromText(json, "Physics", error)) {
-      std::cerr << "scene did not load: " << error << "\n";
-      std::abort();
-    }
+    if (!engine.loadSceneFromText(json, "Physics", error)) throw std::runtime_error("scene did not load: " + error);
   }
   GameObject& object(std::string_view path) {
     GameObject* o = engine.scene().findAny(path);
-    if (!o) {
-      std::cerr << "no object '" << path << "' in the scene\n";
-      std::abort();
-    }
+    if (!o) throw std::runtime_error("no object '" + std::string(path) + "' in the scene");
     return *o;
   }
   template <class T>
   T& component(std::string_view path) {
     T* c = object(path).getComponent<T>();
-    if (!c) {
-      std::cerr << "no such component on '" << path << "'\n";
-      std::abort();
-    }
+    if (!c) throw std::runtime_error("no such component on '" + std::string(path) + "'");
     return *c;
   }
   EventLog& watch(std::string_view path) { return object(path).addComponent<EventLog>(); }

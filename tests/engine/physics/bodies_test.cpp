@@ -22,6 +22,8 @@ struct FreezeCase {
   Vec3 expectMoved;    // 1 where the body must have moved, 0 where it must not
   bool turns;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const FreezeCase& c, std::ostream* os) { *os << c.name; }
 
 class Freezing : public ::testing::TestWithParam<FreezeCase> {};
 
@@ -241,6 +243,17 @@ TEST(Bodies, BrokenColliderIsReportedOnceAndLeftOut) {
   w.steps(3);
   EXPECT_LT(w.position("Crate").y, 2.0f) << "a body with a bad mass still falls";
   EXPECT_GT(w.position("Crate").y, 0.5f - 0.01f) << "onto the flat field that replaced the bad heights";
+}
+
+// A collider class the physics system makes no shape for is reported once and left out.
+TEST(Bodies, AColliderClassWithoutAShapeIsReportedOnceAndLeftOut) {
+  struct OddCollider : Collider {};
+  PhysicsWorld w;
+  w.load(scene({box("Crate", {0, 2, 0})}));
+  w.object("Crate").addComponent<OddCollider>();
+  w.steps(30);
+  EXPECT_EQ(w.logged("on '/Crate': not a collider kind the physics system knows"), 1);
+  EXPECT_LT(w.position("Crate").y, 2.0f) << "the body and its known collider still fall";
 }
 
 TEST(Bodies, SceneReloadRunsExactlyLikeTheFirstLoad) {

@@ -115,6 +115,8 @@ struct ObstacleCase {
   const char* obstacle;  // an object in the way at x = 2..
   bool passes;           // the character gets over it
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const ObstacleCase& c, std::ostream* os) { *os << c.name; }
 
 class Obstacles : public ::testing::TestWithParam<ObstacleCase> {};
 

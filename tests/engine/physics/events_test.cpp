@@ -102,6 +102,8 @@ struct PairCase {
   int triggerEnters;
   int collisionEnters;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* kStaticBox = R"([{"type": "BoxCollider"}])";
 constexpr const char* kStaticTrigger = R"([{"type": "BoxCollider", "isTrigger": true}])";

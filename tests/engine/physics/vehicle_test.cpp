@@ -73,6 +73,8 @@ struct SpeedCase {
   const char* name;
   float topSpeed;  // km/h
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class TopSpeed : public ::testing::TestWithParam<SpeedCase> {};
 

@@ -159,6 +159,8 @@ struct Operation {
   void (AdManager::*call)();
   std::vector<std::string> networkCalls;  // after a start-up in test mode without a video game id
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Operation& c, std::ostream* os) { *os << c.name; }
 
 class AdOperations : public ::testing::TestWithParam<Operation> {};
 
@@ -232,6 +234,8 @@ struct SettingsCase {
   bool testMode;
   const char* bannerId;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.name; }
 
 class AdSettingsFile : public ::testing::TestWithParam<SettingsCase> {};
 

@@ -51,6 +51,8 @@ struct SoundCase {
   std::function<AudioSource*(AudioScript&)> source;
   bool followsFlag;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioOperations : public ::testing::TestWithParam<SoundCase> {};
 

@@ -42,7 +42,7 @@ class VehicleSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fx.load(R"({ "objects": [ { "name": "Tractor", "components": [
-        { "type": "AudioSource", "clip": "engine", "loop": true },
+        { "type": "AudioSource", "clip": "engine", "loop": true, "volume": 0.5 },
         { "type": "EngineSound", "idlePitch": 0.8, "fullPitch": 2, "idleVolume": 0.5, "fullVolume": 1 } ],
       "children": [
         { "name": "Drill", "components": [ { "type": "AudioSource", "clip": "rumble", "loop": true, "volume": 0 },
@@ -76,13 +76,13 @@ class VehicleSoundTest : public ::testing::Test {
 TEST_F(VehicleSoundTest, TheEngineNoteFollowsSpeedThrottleAndLoad) {
   hold(0, 0);
   EXPECT_NEAR(engine().pitch, 0.8f, 0.01f) << "idle";
-  EXPECT_NEAR(engine().volume, 0.5f, 0.01f);
+  EXPECT_NEAR(engine().volume, 0.25f, 0.01f) << "half the source's own volume";
   hold(0, 1);
   const float standingRevved = engine().pitch;
   EXPECT_GT(standingRevved, 1.1f) << "the pedal alone revs it up";
   hold(30, 1);
   EXPECT_NEAR(engine().pitch, 2.0f, 0.01f) << "flat out";
-  EXPECT_NEAR(engine().volume, 1.0f, 0.01f);
+  EXPECT_NEAR(engine().volume, 0.5f, 0.01f) << "all of the source's own volume";
   hold(15, 1);
   const float cruising = engine().pitch, cruisingVolume = engine().volume;
   EXPECT_GT(cruising, standingRevved);

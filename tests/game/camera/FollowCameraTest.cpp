@@ -97,6 +97,8 @@ struct ModeCase {
   const char* tag;
   float distance, height;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraModes : public ::testing::TestWithParam<ModeCase> {};
 

@@ -40,6 +40,8 @@ struct SpeedCase {
   float reelTurn, drillTurn;  // degrees after one frame
   bool scrolls;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
 
 class SpeedRule : public ::testing::TestWithParam<SpeedCase> {};
 

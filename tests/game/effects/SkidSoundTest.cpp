@@ -91,6 +91,39 @@ TEST(SkidMarks, AFrameWithTooLittleSlipLeavesNoGapTheNextMarkBridgesIt) {
   EXPECT_NEAR(marks[2]->corners[2].z, 0.5f, 1e-6f) << "reaches from 1 behind the last contact";
 }
 
+// A new run of marks (after rolling on without slip, or leaving the field and coming back) starts
+// at the wheel, instead of one long mark reaching back to where the last run stopped.
+TEST(SkidMarks, ANewRunStartsAtTheWheelNotAtTheEndOfTheLastRun) {
+  struct Case {
+    const char* name;
+    int skiddingBetween;  // marking during the gap
+    float slipBetween;    // slip during the gap
+    bool oneFrame;        // the whole gap between two frames
+  };
+  const float gap = 6;
+  for (const Case& c :
+       {Case{"rolled on without slip", 1, 0, false}, Case{"left the field and came back", 0, 0, false},
+        Case{"marking off, skidding across the gap", 0, 1, false}, Case{"a long jump in one frame", 1, 1, true}}) {
+    SCOPED_TRACE(c.name);
+    Trail t(1);
+    for (int i = 0; i < 3; ++i) t.frame({0, 0, 0.3f * static_cast<float>(i)}, 1);
+    t.wheel->skidding = c.skiddingBetween;
+    float z = 0.6f;
+    if (c.oneFrame)
+      z += gap;
+    else
+      for (; z < 0.6f + gap; z += 0.3f) t.frame({0, 0, z}, c.slipBetween);
+    t.wheel->skidding = 1;
+    t.frame({0, 0, z}, 1);
+    std::vector<MarkQuad*> marks = t.marks();
+    ASSERT_GE(marks.size(), 4u);
+    const MarkQuad& first = *marks.back();
+    float reach = first.corners[0].z - first.corners[2].z;
+    EXPECT_LE(reach, 1 + SkidSound::kBridge) << "from z " << first.corners[0].z << " to " << first.corners[2].z;
+    EXPECT_NE(first.corners[0], marks[2]->corners[3]) << "not joined to the last run";
+  }
+}
+
 TEST(SkidMarks, MarkingOffOnlyTracksTheContactEdgeAndTheFirstMarkStartsThere) {
   Trail t(0);
   t.frame({2, 0, 2}, 3);

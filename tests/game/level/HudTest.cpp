@@ -168,6 +168,8 @@ struct Leave {
   std::function<void(MainScript&)> press;
   const char* scene;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Leave& c, std::ostream* os) { *os << c.name; }
 
 class LeavingTheLevel : public ::testing::TestWithParam<Leave> {};
 
@@ -199,6 +201,8 @@ struct TextCase {
   std::function<std::string()> make;
   const char* expected;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.expected; }
 
 class TimeTexts : public ::testing::TestWithParam<TextCase> {};
 

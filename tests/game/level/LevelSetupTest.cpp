@@ -24,6 +24,8 @@ struct LevelCase {
   float targetTime;        // 0: none (the text stays as the scene has it)
   const char* text;        // null: not checked here
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level" << c.level; }
 
 class LevelSetup : public ::testing::TestWithParam<LevelCase> {};
 

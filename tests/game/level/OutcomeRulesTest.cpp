@@ -98,6 +98,8 @@ struct OtherArrival {
   int level;
   const char* tag;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const OtherArrival& c, std::ostream* os) { *os << "level" << c.level << "_" << c.tag; }
 
 class IgnoredArrival : public ::testing::TestWithParam<OtherArrival> {};
 
@@ -147,6 +149,8 @@ struct Hazard {
   const char* object;
   bool fails;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Hazard& c, std::ostream* os) { *os << c.object; }
 
 class FailHazard : public ::testing::TestWithParam<Hazard> {};
 
@@ -208,6 +212,8 @@ struct NeedleStart {
   float degrees, angle;
   float turnedTo;  // the needle's z angle after a few frames
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const NeedleStart& c, std::ostream* os) { *os << c.name; }
 
 class NeedleAtItsEnd : public ::testing::TestWithParam<NeedleStart> {};
 

@@ -55,6 +55,8 @@ struct Outcome {
   bool passedPanel, failedPanel, earningsWritten;
   int completeSounds, failSounds;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Outcome& c, std::ostream* os) { *os << c.name; }
 
 class ResultsOutcome : public ::testing::TestWithParam<Outcome> {};
 
@@ -93,6 +95,8 @@ struct Unlock {
   int expected;
   bool nextShown;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Unlock& c, std::ostream* os) { *os << c.name; }
 
 class ResultsUnlock : public ::testing::TestWithParam<Unlock> {};
 

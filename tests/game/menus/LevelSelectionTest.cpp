@@ -25,6 +25,8 @@ struct Stored {
   int stored;
   int expected;  // the value after the scene starts: levels 1 to it are unlocked
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const Stored& c, std::ostream* os) { *os << c.name; }
 
 class LevelLocks : public ::testing::TestWithParam<Stored> {};
 

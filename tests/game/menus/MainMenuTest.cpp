@@ -122,6 +122,8 @@ struct LinksCase {
   std::string WebLinks::*changed;
   const char* value;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const LinksCase& c, std::ostream* os) { *os << c.name; }
 
 class LinksFile : public ::testing::TestWithParam<LinksCase> {};
 

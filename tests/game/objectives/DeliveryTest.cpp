@@ -102,6 +102,8 @@ struct HazardCase {
   const char* logLine;  // null: no hazard
   float delay;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const HazardCase& c, std::ostream* os) { *os << c.component; }
 
 std::string hazardName(const ::testing::TestParamInfo<HazardCase>& info) {
   return std::string(info.param.component + 1) + (info.param.collision ? "Hits" : "Meets") + (info.param.other + 1);

@@ -82,6 +82,8 @@ struct TurnCase {
   float horizontal;
   const char* clip;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.clip << "_" << c.horizontal; }
 
 class DemoChar_2TurnTest : public DemoChar_2Test, public ::testing::WithParamInterface<TurnCase> {};
 

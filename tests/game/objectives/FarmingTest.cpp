@@ -85,6 +85,8 @@ struct SpeedCase {
   int time;
   float afterTenSteps;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << "level" << c.level << "_" << c.kmh << "kmh"; }
 
 class FarmingSpeedTest : public FarmingTest, public ::testing::WithParamInterface<SpeedCase> {};
 
@@ -188,6 +190,8 @@ struct FullBarCase {
   const char* name;
   void (*visit)(Farming&, Collider& tractor, Collider& body);
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const FullBarCase& c, std::ostream* os) { *os << c.name; }
 
 class FarmingFullBarTest : public FarmingTest, public ::testing::WithParamInterface<FullBarCase> {};
 
@@ -218,6 +222,10 @@ struct DestinationCase {
   bool implement;
   bool passes;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const DestinationCase& c, std::ostream* os) {
+  *os << "level" << c.level << (c.implement ? "_implement" : "");
+}
 
 class FarmingDestinationTest : public FarmingTest, public ::testing::WithParamInterface<DestinationCase> {};
 

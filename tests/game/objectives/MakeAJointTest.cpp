@@ -68,6 +68,8 @@ struct ImplementCase {
   int level;
   int shownChild;  // -1: does not hitch in this level
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const ImplementCase& c, std::ostream* os) { *os << c.implement << "_level" << c.level; }
 
 class MakeAJointImplementTest : public MakeAJointTest, public ::testing::WithParamInterface<ImplementCase> {};
 

@@ -66,6 +66,8 @@ struct FinishCase {
   float duration;
   int passFrame;  // -1: never within two seconds
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
 
 class RopePullFinishTest : public RopePullTest, public ::testing::WithParamInterface<FinishCase> {};
 

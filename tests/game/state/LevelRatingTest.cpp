@@ -10,6 +10,8 @@ struct RatingCase {
   float seconds, target;
   int stars;
 };
+// Readable case names in test lists and failure messages.
+void PrintTo(const RatingCase& c, std::ostream* os) { *os << c.seconds << "s_of_" << c.target << "s"; }
 
 class LevelRating : public ::testing::TestWithParam<RatingCase> {};
 

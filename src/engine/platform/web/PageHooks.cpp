@@ -1,0 +1,93 @@
+#include "engine/platform/web/PageHooks.h"
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/platform/AdOverlay.h"
+#include "engine/ui.h"
+
+namespace furrow::platform {
+
+namespace {
+Engine* exposed = nullptr;
+const AdOverlay* exposedOverlay = nullptr;
+std::string answer;
+
+// The window loop's clock.
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// A rectangle in screen pixels (origin bottom left) as [left, top, width, height] from the top left.
+nlohmann::json fromTop(const Rect& r, Vec2 screen) { return {r.min.x, screen.y - r.max.y, r.size().x, r.size().y}; }
+
+const char* describe(GameObject* o) {
+  nlohmann::json j;
+  j["found"] = o != nullptr;
+  if (o) {
+    j["active"] = o->activeInHierarchy();
+    Vec3 p = o->transform().position();
+    j["position"] = {p.x, p.y, p.z};
+    if (auto* rt = o->getComponent<RectTransform>()) {
+      Vec2 screen = exposed->ui().screen();
+      j["rect"] = fromTop(rt->screenRect(screen), screen);
+    }
+  }
+  answer = j.dump();
+  return answer.c_str();
+}
+
+const char* describeAd() {
+  nlohmann::json j;
+  j["showing"] = exposedOverlay && exposedOverlay->showing();
+  if (exposedOverlay && exposed) {
+    Vec2 screen = exposed->ui().screen();
+    j["closable"] = exposedOverlay->closable(secondsNow());
+    j["close"] = fromTop(exposedOverlay->closeButton(screen), screen);
+  }
+  answer = j.dump();
+  return answer.c_str();
+}
+}  // namespace
+
+void exposeToPage(Engine* engine, const AdOverlay* overlay) {
+  exposed = engine;
+  exposedOverlay = overlay;
+}
+
+}  // namespace furrow::platform
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_scene() {
+  using furrow::platform::exposed;
+  furrow::platform::answer = exposed ? exposed->scene().name() : "";
+  return furrow::platform::answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_object(const char* nameOrPath) {
+  using furrow::platform::exposed;
+  return furrow::platform::describe(exposed && nameOrPath ? exposed->scene().find(nameOrPath) : nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_tagged(const char* tag) {
+  using furrow::platform::exposed;
+  return furrow::platform::describe(exposed && tag ? exposed->scene().findWithTag(tag) : nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_ad() { return furrow::platform::describeAd(); }
+
+// Frames the engine has run, and the game's unscaled seconds: both stand still while the page is hidden.
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_clock() {
+  using furrow::platform::exposed;
+  nlohmann::json j;
+  j["frames"] = exposed ? exposed->time().frameCount : 0;
+  j["seconds"] = exposed ? exposed->time().unscaledTime : 0.0;
+  furrow::platform::answer = j.dump();
+  return furrow::platform::answer.c_str();
+}
+}

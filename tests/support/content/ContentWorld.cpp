@@ -1,0 +1,26 @@
+// The world of the game's own test programs: every type of the game, its run-wide state restored,
+// its assets, and its shipped scenes.
+#include "content/Content.h"
+#include "game/Game.h"
+#include "support/SceneFixture.h"
+
+namespace furrow::test {
+
+void prepareTypes() {
+  content::registerAllTypes();
+  game::restoreRunStartState();
+}
+
+void prepareAssets(Engine& engine) { content::makeAssets(engine); }
+
+void SceneFixture::loadShipped(std::string_view name) {
+  if (engine_->buildList().entries().empty()) {
+    std::string error;
+    ASSERT_TRUE(engine_->buildList().load(std::string(FURROW_SCENES_DIR) + "/build", error)) << error;
+  }
+  bool loaded = engine_->loadSceneNow(name);
+  auto& recent = engine_->log().recent();
+  ASSERT_TRUE(loaded) << "could not load " << name << ": " << (recent.empty() ? "" : recent.back().second);
+}
+
+}  // namespace furrow::test

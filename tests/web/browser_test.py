@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+"""The web game in headless Chromium on a phone held sideways (844x390 CSS pixels at 3x), by touch:
+
+1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
+   "turn your phone" hint covers it; the privacy button opens its page in a new tab; taps on Play,
+   Level 1 and OK start level 1; holding the gas pedal moves the vehicle; the screenshot is a real
+   picture; hidden behind another tab, the game stands still and writes its data back; after a
+   reload the progress written in that session is still there, read back from IndexedDB;
+2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
+   profile: level selection shows level 2 open, and a tap on it starts level 2.
+
+Usage: browser_test.py BUILD_DIR [SCREENSHOT_DIR]. Screenshots are left in SCREENSHOT_DIR (default
+BUILD_DIR/screenshots) for a person to look at.
+"""
+
+import json
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, Failure, Site  # noqa: E402
+from picture import picture_faults  # noqa: E402
+
+WIDTH, HEIGHT, SCALE = 844, 390, 3
+PROGRESS = '/data/furrow/progress'
+TRACE = '/tmp/trace.jsonl'
+
+
+def scene(page):
+    return page.js('Module.ccall("furrow_page_scene", "string")')
+
+
+def wait_scene(page, name, seconds=60):
+    page.wait_for('window.Module && Module.calledRun && Module.ccall("furrow_page_scene", "string") === %s'
+                  % json.dumps(name), seconds, 'the %s scene' % name)
+
+
+def thing(page, name, tagged=False):
+    call = 'furrow_page_tagged' if tagged else 'furrow_page_object'
+    return json.loads(page.js('Module.ccall(%s, "string", ["string"], [%s])' % (json.dumps(call), json.dumps(name))))
+
+
+def centre(page, name):
+    """Where to touch a UI object, in CSS pixels, once it is active."""
+    page.wait_for('(function(){var o = JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], [%s]));'
+                  'return o.found && o.active && o.rect[2] > 0;})()' % json.dumps(name), 30, name + ' on screen')
+    x, y, w, h = thing(page, name)['rect']
+    ratio = page.js('canvas.width / canvas.clientWidth')
+    return (x + w / 2) / ratio, (y + h / 2) / ratio
+
+
+def tap(page, name):
+    page.tap(*centre(page, name))
+
+
+def ad(page):
+    return json.loads(page.js('Module.ccall("furrow_page_ad", "string")'))
+
+
+def close_ad(page):
+    """Closes a full-screen ad by a touch on its close button, once it has one."""
+    shown = ad(page)
+    if shown['showing'] and shown.get('closable'):
+        x, y, w, h = shown['close']
+        ratio = page.js('canvas.width / canvas.clientWidth')
+        page.tap((x + w / 2) / ratio, (y + h / 2) / ratio)
+
+
+def tap_to(page, name, next_scene, seconds=60):
+    """Taps a button and waits for the scene it leads to; a full-screen ad on the way (the game shows
+    interstitials between scenes) is closed with its own close button, by touch, as a player would."""
+    tap(page, name)
+    deadline = time.time() + seconds
+    while scene(page) != next_scene:
+        close_ad(page)
+        if time.time() > deadline:
+            raise Failure('waited %d s for the %s scene after tapping %s; the page said:\n%s'
+                          % (seconds, next_scene, name, '\n'.join(page.console[-30:])))
+        time.sleep(0.3)
+
+
+def read_file(page, path):
+    return page.js('(function(){try{return FS.readFile(%s, {encoding: "utf8"});}catch(e){return null;}})()'
+                   % json.dumps(path))
+
+
+def trace_scenes(page):
+    text = read_file(page, TRACE) or ''
+    return [e['name'] for e in map(json.loads, text.splitlines()) if e.get('ev') == 'scene']
+
+
+def saved_to_browser(page):
+    """How many write-backs to IndexedDB have finished in this page."""
+    return page.js('Module.savedToBrowser || 0')
+
+
+def wait_written_back(page, since, what):
+    page.wait_for('(Module.savedToBrowser || 0) > %d' % since, 20, what + ' written back to IndexedDB')
+
+
+def check_picture(page, path):
+    page.screenshot(path)
+    # The check reads a quarter-size copy: the same picture, a sixteenth of the pixels to decode.
+    import base64
+    small = base64.b64decode(page.call('Page.captureScreenshot', format='png',
+                                       clip={'x': 0, 'y': 0, 'width': WIDTH, 'height': HEIGHT, 'scale': 0.25})['data'])
+    w, h = page.js('[canvas.width, canvas.height]')
+    faults = picture_faults(small, int(WIDTH * SCALE * 0.25 + 0.5), int(HEIGHT * SCALE * 0.25 + 0.5), step=2)
+    if faults:
+        raise Failure('the screenshot %s is not a picture of the game: %s' % (path, '; '.join(faults)))
+    return w, h
+
+
+def first_session(site, profile, shots):
+    with Browser(profile) as browser:
+        page = browser.page()
+        # Upright first: the hint to turn the phone covers the game.
+        page.phone(HEIGHT, WIDTH, SCALE)
+        page.open(site.url('index.html?trace=' + TRACE))
+        page.wait_for('getComputedStyle(document.getElementById("turn")).display !== "none"', 10,
+                      'the "turn your phone" hint, upright')
+        page.screenshot(os.path.join(shots, 'upright.png'))
+        page.phone(WIDTH, HEIGHT, SCALE)
+        page.wait_for('getComputedStyle(document.getElementById("turn")).display === "none"', 10,
+                      'the hint to go, sideways')
+        wait_scene(page, 'MainMenu')
+        page.wait_for('getComputedStyle(document.getElementById("loading")).display === "none"', 10,
+                      'the loading screen to go')
+        css = page.js('[canvas.clientWidth, canvas.clientHeight]')
+        if css != [WIDTH, HEIGHT]:
+            raise Failure('the canvas covers %s CSS pixels of the %dx%d screen' % (css, WIDTH, HEIGHT))
+        # Device pixels, capped at about two megapixels (a ratio of 2.58 here, not the screen's 3),
+        # and lowered from there if SwiftShader cannot keep up; the canvas follows the ratio.
+        pixels = page.js('furrowPixels()')
+        if pixels['device'] != SCALE or abs(pixels['cap'] - (2.2e6 / (WIDTH * HEIGHT)) ** 0.5) > 0.01:
+            raise Failure('the pixel ratio is %s: not the screen\'s %d capped to 2.2 megapixels' % (pixels, SCALE))
+        page.wait_for('(function(){var p = furrowPixels(); return Math.abs(p.width - Math.floor(%d * p.ratio)) <= 1 &&'
+                      'Math.abs(p.height - Math.floor(%d * p.ratio)) <= 1;})()' % (WIDTH, HEIGHT), 10,
+                      'the canvas at the capped device pixels')
+        pixels = page.js('furrowPixels()')
+        w, h = pixels['width'], pixels['height']
+        if w * h > 2.3e6 or pixels['ratio'] < 1 or pixels['ratio'] > pixels['cap']:
+            raise Failure('the canvas is %dx%d at a ratio of %.2f: outside 1 to the cap %.2f' % (w, h, pixels['ratio'], pixels['cap']))
+
+        # A web page the game links to opens in a new tab, and the game stays where it was.
+        page.js('window.opened = []; window.open = function (url, target) { opened.push([url, target]); return null; }')
+        tap(page, 'Privacy')
+        page.wait_for('opened.length > 0', 10, 'the privacy page to open')
+        url, target = page.js('opened[0]')
+        if target != '_blank' or not url.startswith(('http://', 'https://')):
+            raise Failure('the privacy button opened %r in %r, not a web page in a new tab' % (url, target))
+        if scene(page) != 'MainMenu':
+            raise Failure('opening the privacy page left the main menu for %s' % scene(page))
+
+        tap_to(page, 'Play', 'LevelSelection')
+        tap_to(page, 'Level 1', 'Gameplay')
+        tap(page, 'OkButton')
+        page.wait_for('!JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["OkButton"])).active', 10,
+                      'the objective panel to close')
+
+        start = thing(page, 'Player', tagged=True)
+        if not start['found'] or not start['active']:
+            raise Failure('level 1 has no active vehicle tagged Player: %s' % start)
+        x, y = centre(page, 'Gas')
+        page.touch('touchStart', x, y)
+        time.sleep(3)
+        moved = thing(page, 'Player', tagged=True)
+        check_picture(page, os.path.join(shots, 'level1.png'))
+        page.touch('touchEnd', x, y)
+        a, b = start['position'], moved['position']
+        distance = ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
+        if distance < 2:
+            raise Failure('three seconds on the gas pedal moved the vehicle %.2f m (from %s to %s)' % (distance, a, b))
+        print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d at first, %s now'
+              % (distance, w, h, page.js('[canvas.width, canvas.height]')))
+
+        scenes = trace_scenes(page)
+        want = ['Startup', 'MainMenu', 'LevelSelection']
+        if scenes[:3] != want or 'Gameplay' not in scenes:
+            raise Failure('the trace shows the scenes %s, not %s then Gameplay' % (scenes, want))
+
+        # Another tab in front hides the page: the game stands still and its data is written back
+        # to IndexedDB; back in front, it goes on.
+        clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string"))'
+        writes = saved_to_browser(page)
+        tab = page.call('Target.createTarget', url='about:blank')['targetId']
+        page.wait_for('document.visibilityState === "hidden"', 10, 'the page to be hidden')
+        wait_written_back(page, writes, 'the data, on hiding,')
+        hidden_at = page.js(clock)
+        time.sleep(1.5)
+        if page.js(clock) != hidden_at:
+            raise Failure('the game ran on while hidden: %s, then %s' % (hidden_at, page.js(clock)))
+        page.call('Target.closeTarget', targetId=tab)
+        page.wait_for('document.visibilityState === "visible"', 10, 'the page to show again')
+        page.wait_for('%s.frames > %d' % (clock, hidden_at['frames'] + 10), 10, 'the game to go on')
+        print('hidden: the game stood still at frame %d and wrote its data back; shown again, it went on'
+              % hidden_at['frames'])
+
+        # What this session stored survives a reload: the file is read back from IndexedDB.
+        before = read_file(page, PROGRESS)
+        if not before:
+            raise Failure('no progress file after starting level 1')
+        page.reload()
+        wait_scene(page, 'MainMenu')
+        after = read_file(page, PROGRESS)
+        if after != before:
+            raise Failure('after a reload the progress reads\n%s\ninstead of\n%s' % (after, before))
+        print('reload: the progress file came back from IndexedDB unchanged')
+        page.close()
+
+
+def second_session(site, profile, shots):
+    with Browser(profile) as browser:
+        page = browser.page()
+        page.phone(WIDTH, HEIGHT, SCALE)
+        page.open(site.url('index.html?autoplay'))
+        page.wait_for('window.Module && Module.calledRun', 60, 'the game to start')
+        writes = saved_to_browser(page)
+        deadline = time.time() + 240
+        while not any(line.startswith('level 1: passed') for line in page.console):
+            if any(line.startswith('level 1: failed') for line in page.console) or time.time() > deadline:
+                raise Failure('the autopilot did not pass level 1 in the page (scene %s, ad %s):\n%s'
+                              % (scene(page), ad(page), '\n'.join(page.console[-30:])))
+            close_ad(page)
+            time.sleep(0.5)
+        page.wait_for('/UnlockedLevels=([2-9]|10)\\b/.test(%s)' % ('FS.readFile(%s, {encoding: "utf8"})' % json.dumps(PROGRESS)),
+                      30, 'level 2 unlocked in the progress file')
+        wait_written_back(page, writes, 'the unlocked level')
+        print('autopilot in the page: ' + next(l for l in page.console if l.startswith('level 1: passed')))
+        page.close()
+
+    # A browser restart on the same profile.
+    with Browser(profile) as browser:
+        page = browser.page()
+        page.phone(WIDTH, HEIGHT, SCALE)
+        page.open(site.url('index.html?trace=' + TRACE))
+        wait_scene(page, 'MainMenu')
+        tap_to(page, 'Play', 'LevelSelection')
+        # A lock that shows is found. The scene's first frame takes off the locks of the open levels:
+        # level 2's must go, level 10's must stay.
+        try:
+            page.wait_for('!JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Lock 2"])).found', 10,
+                          'the lock on level 2 to go')
+        except Failure:
+            raise Failure('level 2 is still locked after level 1 was passed and the browser restarted; the progress '
+                          'file reads:\n%s' % read_file(page, PROGRESS))
+        if not thing(page, 'Lock 10')['found']:
+            raise Failure('level 10 shows no lock: the lock query finds nothing')
+        page.screenshot(os.path.join(shots, 'levels.png'))
+        tap_to(page, 'Level 2', 'Gameplay')
+        # The gameplay scene shows the chosen level's own objects only.
+        page.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["/Level 2"])).active', 20,
+                      'level 2 in the gameplay scene')
+        if thing(page, '/Level 1')['found']:
+            raise Failure('level 1 is on too, after tapping level 2')
+        print('browser restart: level 2 open in level selection, and a tap on it starts level 2')
+        page.close()
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(build, 'screenshots')
+    for name in ('index.html', 'furrow.js', 'furrow.wasm', 'furrow.data'):
+        if not os.path.exists(os.path.join(build, name)):
+            print('%s is missing from %s: run make web first' % (name, build))
+            return 1
+    os.makedirs(shots, exist_ok=True)
+    profile = tempfile.mkdtemp(prefix='furrow-browser-')
+    try:
+        with Site(build) as site:
+            first_session(site, profile, shots)
+            second_session(site, profile, shots)
+    except Failure as e:
+        print('FAILED: %s' % e)
+        return 1
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+    print('screenshots in ' + shots)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
