@@ -55,6 +55,10 @@ def box(size, center=(0, 0, 0), trigger=False):
     return comp("BoxCollider", size=list(size), center=list(center), isTrigger=trigger)
 
 
+# UI: positions and sizes in canvas units of a 1280x720 reference. Text sizes come from one scale;
+# the smallest is over 3 % of the screen's height on every screen shape the game is laid out for.
+TYPE = {"small": 24, "body": 30, "label": 36, "heading": 48, "title": 56, "display": 72}
+
 # UI: positions and sizes in canvas units of a 1280x720 reference.
 ANCHORS = {
     "center": ([0.5, 0.5], [0.5, 0.5]), "top": ([0.5, 1], [0.5, 1]), "bottom": ([0.5, 0], [0.5, 0]),
@@ -105,7 +109,7 @@ def canvas(name="Canvas", children=(), sort=0):
 
 
 def camera(name="Main Camera", pos=(0, 5, -10), rot=(15, 0, 0), comps=(), children=(), tag="MainCamera"):
-    return obj(name, pos, rot, tag=tag, comps=[comp("Camera", fieldOfView=60, near=0.3, far=900), *comps],
+    return obj(name, pos, rot, tag=tag, comps=[comp("Camera", fieldOfView=60, near=0.3, far=900, main=True), *comps],
                children=children)
 
 
@@ -122,10 +126,95 @@ def write(file_name, objects, prefabs=None):
         f.write("\n")
 
 
-def ground(size=3000, name="Ground"):
-    # A flat height field: rays against it stay exact however far from its centre they land.
-    return obj(name, (size / 2 - 200, 0, size / 2 - 400), comps=[comp("HeightFieldCollider", cells=2, size=size)],
-               children=[obj("Grass", (0, 0, 0), scale=(size, 1, size), comps=[mesh("grass", "grass", static=True)])])
+def ground(size=3000, name="Ground", land_mesh="land_farm"):
+    # A flat height field: rays against it stay exact however far from its centre they land. What
+    # shows is the land: flat where the levels are, rising into hills and tree lines beyond.
+    centre = (size / 2 - 200, 0, size / 2 - 400)
+    return obj(name, centre, comps=[comp("HeightFieldCollider", cells=2, size=size)],
+               children=[land(land_mesh, centre)])
+
+
+def land(land_mesh, parent=(0, 0, 0)):
+    """The land mesh is laid out in world metres: placed at the world's origin, unscaled."""
+    return obj("Land", [-v for v in parent], comps=[mesh(land_mesh, "grass", static=True)])
+
+
+def static_thing(name, pos, model, rot_y=0, scale=None, material="default", shadow=True):
+    return obj(name, pos, (0, rot_y, 0) if rot_y else None, scale=scale,
+               comps=[mesh(model, material, shadow, static=True)])
+
+
+def fence_run(name, start, end, step=3.0):
+    """Fence sections from `start` to `end` on the ground, each `step` long."""
+    (x0, _, z0), (x1, _, z1) = start, end
+    length = math.hypot(x1 - x0, z1 - z0)
+    n = max(1, int(round(length / step)))
+    yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))
+    return obj(name, children=[
+        static_thing(f"{name} {i}", (x0 + (x1 - x0) * (i + 0.5) / n, 0, z0 + (z1 - z0) * (i + 0.5) / n), "fence", yaw,
+                     (length / n, 1, 1), shadow=False) for i in range(n)])
+
+
+def farmyard(origin, name="Farmyard"):
+    """Barn, shed and silo behind a fence, off to the side of a level's route, doors towards it."""
+    ox, _, oz = origin
+    return obj(name, children=[
+        static_thing("Barn", (ox + 92, 0, oz + 34), "barn", -90),
+        static_thing("Shed", (ox + 90, 0, oz + 8), "shed", -90),
+        static_thing("Silo", (ox + 104, 0, oz + 58), "silo"),
+        static_thing("Yard", (ox + 86, 0, oz + 30), "patch_stubble", scale=(22, 1, 60), material="farmland",
+                     shadow=False),
+        fence_run("Yard Fence", (ox + 72, 0, oz - 4), (ox + 72, 0, oz + 64)),
+        static_thing("Yard Track", (ox + 38, 0, oz + 22), "track", 90, (4, 1, 68), material="road", shadow=False),
+    ])
+
+
+SHOW_WHEELS = {
+    "tractor": [((-0.8, 0.8, -0.75), "tractor_wheel_rear", 1), ((0.8, 0.8, -0.75), "tractor_wheel_rear", 1),
+                ((-0.72, 0.5, 1.3), "tractor_wheel_front", 1), ((0.72, 0.5, 1.3), "tractor_wheel_front", 1)],
+    "harvester": [((-1.32, 0.5, -2.3), "harvester_wheel", 0.625), ((1.32, 0.5, -2.3), "harvester_wheel", 0.625),
+                  ((-1.45, 0.8, 1.1), "harvester_wheel", 1), ((1.45, 0.8, 1.1), "harvester_wheel", 1)],
+}
+
+
+def show_vehicle(name, model, pos, yaw, active=None):
+    """A vehicle to look at (menus, garage): its body and wheels, no physics."""
+    wheels = [obj(f"{name} Wheel {i}", hub, scale=(k, k, k) if k != 1 else None, comps=[mesh(m)])
+              for i, (hub, m, k) in enumerate(SHOW_WHEELS.get(model, []))]
+    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True)], children=wheels)
+
+
+STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
+
+
+def neighbour_fields(origin, seed, name="Neighbours"):
+    """Fields at every stage behind a hedge, between this level's ground and the next one's."""
+    ox, _, oz = origin
+    kids = [static_thing("Hedge East", (ox + 122, 0, oz + 90), "hedge", 90, (300, 1, 1)),
+            static_thing("Hedge North", (ox + 30, 0, oz + 250), "hedge", 0, (200, 1, 1))]
+    for k, z in enumerate((-30, 40, 110, 180)):
+        stage = STAGES[(seed + k) % 4]
+        kids.append(static_thing(f"Field {k}", (ox + 165, 0, oz + z), stage, scale=(64, 1, 62), material="farmland",
+                                 shadow=False))
+        if stage in ("patch_green", "patch_wheat"):
+            crop = "crop_green" if stage == "patch_green" else "crop_wheat"
+            kids.append(static_thing(f"Crop {k}", (ox + 165, 0, oz + z), crop, scale=(60, 1, 58), shadow=False))
+    for k in range(9):  # trees along the hedge, a few in the yard
+        z = -40 + k * 33 + (seed * 7 + k * 13) % 11
+        kids.append(static_thing(f"Hedge Tree {k}", (ox + 124, 0, oz + z), "tree", (seed * 40 + k * 73) % 360,
+                                 (1.3, 1.3 + 0.1 * (k % 3), 1.3)))
+    for k, (x, z) in enumerate(((-70, 150), (-78, 60), (60, 235), (-30, 245))):
+        kids.append(static_thing(f"Tree {k}", (ox + x, 0, oz + z), "tree", k * 97, (1.2, 1.2, 1.2)))
+    return obj(name, children=kids)
+
+
+def farm_world():
+    """The dressing of every level's area, always shown: neighbouring levels are seen far off."""
+    kids = []
+    for n in range(1, 11):
+        o = level_origin(n)
+        kids.append(obj(f"Farm {n}", children=[farmyard(o), neighbour_fields(o, n)]))
+    return obj("Farm", children=kids)
 
 
 def sky_backdrop():
@@ -160,12 +249,26 @@ def menu_backdrop():
     """A small farm seen from the menu camera, with its sounds."""
     return [
         ambience(lambda x, z, y: (x * 0.5, y, z * 0.5 + 30)),
-        ground(400, "Ground"),
+        obj("Ground", (0, 0, 40), comps=[comp("HeightFieldCollider", cells=2, size=400)],
+            children=[land("land_small", (0, 0, 40))]),
         obj("Barn", (-12, 0, 30), (0, 20, 0), comps=[mesh("house", "default", True, True)]),
-        windmill((14, 0, 34)),
-        obj("Tractor Show", (0, 0, 12), (0, 150, 0), comps=[mesh("tractor", "default", True)]),
+        windmill((16, 0, 40)),
+        show_vehicle("Tractor Show", "tractor", (0, 0, 12), 150),
         obj("Tree A", (-20, 0, 40), comps=[mesh("tree", "default", True, True)]),
-        obj("Tree B", (22, 0, 45), comps=[mesh("tree", "default", True, True)]),
+        obj("Tree B", (24, 0, 48), comps=[mesh("tree", "default", True, True)]),
+        static_thing("Red Barn", (-30, 0, 58), "barn", 35),
+        static_thing("Silo", (-42, 0, 70), "silo"),
+        static_thing("Shed", (34, 0, 66), "shed", -25),
+        static_thing("Lane", (0, 0, 40), "track", 0, (4, 1, 70), material="road", shadow=False),
+        fence_run("Fence", (-8, 0, 18), (-40, 0, 30)),
+        fence_run("Fence Right", (8, 0, 20), (40, 0, 34)),
+        static_thing("Field Wheat", (-45, 0, 100), "patch_wheat", 0, (60, 1, 50), material="farmland", shadow=False),
+        static_thing("Crop Wheat", (-45, 0, 100), "crop_wheat", 0, (56, 1, 46), shadow=False),
+        static_thing("Field Ploughed", (20, 0, 105), "patch_ploughed", 0, (60, 1, 50), material="farmland",
+                     shadow=False),
+        static_thing("Field Green", (70, 0, 70), "patch_green", 0, (40, 1, 60), material="farmland", shadow=False),
+        static_thing("Hedge", (-10, 0, 135), "hedge", 0, (160, 1, 1)),
+        *[static_thing(f"Hedge Tree {k}", (-80 + k * 22, 0, 137), "tree", k * 71, (1.4, 1.4, 1.4)) for k in range(8)],
     ]
 
 
@@ -199,7 +302,7 @@ def main_menu_scene():
         obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
                            comp("SceneLink")]),
         canvas(children=[
-            text("Title", "Furrow", "top", (0, -90), (700, 110), 84, (1, 0.95, 0.7, 1)),
+            text("Title", "Furrow", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
             button("Play", "Play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
                    font=40),
             button("Garage", "Garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
@@ -232,7 +335,7 @@ def level_selection_scene():
         buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
                               font=54, extra=[comp("Animation", enabled=False, clips=["Pulse"], defaultClip="Pulse")],
-                              children=[image(f"Lock {n}", "center", (0, 0), (90, 90), "lock", (1, 1, 1, 1),
+                              children=[image(f"Lock {n}", "center", (0, 0), (80, 80), "lock", (1, 1, 1, 0.9),
                                               raycast=False)]))
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
@@ -255,20 +358,29 @@ def level_selection_scene():
 
 def vehicle_selection_scene():
     sel = "/Garage Camera"
+    # The camera's two viewpoints (in the game's code) look down at these spots: each vehicle on a
+    # turntable pad at the middle of its view, with its name under the title.
+    entries = [("Tractor", "tractor", (413, 12, 597), 200), ("Harvester", "harvester", (450.5, 12, 596.4), 120)]
     write("vehicles.json", [
         camera("Garage Camera", (401.95, 17.43, 603.18), (17.2255, 119.4254, 0),
                comps=[AUDIO, comp("VehicleSelection", leftButton="/Canvas/Left", rightButton="/Canvas/Right",
                                   backButton="/Canvas/Back", selectButton="/Canvas/Select",
-                                  List=["/Showroom/Tractor Entry", "/Showroom/Harvester Entry"],
+                                  List=[f"/Showroom/{n} Entry" for n, *_ in entries],
+                                  Names=[f"/Canvas/{n} Name" for n, *_ in entries],
                                   loading="/Canvas/Loading", speed=1.5)]),
-        obj("Ground", (430, 0, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
-            children=[obj("Grass", scale=(300, 1, 300), comps=[mesh("grass", "grass", static=True)])]),
+        obj("Ground", (430, 12, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
+            children=[obj("Land", (0, 0, -20), comps=[mesh("land_small", "grass", static=True)])]),
         obj("Showroom", children=[
-            obj("Tractor Entry", (412, 12, 610), (0, 200, 0), comps=[mesh("tractor", "default", True)]),
-            obj("Harvester Entry", (452, 12, 596), (0, 120, 0), active=False, comps=[mesh("harvester", "default", True)]),
+            *[static_thing(f"{n} Pad", pos, "pad", shadow=False) for n, _, pos, _ in entries],
+            *[show_vehicle(f"{n} Entry", model, (pos[0], pos[1] + 0.22, pos[2]), yaw, active=None if i == 0 else False)
+              for i, (n, model, pos, yaw) in enumerate(entries)],
+            static_thing("Garage Shed", (432, 12, 575), "barn", 15),
+            static_thing("Garage Silo", (470, 12, 585), "silo"),
         ]),
         canvas(children=[
-            text("Title", "Garage", "top", (0, -60), (600, 80), 56),
+            text("Title", "Garage", "top", (0, -150), (600, 80), 56),
+            *[text(f"{n} Name", n, "top", (0, -225), (600, 60), 40, (1, 0.92, 0.6, 1), active=None if i == 0 else False)
+              for i, (n, *_) in enumerate(entries)],
             button("Left", "<", "left", (90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
@@ -295,8 +407,13 @@ def loading_bar_scene():
 
 def game_over_scene():
     go = "/Results"
-    star = lambda name, x, s: image(name, "center", (x, 120), (150, 150), "star", (1, 0.85, 0.2, 1), active=False,
-                                    raycast=False)
+    def star(name, x, grown, outline, y):
+        # The results screen grows each star to `grown` of its size: sized so that it then fills
+        # its outline exactly, and starting from nothing.
+        size = outline / grown
+        st = image(name, "center", (x, y), (size, size), "star", (1, 0.85, 0.2, 1), active=False, raycast=False)
+        st["scale"] = [0.01, 0.01, 1]
+        return st
     objects = [
         camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
@@ -305,30 +422,43 @@ def game_over_scene():
                                    LevelFail="/Canvas/Failed", nextBtn="/Canvas/Passed/Next",
                                    LevelSuccess="/Canvas/Passed", starone="/Canvas/Stars/Star 1",
                                    startwo="/Canvas/Stars/Star 2", starthree="/Canvas/Stars/Star 3",
-                                   loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount")]),
+                                   loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount",
+                                   TimeText="/Canvas/Passed/Level Time", FailReason="/Canvas/Failed/Reason",
+                                   Finale="/Canvas/Finale")]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
-                image("Empty 1", "center", (-170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 2", "center", (0, 140), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 3", "center", (170, 120), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                star("Star 1", -170, 0.4), star("Star 2", 0, 0.6), star("Star 3", 170, 0.4)]),
-            image("Passed", "center", (0, -40), (640, 300), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
+                image("Empty 1", "center", (-170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 2", "center", (0, 170), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                image("Empty 3", "center", (170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
+                star("Star 1", -170, 0.4, 130, 150), star("Star 2", 0, 0.6, 150, 170), star("Star 3", 170, 0.4, 130, 150)]),
+            image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
-                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), 48),
+                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Level Time", "", "center", (0, 10), (600, 50), TYPE["body"], (1, 0.95, 0.8, 1)),
                       button("Next", "Next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
                       button("Replay", "Replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
-            image("Failed", "center", (0, -40), (640, 300), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
+            image("Failed", "center", (0, -80), (640, 270), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
                   raycast=False, children=[
-                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), 48),
+                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Reason", "", "center", (0, 10), (600, 60), TYPE["label"], (1, 0.92, 0.85, 1)),
                       button("Retry", "Try again", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
-            obj("Earnings", comps=[rect("center", (0, -230), (500, 60))], children=[
+            obj("Earnings", comps=[rect("center", (0, -262), (500, 56))], children=[
                 text("Earnings Label", "Earnings", "left", (120, 0), (240, 60), 32),
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
+            # After the last level: the end of the game, and the way back to the menu.
+            image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
+                  raycast=False, children=[
+                      text("Finale Title", "The farm is yours!", "top", (0, -50), (700, 70), TYPE["heading"]),
+                      text("Finale Text", "Every field is worked and every delivery made. Thank you for playing.",
+                           "center", (0, 5), (680, 90), TYPE["body"]),
+                      button("Finale Menu", "Main menu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
+                             click=[bind(go, "GameOverScript.HomeButton")]),
+                  ]),
             button("Home", "Menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(go, "GameOverScript.HomeButton")]),
             loading_image(),
@@ -370,7 +500,15 @@ def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=14
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
                  comps=[mesh(mesh_name)])] if mesh_name else []
+    if skid:  # the wheels that leave marks also throw up dust behind them
+        model.append(particles(name + " Dust", (0, -REST_TRAVEL - radius + 0.15, -radius * 0.8), "dust",
+                               per_metre=2.5, spread=0.4))
     return obj(name, mount, comps=comps, children=model)
+
+
+def particles(name, pos, kind, per_metre=0.0, per_second=0.0, spread=0.5):
+    return obj(name, pos, comps=[comp("ParticleEmitter", kind=kind, perMetre=per_metre, perSecond=per_second,
+                                      spread=spread)])
 
 
 def pivots(height=2.5):
@@ -457,10 +595,13 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
         *pivots(),                                                 # 2-5
         attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
-        attached("Cultivator Attached", "cultivator_simple", sound=rumble),  # 7
+        attached("Cultivator Attached", "cultivator_simple", sound=rumble,  # 7
+                 kids=[particles("Clods", (0, 0.25, -1.0), "clods", per_metre=9, spread=2.4)]),
         attached("Sprayer", "sprayer", sound=work_sound("spray", 0.5, needsMotion=False),  # 8
-                 kids=[obj("Spray", active=False, comps=[mesh("spray", "water")])]),
-        attached("RedCultivator Attached", "cultivator_red", sound=rumble),  # 9
+                 kids=[obj("Spray", active=False, comps=[mesh("spray", "water")], children=[
+                     particles("Mist", (0, 0.8, -1.0), "mist", per_second=70, spread=7)])]),
+        attached("RedCultivator Attached", "cultivator_red", sound=rumble,  # 9
+                 kids=[particles("Clods", (0, 0.25, -1.2), "clods", per_metre=10, spread=2.8)]),
         saw_obj,                                                   # 10
         spare(11), spare(12), spare(13), spare(14),
         attached("Trolley Attached", "trolley", -4.9),             # 15
@@ -490,6 +631,7 @@ def harvester(name, index, k=HARVESTER_SCALE):
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
                                             *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
+        particles("Chaff", (0, 2.2, -3.4), "chaff", per_metre=7, spread=1.4),
     ], k=k)
 
 
@@ -1026,44 +1168,54 @@ def hud():
             button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
                    extra=[shortcut("Return", "PadA")]),
         ]),
+        # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Paused", "Paused", "center", (0, 200), (500, 90), 64),
-            button("Resume", "Resume", "center", (0, 80), (280, 76), click=[bind(m, "MainScript.resume")],
+            text("Paused", "Paused", "center", (0, 140), (500, 80), 56),
+            button("Resume", "Resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
-            button("Restart", "Restart", "center", (0, -10), (280, 76), color=(0.25, 0.45, 0.7, 1),
+            button("Restart", "Restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
-            button("Levels", "Levels", "center", (0, -100), (280, 76), color=(0.25, 0.45, 0.7, 1),
+            button("Levels", "Levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
-            button("Home", "Main menu", "center", (0, -190), (280, 76), color=(0.5, 0.3, 0.2, 1),
+            button("Home", "Main menu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
             # Kept below the buttons and inside a 4:3 screen's width.
             text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Settings Title", "Settings", "center", (0, 200), (500, 90), 56),
-            button("SoundButton", None, "center", (-200, 60), (110, 110), sprite="icon_sound_on", color=(1, 1, 1, 1),
+            text("Settings Title", "Settings", "center", (0, 140), (500, 80), 56),
+            button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
-            button("SteeringButton", None, "center", (0, 60), (110, 110), sprite="icon_steering_wheel",
+            button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
                    color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
                    children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    enabled=False, raycast=False)]),
-            button("ArrowsButton", None, "center", (200, 60), (110, 110), sprite="icon_arrows", color=(1, 1, 1, 1),
+            button("ArrowsButton", None, "center", (200, 75), (100, 100), sprite="icon_arrows", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.Buttons")],
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
-            *volume_slider("Music", "MusicSlider", -14, music=True),
-            *volume_slider("Effects", "EffectsSlider", -54, music=False),
-            button("Tilt", None, "center", (0, -104), (380, 50), color=(0.25, 0.45, 0.7, 1),
+            # Each icon says what it is.
+            text("Sound Label", "Sound", "center", (-200, 8), (200, 36), TYPE["small"]),
+            text("Steering Label", "Wheel", "center", (0, 8), (200, 36), TYPE["small"]),
+            text("Arrows Label", "Arrows", "center", (200, 8), (200, 36), TYPE["small"]),
+            *volume_slider("Music", "MusicSlider", -40, music=True),
+            *volume_slider("Effects", "EffectsSlider", -80, music=False),
+            button("Tilt", None, "center", (0, -126), (380, 46), color=(0.25, 0.45, 0.7, 1),
                    click=[bind("/HUD/settingsScreen/Tilt", "TiltToggle.Toggle")],
                    extra=[comp("TiltToggle", label="/HUD/settingsScreen/Tilt/Tilt Label")],
                    children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
-            button("Close", "Back to the farm", "center", (0, -180), (340, 76), click=[bind(m, "MainScript.resume")],
+            button("GraphicsButton", None, "center", (0, -178), (380, 46), color=(0.25, 0.45, 0.7, 1),
+                   extra=[comp("GraphicsQualityButton", label="/HUD/settingsScreen/GraphicsButton/Graphics Label")],
+                   click=[bind("/HUD/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
+                   children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), font=26)]),
+            button("Close", "Back to the farm", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
-                  text("Crash Title", "Ouch!", "center", (0, 170), (600, 90), 64),
-                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 80), (800, 70), 34),
+                  # Below the progress bar, as the pause and settings titles.
+                  text("Crash Title", "Ouch!", "center", (0, 140), (600, 80), 56),
+                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 65), (800, 60), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
                          click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
@@ -1102,6 +1254,7 @@ def gameplay_scene():
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),
         ground(),
+        farm_world(),
         obj("Starts", children=positions),
         *vehicles_list(),
     ]

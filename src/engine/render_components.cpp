@@ -16,12 +16,22 @@ void Camera::describe(Type<Camera>& t) {
       .field("far", &Camera::farClip)
       .field("clearColor", &Camera::clearColor)
       .field("sky", &Camera::sky)
+      .field("main", &Camera::main)
+      .passive();
+}
+
+void ParticleEmitter::describe(Type<ParticleEmitter>& t) {
+  t.field("kind", &ParticleEmitter::kind)
+      .field("perMetre", &ParticleEmitter::perMetre)
+      .field("perSecond", &ParticleEmitter::perSecond)
+      .field("spread", &ParticleEmitter::spread)
       .passive();
 }
 
 void registerRenderTypes() {
   registry().add<MeshRenderer>("MeshRenderer");
   registry().add<Camera>("Camera");
+  registry().add<ParticleEmitter>("ParticleEmitter");
 }
 
 }  // namespace furrow

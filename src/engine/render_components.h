@@ -26,15 +26,15 @@ inline constexpr const char* kMark = "mark";      // a tyre tread, across a mark
 // inactive makes the batches be built again, which is slow, so only mark what stays put.
 class MeshRenderer : public Component {
  public:
-  std::string mesh;      // asset name
-  std::string material;  // asset name; empty draws the mesh's own vertex colours, lit
+  std::string mesh;         // asset name
+  std::string material;     // asset name; empty draws the mesh's own vertex colours, lit
   bool castShadow = false;  // a soft round shadow on the ground under the object
   bool isStatic = false;
   static void describe(Type<MeshRenderer>& t);
 };
 
-// The view of the world. The renderer uses the active camera on the object named "Main Camera",
-// else the first active camera of the scene. It looks along its object's forward axis (z).
+// The view of the world. The renderer uses the active camera marked `main`, else the first active
+// camera of the scene. It looks along its object's forward axis (z).
 class Camera : public Component {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -42,7 +42,8 @@ class Camera : public Component {
   float farClip = 1000;    // scene field "far"
   // The colour of the horizon and the fog; with `sky` off, the whole background.
   Color clearColor{0.62f, 0.78f, 0.92f, 1};
-  bool sky = true;  // a gradient from the horizon up to a deeper blue
+  bool sky = true;    // a gradient from the horizon up to a deeper blue
+  bool main = false;  // the camera the picture is seen through
   // What the view is about (the followed vehicle), set while the game runs: a mesh that stands
   // between the camera and it is drawn see-through rather than hiding it. Static scenery is merged
   // into batches and always drawn solid.
@@ -50,6 +51,20 @@ class Camera : public Component {
   Vec3 focus{0};
   Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
+};
+
+// Puffs of something thrown up by a moving part, drawn by the renderer (none at low quality): a
+// fixed pool per kind, one draw call per kind. "dust" rises and drifts behind wheels, "clods" are
+// thrown up and fall behind a cultivator, "mist" sinks under a spray boom, "chaff" blows out of a
+// harvester. An emitter gives `perMetre` particles for every metre it moves and `perSecond` as long
+// as it is active; `spread` is the width it emits across (its x axis), in metres.
+class ParticleEmitter : public Component {
+ public:
+  std::string kind = "dust";
+  float perMetre = 0;
+  float perSecond = 0;
+  float spread = 0.5f;
+  static void describe(Type<ParticleEmitter>& t);
 };
 
 void registerRenderTypes();

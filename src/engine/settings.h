@@ -11,8 +11,9 @@ namespace furrow {
 
 class Log;
 
-enum class SteeringMode { Wheel, Arrows };     // an on-screen steering wheel, or arrow buttons
-enum class GraphicsQuality { Low, Medium, High };  // low: no shadows; high: smoothed edges
+enum class SteeringMode { Wheel, Arrows };  // an on-screen steering wheel, or arrow buttons
+// low: blob shadows, no particles; medium: a small shadow map; high: a large one, smoothed edges
+enum class GraphicsQuality { Low, Medium, High };
 
 struct Settings {
   static constexpr const char* kFileName = "settings.json";
@@ -23,6 +24,10 @@ struct Settings {
   SteeringMode steering = SteeringMode::Arrows;
   bool tilt = false;  // steer by tilting the device, where it has an accelerometer
   GraphicsQuality quality = GraphicsQuality::Medium;
+
+  // The quality in use, as the game's settings screen sets it: the windowed game starts it from the
+  // settings file, hands every change to the renderer and saves it.
+  static inline GraphicsQuality chosenQuality = GraphicsQuality::Medium;
 
   bool operator==(const Settings&) const = default;
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
 #include "game/ads/AdManager.h"
 #include "game/level/MainScript.h"
 #include "game/menus/GameOverScript.h"
@@ -55,6 +56,7 @@ nlohmann::json runState() {
   j["Cutter.treecount"] = Cutter::treecount;
   j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
   j["VehicleController.tiltSteering"] = VehicleController::tiltSteering;
+  j["Settings.chosenQuality"] = static_cast<int>(Settings::chosenQuality);
   return j;
 }
 

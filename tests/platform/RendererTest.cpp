@@ -21,7 +21,7 @@ const Color kBlue{0.1f, 0.3f, 0.9f, 1};
 const char* kScene = R"({
   "objects": [
     { "name": "Main Camera", "position": [0, 3, -8], "rotation": [12, 0, 0],
-      "components": [ { "type": "Camera", "fieldOfView": 60 } ] },
+      "components": [ { "type": "Camera", "fieldOfView": 60, "main": true } ] },
     { "name": "Ground", "components": [ { "type": "MeshRenderer", "mesh": "plane", "material": "grass", "isStatic": true } ] },
     { "name": "Vehicle", "position": [0, 0.75, 0],
       "components": [ { "type": "MeshRenderer", "mesh": "box", "material": "red", "castShadow": true } ] },
@@ -61,7 +61,7 @@ class RendererTest : public ::testing::Test {
     a.addMesh("plane", planeMesh(400));
     a.addMesh("box", boxMesh(Vec3(2, 1.5f, 4)));
     a.addMesh("cube", boxMesh(Vec3(1, 1, 1)));
-    a.addMaterial("grass", Material{Color{1, 1, 1, 1}, "ground", false, false});
+    a.addMaterial("grass", Material{Color{0.45f, 0.7f, 0.3f, 1}, "ground", false, false});
     a.addMaterial("red", Material{kRed, "", false, false});
     a.addMaterial("yellow", Material{Color{0.95f, 0.85f, 0.1f, 1}, "", false, false});
     a.addMaterial("glass", Material{Color{0.1f, 0.3f, 1.0f, 0.5f}, "", true, false});
@@ -82,7 +82,8 @@ class RendererTest : public ::testing::Test {
     for (int i = 0; i < count; ++i) {
       auto& q = fx.scene().createObject("Mark").addComponent<MarkQuad>();
       float z = -3.0f + 0.5f * static_cast<float>(i % 6);  // overlapping patches keep the strip short
-      q.corners = {Vec3(x + 0.6f, 0, z), Vec3(x - 0.6f, 0, z), Vec3(x - 0.6f, 0, z + 0.5f), Vec3(x + 0.6f, 0, z + 0.5f)};
+      q.corners = {Vec3(x + 0.6f, 0, z), Vec3(x - 0.6f, 0, z), Vec3(x - 0.6f, 0, z + 0.5f),
+                   Vec3(x + 0.6f, 0, z + 0.5f)};
       q.setMaterial(material);
     }
   }
@@ -101,7 +102,8 @@ TEST_F(RendererTest, DrawsSkyGroundObjectsAndUiWhereTheyBelong) {
 
   Vec2 vehicle = screenOf(Vec3(0, 0.75f, 0));
   Color c = pic.at(vehicle);
-  EXPECT_TRUE(c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b) << "the vehicle is not at " << vehicle.x << "," << vehicle.y;
+  EXPECT_TRUE(c.r > 0.3f && c.r > 2 * c.g && c.r > 2 * c.b)
+      << "the vehicle is not at " << vehicle.x << "," << vehicle.y;
 
   // Left-handed world: +x must come out on the right of the picture, not mirrored.
   Vec2 marker = screenOf(Vec3(4, 1, 4));
@@ -164,20 +166,55 @@ TEST_F(RendererTest, MeshBetweenCameraAndFocusIsSeeThrough) {
                                               << hidden.r << " " << hidden.g << " " << hidden.b;
 }
 
-TEST_F(RendererTest, BlobShadowDarkensTheGroundAroundACaster) {
+struct ShadowCase {
+  GraphicsQuality quality;
+  bool map;  // the sun's shadow map, else a blob
+};
+
+void PrintTo(const ShadowCase& c, std::ostream* os) {
+  *os << (c.map ? "shadow map" : "blob") << " quality " << static_cast<int>(c.quality);
+}
+
+class ShadowTest : public RendererTest, public ::testing::WithParamInterface<ShadowCase> {};
+
+// Seen from straight above: the ground just beside the vehicle on the side away from the sun is in
+// its shadow at every quality; with the shadow map the sun side stays lit (a blob is round).
+TEST_P(ShadowTest, TheVehicleShadowsTheGroundAwayFromTheSun) {
+  const ShadowCase& c = GetParam();
   GameObject& camera = fx.object("Main Camera");
   camera.transform().setPosition(Vec3(0, 12, 0));
   camera.transform().setEulerAngles(Vec3(90, 0, 0));  // straight down
-  Vec2 p = screenOf(Vec3(-1.35f, 0, 0));             // just left of the vehicle
-  Rect beside{p - Vec2(2, 2), p + Vec2(2, 2)};
-  render.renderer().setQuality(GraphicsQuality::Low);  // no shadows
-  Color plain = render.shoot("no-shadow").mean(beside);
-  EXPECT_EQ(render.renderer().stats().shadows, 0);
-  render.renderer().setQuality(GraphicsQuality::Medium);
-  Color shaded = render.shoot("shadow").mean(beside);
-  EXPECT_LT(shaded.g, plain.g * 0.7f);
-  EXPECT_EQ(render.renderer().stats().shadows, 1);
+  Vec3 sun = render.renderer().lighting().towardSun;
+  ASSERT_LT(sun.x, 0.9f);
+  Vec3 away = glm::normalize(Vec3(-sun.x, 0, -sun.z));
+  // Just outside the box (2 x 1.5 x 4), along the ground away from the sun and towards it.
+  auto spot = [&](Vec3 dir) {
+    float t = std::min(std::fabs(dir.x) > 1e-3f ? 1.25f / std::fabs(dir.x) : 99.0f,
+                       std::fabs(dir.z) > 1e-3f ? 2.25f / std::fabs(dir.z) : 99.0f);
+    Vec2 p = screenOf(dir * t);
+    return Rect{p - Vec2(2, 2), p + Vec2(2, 2)};
+  };
+  Rect shaded = spot(away), sunny = spot(-away);
+  render.renderer().setQuality(c.quality);
+  auto& vehicle = fx.component<MeshRenderer>("Vehicle");
+  vehicle.setEnabled(false);
+  Picture open = render.shoot("no-vehicle");
+  vehicle.setEnabled(true);
+  Picture pic = render.shoot(c.map ? "shadow-map" : "blob-shadow");
+  EXPECT_LT(pic.mean(shaded).g, open.mean(shaded).g * 0.8f) << "no shadow away from the sun";
+  if (c.map) {
+    EXPECT_TRUE(near(pic.mean(sunny), open.mean(sunny), 0.04f)) << "a shadow on the sunny side";
+    EXPECT_GE(render.renderer().stats().shadowCasters, 1);
+    EXPECT_EQ(render.renderer().stats().shadows, 0);
+  } else {
+    EXPECT_EQ(render.renderer().stats().shadows, 1);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Qualities, ShadowTest,
+                         ::testing::Values(ShadowCase{GraphicsQuality::Low, false},
+                                           ShadowCase{GraphicsQuality::Medium, true},
+                                           ShadowCase{GraphicsQuality::High, true}));
 
 struct ButtonCase {
   const char* name;
@@ -257,7 +294,8 @@ TEST_F(RendererTest, StaticSceneryCostsOneDrawCallPerMaterial) {
   auto addPosts = [&](int n) {
     for (int i = 0; i < n; ++i) {
       GameObject& o = fx.scene().createObject("Post");
-      o.transform().setPosition(Vec3(-10.0f + static_cast<float>(i % 10) * 2, 0.5f, 10.0f + static_cast<float>(i / 10) * 2));
+      o.transform().setPosition(
+          Vec3(-10.0f + static_cast<float>(i % 10) * 2, 0.5f, 10.0f + static_cast<float>(i / 10) * 2));
       auto& r = o.addComponent<MeshRenderer>();
       r.mesh = "cube";
       r.material = "yellow";
@@ -352,14 +390,27 @@ TEST_F(RendererTest, OtherAspectRatiosKeepTheLayout) {
   }
 }
 
-TEST_F(RendererTest, UsesTheMainCameraOverOthers) {
+TEST_F(RendererTest, LooksThroughTheCameraMarkedMain) {
   GameObject& other = fx.scene().createObject("Sky Camera");
   other.transform().setPosition(Vec3(0, 2, -20));
   other.transform().setEulerAngles(Vec3(300, 0, 0));  // looking up
-  other.addComponent<Camera>();
-  EXPECT_TRUE(grassLike(render.shoot("two-cameras").at(RenderFixture::kWidth / 5, 20)));
-  fx.object("Main Camera").setActive(false);
-  EXPECT_TRUE(skyLike(render.shoot("sky-camera").at(RenderFixture::kWidth / 5, 20)));
+  auto& sky = other.addComponent<Camera>();
+  auto& first = fx.component<Camera>("Main Camera");
+  struct Case {
+    bool firstMain, otherMain, otherActive;
+    bool seesSky;
+  };
+  // The marked camera wins wherever it stands in the scene; unmarked, the first active one.
+  const Case cases[] = {
+      {true, false, true, false}, {false, true, true, true}, {false, false, true, false}, {false, true, false, false}};
+  for (const Case& c : cases) {
+    first.main = c.firstMain;
+    sky.main = c.otherMain;
+    other.setActive(c.otherActive);
+    Color at = render.shoot("cameras").at(RenderFixture::kWidth / 5, 20);
+    EXPECT_EQ(skyLike(at), c.seesSky) << c.firstMain << c.otherMain << c.otherActive;
+    EXPECT_EQ(grassLike(at), !c.seesSky) << c.firstMain << c.otherMain << c.otherActive;
+  }
 }
 
 TEST_F(RendererTest, MissingAssetsAndBadMeshesAreReportedNotFatal) {
@@ -385,6 +436,38 @@ TEST_F(RendererTest, MissingAssetsAndBadMeshesAreReportedNotFatal) {
   EXPECT_EQ(lines("no material named 'nope'"), 1);
   EXPECT_EQ(lines("mesh 'broken' has triangles"), 1);
   EXPECT_EQ(lines("no generated texture named 'marble'"), 1);
+}
+
+// A moving emitter fills its kind's pool and the pool is one instanced draw, at high quality only;
+// the pool never grows past its fixed size, and a standing emitter with no steady rate adds nothing.
+TEST_F(RendererTest, ParticlesComeFromMovingEmittersInOneBatchPerKindAndOnlyAtHighQuality) {
+  GameObject& wheel = fx.scene().createObject("Wheel");
+  auto& dust = wheel.addComponent<ParticleEmitter>();
+  dust.kind = "dust";
+  dust.perMetre = 40;
+  auto drive = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      wheel.transform().setPosition(Vec3(0, 0.2f, static_cast<float>(i) * 0.5f));
+      fx.frames(1);
+    }
+    render.shoot("particles");
+  };
+  const struct {
+    GraphicsQuality quality;
+    bool drawn;
+  } cases[] = {{GraphicsQuality::High, true}, {GraphicsQuality::Low, false}};
+  for (const auto& c : cases) {
+    render.renderer().setQuality(c.quality);
+    drive(30);  // 15 m at 40 a metre: more than a pool holds
+    const platform::RenderStats& st = render.renderer().stats();
+    EXPECT_EQ(st.particleBatches, c.drawn ? 1 : 0);
+    EXPECT_EQ(st.particles > 0, c.drawn);
+    EXPECT_LE(st.particles, platform::ParticlePool().capacity());
+  }
+  render.renderer().setQuality(GraphicsQuality::High);
+  fx.frames(120);  // longer than any particle lives
+  render.shoot("particles-standing");
+  EXPECT_EQ(render.renderer().stats().particles, 0u);
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {

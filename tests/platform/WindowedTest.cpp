@@ -26,9 +26,8 @@ class WindowedTest : public ::testing::Test {
     std::string why;
     if (!sharedWindow(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
     if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    dir = (std::filesystem::temp_directory_path() /
-           ("furrow-windowed-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    dir = (std::filesystem::temp_directory_path() / ("furrow-windowed-" + std::to_string(getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -39,8 +38,8 @@ class WindowedTest : public ::testing::Test {
     engine = std::make_unique<Engine>(c);
     engine->log().setEcho(false);
     std::string error;
-    ASSERT_TRUE(engine->loadSceneFromText(R"({ "objects": [ { "name": "Main Camera", "components": [ { "type": "Camera" } ] } ] })",
-                                          "Windowed", error))
+    ASSERT_TRUE(engine->loadSceneFromText(
+        R"({ "objects": [ { "name": "Main Camera", "components": [ { "type": "Camera" } ] } ] })", "Windowed", error))
         << error;
     keptSteering = VehicleController::steeringWheel;
   }
@@ -66,17 +65,24 @@ class WindowedTest : public ::testing::Test {
 };
 
 TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem) {
-  std::ofstream(dir + "/settings.json") << R"({"steering": "wheel", "musicVolume": 0.3})";
+  std::ofstream(dir + "/settings.json") << R"({"steering": "wheel", "musicVolume": 0.3, "quality": "high"})";
   VehicleController::steeringWheel = false;
+  Settings::chosenQuality = GraphicsQuality::Medium;
   bool seenAtStart = false;
-  EXPECT_EQ(run(4, [&](int frame) {
-              if (frame == 0) seenAtStart = VehicleController::steeringWheel;
-              if (frame == 2) VehicleController::steeringWheel = false;  // the game's steering button
-            }),
+  GraphicsQuality qualityAtStart = GraphicsQuality::Medium;
+  EXPECT_EQ(run(4,
+                [&](int frame) {
+                  if (frame == 0) seenAtStart = VehicleController::steeringWheel;
+                  if (frame == 0) qualityAtStart = Settings::chosenQuality;
+                  if (frame == 2) VehicleController::steeringWheel = false;        // the game's steering button
+                  if (frame == 2) Settings::chosenQuality = GraphicsQuality::Low;  // its graphics button
+                }),
             0);
   EXPECT_TRUE(seenAtStart);
+  EXPECT_EQ(qualityAtStart, GraphicsQuality::High);
   Settings saved = Settings::load(dir, engine->log());
   EXPECT_EQ(saved.steering, SteeringMode::Arrows);
+  EXPECT_EQ(saved.quality, GraphicsQuality::Low);
   EXPECT_FLOAT_EQ(saved.musicVolume, 0.3f) << "the other settings are kept";
   EXPECT_EQ(engine->renderer(), nullptr) << "the loop leaves no dangling systems behind";
   EXPECT_EQ(engine->audio().device(), nullptr);

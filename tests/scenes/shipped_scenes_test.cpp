@@ -3,8 +3,13 @@
 // without an error in the log.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/engine.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
+#include "game/menus/LevelSelection.h"
+#include "game/menus/VehicleSelection.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -17,8 +22,7 @@ TEST_P(ShippedScene, LoadsAndRunsWithoutErrors) {
   world.loadShipped(GetParam());
   ASSERT_EQ(world.scene().name(), GetParam());
   world.frames(30);
-  for (auto& [level, line] : world.engine().log().recent())
-    EXPECT_NE(level, LogLevel::Error) << line;
+  for (auto& [level, line] : world.engine().log().recent()) EXPECT_NE(level, LogLevel::Error) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedScene,
@@ -43,7 +47,8 @@ namespace furrow {
 namespace {
 
 // The shipped level selection wires each button's lock as its first child: with a fresh store only
-// level 1 shows without a lock and takes a press.
+// level 1 shows without a lock, with its number, and takes a press; it is the newest open level, so
+// it stands out. A locked level is a grey tile with only its padlock.
 TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
   test::SceneFixture world;
   world.loadShipped("LevelSelection");
@@ -53,8 +58,63 @@ TEST(ShippedLevelSelection, FreshStoreUnlocksOnlyTheFirstLevel) {
     bool locked = world.object(button + "/Lock " + std::to_string(n)).activeInHierarchy();
     EXPECT_EQ(locked, n > 1) << button;
     EXPECT_EQ(world.component<Button>(button).enabled(), n == 1) << button;
-    EXPECT_TRUE(world.object(button + "/Level " + std::to_string(n) + " Label").activeInHierarchy()) << button;
+    EXPECT_EQ(world.object(button + "/Level " + std::to_string(n) + " Label").activeInHierarchy(), n == 1) << button;
+    Color tile = world.component<Image>(button).color;
+    Color want = n == 1 ? game::LevelSelection::kNewestTile : game::LevelSelection::kLockedTile;
+    EXPECT_TRUE(tile.r == want.r && tile.g == want.g && tile.b == want.b) << button;
   }
+}
+
+// The shipped garage opens on the first vehicle and each of the camera's viewpoints has its vehicle,
+// on its pad, near the middle of the view, with that vehicle's name shown and the other's hidden.
+TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
+  test::SceneFixture world;
+  world.loadShipped("VehicleSelection");
+  world.frames(1);
+  const char* names[] = {"Tractor", "Harvester"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    if (i == 1) world.component<game::VehicleSelection>("/Garage Camera").Right();
+    world.seconds(6);  // the glide to the viewpoint
+    const Transform& eye = world.object("/Garage Camera").transform();
+    Vec3 centre =
+        world.object(std::string("/Showroom/") + names[i] + " Entry").transform().position() + Vec3(0, 1.2f, 0);
+    Vec3 d = glm::inverse(eye.rotation()) * (centre - eye.position());
+    ASSERT_GT(d.z, 4) << "the vehicle is not in front of the camera";
+    EXPECT_LT(std::fabs(d.x / d.z), 0.2f) << "off to the side";
+    EXPECT_LT(std::fabs(d.y / d.z), 0.2f) << "too high or low";
+    for (int k = 0; k < 2; ++k)
+      EXPECT_EQ(world.object(std::string("/Canvas/") + names[k] + " Name").activeSelf(), k == i) << names[k];
+  }
+}
+
+// The settings screen's graphics button, as the UI presses it: each click switches the quality the
+// game hands to the renderer between low and high, and its label says which.
+TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
+  const GraphicsQuality kept = Settings::chosenQuality;
+  Settings::chosenQuality = GraphicsQuality::Medium;  // an older settings file's choice
+  test::SceneFixture world;
+  world.loadShipped("Gameplay");
+  world.frames(1);
+  auto& open = world.component<Button>("/HUD/Settings");
+  open.press();
+  open.release(true);
+  auto& button = world.component<Button>("/HUD/settingsScreen/GraphicsButton");
+  ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
+  auto& label = world.component<Text>("/HUD/settingsScreen/GraphicsButton/Graphics Label");
+  const struct {
+    GraphicsQuality quality;
+    const char* label;
+  } steps[] = {{GraphicsQuality::Low, "Graphics: low"},
+               {GraphicsQuality::High, "Graphics: high"},
+               {GraphicsQuality::Low, "Graphics: low"}};
+  for (const auto& step : steps) {
+    button.press();
+    button.release(true);
+    EXPECT_EQ(Settings::chosenQuality, step.quality);
+    EXPECT_EQ(label.text, step.label);
+  }
+  Settings::chosenQuality = kept;
 }
 
 }  // namespace

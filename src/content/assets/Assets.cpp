@@ -10,8 +10,10 @@ void makeMaterials(Assets& out) {
   // have no vertex colours of their own (or want to be see-through), carry theirs here.
   out.addMaterial("default", Material{Color{1, 1, 1, 1}, "", false, false});
   out.addMaterial("soil", Material{Color{1, 1, 1, 1}, "", false, false});
-  out.addMaterial("grass", Material{Color{1, 1, 1, 1}, "", false, false});
-  out.addMaterial("road", Material{Color{1, 1, 1, 1}, "", false, false});
+  out.addMaterial("grass", Material{Color{1, 1, 1, 1}, "ground", false, false});
+  out.addMaterial("road", Material{Color{1, 1, 1, 1}, "road", false, false});
+  // The neighbours' fields: rows in the soil under the stage's colour.
+  out.addMaterial("farmland", Material{Color{1, 1, 1, 1}, "field", false, false});
   out.addMaterial("mark", Material{Color{0.16f, 0.11f, 0.07f, 0.55f}, "", true, false});
   out.addMaterial("glass", Material{Color{0.75f, 0.88f, 0.95f, 0.35f}, "", true, false});
   out.addMaterial("water", Material{Color{0.35f, 0.6f, 0.9f, 0.6f}, "", true, false});
@@ -22,6 +24,7 @@ void makeAll(Assets& out) {
   makeMaterials(out);
   makeVehicleMeshes(out);
   makeWorldMeshes(out);
+  makeLandMeshes(out);
   makeCreatureMeshes(out);
   makeSprites(out);
   makeSounds(out);

@@ -14,6 +14,7 @@ void makeAll(Assets& out);
 // The parts of makeAll, one per kind (and per family of meshes).
 void makeVehicleMeshes(Assets& out);
 void makeWorldMeshes(Assets& out);
+void makeLandMeshes(Assets& out);
 void makeCreatureMeshes(Assets& out);
 void makeMaterials(Assets& out);
 void makeSprites(Assets& out);

@@ -30,16 +30,17 @@ GLuint compile(GLenum kind, const char* source, std::string& error) {
 }
 }  // namespace
 
-GLuint buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
-                    std::string& error) {
+GlProgram buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
+                       std::string& error) {
   GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
+  if (!vs) return {};
   GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
   if (!fs) {
     glDeleteShader(vs);
-    return 0;
+    return {};
   }
-  GLuint p = glCreateProgram();
+  GlProgram program = GlProgram::make();
+  GLuint p = program.get();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   GLuint location = 0;
@@ -51,28 +52,23 @@ GLuint buildProgram(const char* vertex, const char* fragment, std::initializer_l
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
     error = "link: " + infoLog(p, true);
-    glDeleteProgram(p);
-    return 0;
+    return {};
   }
-  return p;
-}
-
-GrowingBuffer::~GrowingBuffer() {
-  if (id_) glDeleteBuffers(1, &id_);
+  return program;
 }
 
 bool GrowingBuffer::reserve(size_t bytes) {
   if (id_ && bytes <= capacity_) return false;
-  if (!id_) glGenBuffers(1, &id_);
+  if (!id_) id_ = GlBuffer::make();
   capacity_ = std::max<size_t>({bytes, capacity_ * 2, 64 * 1024});
-  glBindBuffer(target_, id_);
+  glBindBuffer(target_, id_.get());
   glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
   return true;
 }
 
 void GrowingBuffer::write(size_t offset, const void* data, size_t bytes) {
   if (bytes == 0) return;
-  glBindBuffer(target_, id_);
+  glBindBuffer(target_, id_.get());
   glBufferSubData(target_, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
 }
 

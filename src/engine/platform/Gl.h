@@ -1,22 +1,107 @@
 // OpenGL ES 3.0 for the renderer, and the few helpers every part of it uses.
 #pragma once
 
-#include <GLES3/gl3.h>
-
 #include <string>
+#include <utility>
+
+#include <GLES3/gl3.h>
 
 namespace furrow::platform {
 
+// A GL object's name, owned: deleted when the handle goes or is given another, moved but never
+// copied, so no GL object outlives its owner or is deleted twice. `Kind` says how to make and
+// delete one. Handles must go while the context that made them is current (an empty one never
+// calls GL).
+template <class Kind>
+class GlName {
+ public:
+  GlName() = default;
+  explicit GlName(GLuint id) : id_(id) {}
+  ~GlName() { reset(); }
+  GlName(GlName&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
+  GlName& operator=(GlName&& o) noexcept {
+    if (this != &o) reset(std::exchange(o.id_, 0));
+    return *this;
+  }
+  GlName(const GlName&) = delete;
+  GlName& operator=(const GlName&) = delete;
+
+  // A new object of this kind.
+  static GlName make() { return GlName(Kind::create()); }
+  GLuint get() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+  void reset(GLuint id = 0) {
+    if (id_ && id_ != id) Kind::destroy(id_);
+    id_ = id;
+  }
+
+ private:
+  GLuint id_ = 0;
+};
+
+namespace gl_kind {
+struct Buffer {
+  static GLuint create() {
+    GLuint id = 0;
+    glGenBuffers(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteBuffers(1, &id); }
+};
+struct VertexArray {
+  static GLuint create() {
+    GLuint id = 0;
+    glGenVertexArrays(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteVertexArrays(1, &id); }
+};
+struct Texture {
+  static GLuint create() {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteTextures(1, &id); }
+};
+struct Framebuffer {
+  static GLuint create() {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteFramebuffers(1, &id); }
+};
+struct Renderbuffer {
+  static GLuint create() {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    return id;
+  }
+  static void destroy(GLuint id) { glDeleteRenderbuffers(1, &id); }
+};
+struct Program {
+  static GLuint create() { return glCreateProgram(); }
+  static void destroy(GLuint id) { glDeleteProgram(id); }
+};
+}  // namespace gl_kind
+
+using GlBuffer = GlName<gl_kind::Buffer>;
+using GlVertexArray = GlName<gl_kind::VertexArray>;
+using GlTexture = GlName<gl_kind::Texture>;
+using GlFramebuffer = GlName<gl_kind::Framebuffer>;
+using GlRenderbuffer = GlName<gl_kind::Renderbuffer>;
+using GlProgram = GlName<gl_kind::Program>;
+
 // Compiles and links a program from vertex and fragment source; 0 with the compiler's message in
 // `error` on failure. Attribute locations are bound from `attributes` (index = location).
-GLuint buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
-                    std::string& error);
+GlProgram buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
+                       std::string& error);
 
 // A vertex buffer that keeps its GL storage and grows by doubling, so appending is a sub-upload.
 class GrowingBuffer {
  public:
   explicit GrowingBuffer(GLenum target) : target_(target) {}
-  ~GrowingBuffer();
   GrowingBuffer(const GrowingBuffer&) = delete;
   GrowingBuffer& operator=(const GrowingBuffer&) = delete;
 
@@ -24,12 +109,12 @@ class GrowingBuffer {
   bool reserve(size_t bytes);
   // Writes `bytes` at `offset` (within the reserved size).
   void write(size_t offset, const void* data, size_t bytes);
-  GLuint id() const { return id_; }
+  GLuint id() const { return id_.get(); }
   size_t capacity() const { return capacity_; }
 
  private:
   GLenum target_;
-  GLuint id_ = 0;
+  GlBuffer id_;
   size_t capacity_ = 0;
 };
 

@@ -6,10 +6,12 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/platform/Shaders.h"
 #include "engine/platform/Textures.h"
 #include "engine/registry.h"
 
@@ -20,130 +22,18 @@ namespace {
 // Attribute locations shared by the mesh and mark layouts.
 enum : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3 };
 
-const char* kMeshVertex = R"(#version 300 es
-in vec3 aPosition;
-in vec3 aNormal;
-in vec4 aColor;
-in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
-  vUv = aUv;
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 300 es
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-uniform vec4 uTint;
-uniform int uUnlit;
-uniform int uTexMode;  // 0 none, 1 laid on in world space, 2 the vertices' own coordinates
-uniform float uTexScale;
-uniform sampler2D uTex;
-uniform vec3 uTowardSun;
-uniform vec3 uSun;
-uniform vec3 uSkyAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-out vec4 fragColor;
-void main() {
-  vec3 n = dot(vNormal, vNormal) > 1e-10 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-  vec4 base = vColor * uTint;
-  if (uTexMode == 1) {
-    vec3 a = abs(n);
-    vec2 uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
-    base *= texture(uTex, uv * uTexScale);
-  } else if (uTexMode == 2) {
-    base *= texture(uTex, vUv);
-  }
-  vec3 rgb = base.rgb;
-  if (uUnlit == 0) {
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    rgb *= ambient + uSun * max(dot(n, uTowardSun), 0.0);
-  }
-  float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
-}
-)";
-
-const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);  // on the far plane: only where nothing else was drawn
-}
-)";
-
-const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uEye;
-uniform vec3 uHorizon;
-uniform vec3 uZenith;
-uniform vec3 uTowardSun;
-uniform vec3 uSun;
-out vec4 fragColor;
-void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uEye);
-  float up = dir.y;
-  vec3 c = up > 0.0 ? mix(uHorizon, uZenith, pow(up, 0.55)) : mix(uHorizon, uHorizon * 0.82, min(-up * 5.0, 1.0));
-  float s = max(dot(dir, uTowardSun), 0.0);
-  c += uSun * (pow(s, 600.0) * 0.9 + pow(s, 12.0) * 0.12);
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-const char* kUiVertex = R"(#version 300 es
-in vec2 aPosition;
-in vec2 aUv;
-in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
-)";
-
 constexpr float kWorldTextureScale = 0.25f;  // one tile every 4 m
 constexpr float kShadowLift = 0.015f;        // above the lowest point of the caster
 constexpr Color kShadowTint{0, 0, 0, 0.55f};
 constexpr int kMaxSuperSize = 8;
+// Depth offset of the shadow test, in the map's depth units (its range is kShadowDepth metres).
+constexpr float kShadowBias = 0.0015f;
+constexpr float kSmallestCaster = 1.25f;  // metres across its bounds: smaller moving meshes cast no shadow
+constexpr float kShadowDepth = 260;       // the light's depth range: casters up to this far towards the sun
 
-
-GLuint uploadTexture(const Image8& img, bool repeat) {
-  GLuint t = 0;
-  glGenTextures(1, &t);
-  glBindTexture(GL_TEXTURE_2D, t);
+GlTexture uploadTexture(const Image8& img, bool repeat) {
+  GlTexture t = GlTexture::make();
+  glBindTexture(GL_TEXTURE_2D, t.get());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
   GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
@@ -191,14 +81,16 @@ std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
 }  // namespace
 
 struct GlRenderer::Uniforms {
-  GLint model, viewProj, normalMatrix, tint, unlit, texMode, texScale, tex, towardSun, sun, skyAmbient,
-      groundAmbient, eye, fogColor, fog;
+  GLint model, viewProj, normalMatrix, tint, unlit, texMode, texScale, tex, towardSun, sun, skyAmbient, groundAmbient,
+      eye, fogColor, fog, shadowViewProj, shadowMode, shadowMap, shadowTexel, shadowBias;
+  GLint casterModel, casterViewProj;
+  GLint particleViewProj, particleRight, particleUp, particleEye, particleFogColor, particleFog;
   GLint skyInverse, skyEye, skyHorizon, skyZenith, skyTowardSun, skySun;
   GLint uiScreen, uiTex;
 };
 
 struct GlRenderer::View {
-  Mat4 viewProj{1}, inverseViewProj{1};
+  Mat4 view{1}, viewProj{1}, inverseViewProj{1};
   Vec3 eye{0};
   Color horizon;
   float fogStart = 0, fogEnd = 1;
@@ -219,38 +111,31 @@ GlRenderer::GlRenderer(Engine& engine) : engine_(engine), loc_(std::make_unique<
   defaultMaterial_.color = Color{0.8f, 0.8f, 0.8f, 1};
 }
 
-GlRenderer::~GlRenderer() {
-  if (!ready_) return;
-  for (auto& [_, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
+// Every GL object is held by a handle that deletes it.
+GlRenderer::~GlRenderer() = default;
+
+int shadowMapSize(GraphicsQuality q) {
+  switch (q) {
+    case GraphicsQuality::Low: return 0;
+    case GraphicsQuality::Medium: return 1024;
+    case GraphicsQuality::High: return 2048;
   }
-  for (auto& b : staticBatches_) {
-    glDeleteVertexArrays(1, &b.vao);
-    glDeleteBuffers(1, &b.vbo);
-    glDeleteBuffers(1, &b.ibo);
-  }
-  for (auto& t : trailGpu_) glDeleteVertexArrays(1, &t.vao);
-  for (auto& [_, t] : textures_)
-    if (t) glDeleteTextures(1, &t);
-  for (auto& [_, entry] : images_) glDeleteTextures(1, &entry.second);
-  GLuint vaos[] = {shadowVao_, uiVao_, skyVao_};
-  glDeleteVertexArrays(3, vaos);
-  GLuint tex[] = {white_, blob_};
-  glDeleteTextures(2, tex);
-  for (GLuint p : {meshProgram_, skyProgram_, uiProgram_}) glDeleteProgram(p);
+  return 0;
 }
 
 bool GlRenderer::init(std::string& error) {
-  meshProgram_ = buildProgram(kMeshVertex, kMeshFragment, {"aPosition", "aNormal", "aColor", "aUv"}, error);
-  if (meshProgram_) skyProgram_ = buildProgram(kSkyVertex, kSkyFragment, {}, error);
-  if (skyProgram_) uiProgram_ = buildProgram(kUiVertex, kUiFragment, {"aPosition", "aUv", "aColor"}, error);
-  if (!uiProgram_) {
+  namespace sh = shaders;
+  meshProgram_ = buildProgram(sh::kMeshVert, sh::kMeshFrag, {"aPosition", "aNormal", "aColor", "aUv"}, error);
+  if (meshProgram_) skyProgram_ = buildProgram(sh::kSkyVert, sh::kSkyFrag, {}, error);
+  if (skyProgram_) uiProgram_ = buildProgram(sh::kUiVert, sh::kUiFrag, {"aPosition", "aUv", "aColor"}, error);
+  if (uiProgram_) shadowProgram_ = buildProgram(sh::kShadowVert, sh::kShadowFrag, {"aPosition"}, error);
+  if (shadowProgram_)
+    particleProgram_ = buildProgram(sh::kParticleVert, sh::kParticleFrag, {"aCentre", "aSize", "aColor"}, error);
+  if (!particleProgram_) {
     error = "RENDER: cannot build the shaders: " + error;
     return false;
   }
-  auto at = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
+  auto at = [](const GlProgram& p, const char* name) { return glGetUniformLocation(p.get(), name); };
   loc_->model = at(meshProgram_, "uModel");
   loc_->viewProj = at(meshProgram_, "uViewProj");
   loc_->normalMatrix = at(meshProgram_, "uNormalMatrix");
@@ -266,6 +151,23 @@ bool GlRenderer::init(std::string& error) {
   loc_->eye = at(meshProgram_, "uEye");
   loc_->fogColor = at(meshProgram_, "uFogColor");
   loc_->fog = at(meshProgram_, "uFog");
+  loc_->shadowViewProj = at(meshProgram_, "uShadowViewProj");
+  loc_->shadowMode = at(meshProgram_, "uShadowMode");
+  loc_->shadowMap = at(meshProgram_, "uShadowMap");
+  loc_->shadowTexel = at(meshProgram_, "uShadowTexel");
+  loc_->shadowBias = at(meshProgram_, "uShadowBias");
+  loc_->casterModel = at(shadowProgram_, "uModel");
+  loc_->casterViewProj = at(shadowProgram_, "uViewProj");
+  loc_->particleViewProj = at(particleProgram_, "uViewProj");
+  loc_->particleRight = at(particleProgram_, "uRight");
+  loc_->particleUp = at(particleProgram_, "uUp");
+  loc_->particleEye = at(particleProgram_, "uEye");
+  loc_->particleFogColor = at(particleProgram_, "uFogColor");
+  loc_->particleFog = at(particleProgram_, "uFog");
+  particlePools_.assign(particleKinds().size(), ParticlePool());
+  particleVao_ = GlVertexArray::make();
+  particleBuffer_.reserve(sizeof(ParticleInstance) * 512);
+  particleLayout();
   loc_->skyInverse = at(skyProgram_, "uInverseViewProj");
   loc_->skyEye = at(skyProgram_, "uEye");
   loc_->skyHorizon = at(skyProgram_, "uHorizon");
@@ -281,17 +183,17 @@ bool GlRenderer::init(std::string& error) {
   white_ = uploadTexture(white, false);
   blob_ = uploadTexture(makeBlobTexture(), false);
 
-  glGenVertexArrays(1, &skyVao_);
-  glGenVertexArrays(1, &shadowVao_);
-  glGenVertexArrays(1, &uiVao_);
+  skyVao_ = GlVertexArray::make();
+  shadowVao_ = GlVertexArray::make();
+  uiVao_ = GlVertexArray::make();
   ensureQuadIndices(4096);
   shadowBuffer_.reserve(64 * sizeof(MarkVertex) * 4);
-  glBindVertexArray(shadowVao_);
+  glBindVertexArray(shadowVao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_.id());
   markLayout();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
   uiBuffer_.reserve(4096 * sizeof(UiVertex));
-  glBindVertexArray(uiVao_);
+  glBindVertexArray(uiVao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.id());
   auto stride = static_cast<GLsizei>(sizeof(UiVertex));
   glEnableVertexAttribArray(0);
@@ -327,6 +229,7 @@ void GlRenderer::collect(Scene& scene) {
   static_.clear();
   cameras_.clear();
   canvases_.clear();
+  emitters_.clear();
   trails_.sync(scene);
   scene.eachComponent<MeshRenderer>([&](MeshRenderer& r) {
     if (r.isActiveAndEnabled() && !r.mesh.empty()) (r.isStatic ? static_ : moving_).push_back(&r);
@@ -341,9 +244,15 @@ void GlRenderer::collect(Scene& scene) {
       if (auto* outer = p->getComponent<Canvas>(); outer && outer->enabled()) nested = true;
     if (!nested) canvases_.push_back(&canvas);
   });
+  scene.eachComponent<ParticleEmitter>([&](ParticleEmitter& e) {
+    if (e.isActiveAndEnabled()) emitters_.push_back(&e);
+  });
   std::stable_sort(canvases_.begin(), canvases_.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  if (staticChanged()) rebuildStatic();
+  if (staticChanged()) {
+    rebuildStatic();
+    rebuildShadowCasters();
+  }
 
   // Send what changed in the trails since the GPU got them.
   glBindVertexArray(0);
@@ -353,12 +262,12 @@ void GlRenderer::collect(Scene& scene) {
   auto& trails = trails_.trails();
   for (size_t i = 0; i < trails.size(); ++i) {
     auto& t = trails[i];
-    if (i >= trailGpu_.size()) trailGpu_.push_back(TrailGpu{0, std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER)});
+    if (i >= trailGpu_.size()) trailGpu_.push_back(TrailGpu{{}, std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER)});
     TrailGpu& g = trailGpu_[i];
     if (g.vbo->reserve(std::max<size_t>(t.vertices.size(), 4) * sizeof(MarkVertex))) t.dirty = 0;
     if (!g.vao) {
-      glGenVertexArrays(1, &g.vao);
-      glBindVertexArray(g.vao);
+      g.vao = GlVertexArray::make();
+      glBindVertexArray(g.vao.get());
       glBindBuffer(GL_ARRAY_BUFFER, g.vbo->id());
       markLayout();
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
@@ -398,11 +307,6 @@ bool GlRenderer::staticChanged() const {
 }
 
 void GlRenderer::rebuildStatic() {
-  for (auto& b : staticBatches_) {
-    glDeleteVertexArrays(1, &b.vao);
-    glDeleteBuffers(1, &b.vbo);
-    glDeleteBuffers(1, &b.ibo);
-  }
   staticBatches_.clear();
   staticEntries_.clear();
   const Assets& assets = engine_.assets();
@@ -436,20 +340,20 @@ void GlRenderer::rebuildStatic() {
     if (indices.empty()) continue;
     StaticBatch b;
     b.material = name;
-    glGenVertexArrays(1, &b.vao);
-    glGenBuffers(1, &b.vbo);
-    glGenBuffers(1, &b.ibo);
-    glBindVertexArray(b.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    b.vao = GlVertexArray::make();
+    b.vbo = GlBuffer::make();
+    b.ibo = GlBuffer::make();
+    glBindVertexArray(b.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STATIC_DRAW);
     meshLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     b.indices = static_cast<GLsizei>(indices.size());
-    staticBatches_.push_back(b);
+    staticBatches_.push_back(std::move(b));
   }
 }
 
@@ -460,7 +364,7 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
       it->second.vao && it->second.vertexCount == mesh->vertices.size() && mesh->dirtyFirst < mesh->dirtyEnd) {
     // Edited in place: upload the changed vertices only.
     MeshGpu& edited = it->second;
-    glBindBuffer(GL_ARRAY_BUFFER, edited.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, edited.vbo.get());
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(mesh->dirtyFirst * sizeof(Vertex)),
                     static_cast<GLsizeiptr>((mesh->dirtyEnd - mesh->dirtyFirst) * sizeof(Vertex)),
                     mesh->vertices.data() + mesh->dirtyFirst);
@@ -472,12 +376,10 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   if (it != meshes_.end() && it->second.source == mesh && (!mesh || it->second.revision == mesh->revision))
     return it->second.vao ? &it->second : nullptr;
   MeshGpu& g = meshes_[name];
-  if (g.vao) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
-  g = MeshGpu{mesh, 0, 0, 0, 0, mesh ? mesh->revision : 0, mesh ? mesh->vertices.size() : 0};
+  g = MeshGpu{};
+  g.source = mesh;
+  g.revision = mesh ? mesh->revision : 0;
+  g.vertexCount = mesh ? mesh->vertices.size() : 0;
   if (mesh) mesh->dirtyFirst = mesh->dirtyEnd = 0;
   if (!mesh) {
     warnOnce("RENDER: no mesh named '" + name + "'; objects using it are not drawn");
@@ -495,15 +397,15 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
              "those are left out");
   if (indices.empty()) return nullptr;
   glBindVertexArray(0);
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  g.vao = GlVertexArray::make();
+  g.vbo = GlBuffer::make();
+  g.ibo = GlBuffer::make();
+  glBindVertexArray(g.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
                GL_STATIC_DRAW);
   meshLayout();
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
@@ -521,28 +423,25 @@ const Material& GlRenderer::materialFor(const std::string& name) {
 GLuint GlRenderer::textureFor(const std::string& name) {
   if (name.empty()) return 0;
   auto it = textures_.find(name);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) return it->second.get();
   Image8 img = makeTexture(name);
-  GLuint t = img.width > 0 ? uploadTexture(img, true) : 0;
+  GlTexture t = img.width > 0 ? uploadTexture(img, true) : GlTexture{};
   if (!t)
     warnOnce("RENDER: no generated texture named '" + name + "' (there are ground, field, road and mark); drawn plain");
-  textures_[name] = t;
-  return t;
+  return (textures_[name] = std::move(t)).get();
 }
 
 GLuint GlRenderer::imageTexture(const UiPainter::Texture& image) {
   if (!image || image->width <= 0 || image->height <= 0 ||
       image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
-    return white_;
+    return white_.get();
   auto it = images_.find(image.get());
   if (it != images_.end()) {
-    if (!it->second.first.expired() && it->second.first.lock() == image) return it->second.second;
-    glDeleteTextures(1, &it->second.second);  // an image gone, its address taken by another
-    images_.erase(it);
+    if (!it->second.first.expired() && it->second.first.lock() == image) return it->second.second.get();
+    images_.erase(it);  // an image gone, its address taken by another: its texture goes too
   }
-  GLuint t = uploadTexture(*image, false);
-  images_[image.get()] = {image, t};
-  return t;
+  auto& entry = images_[image.get()] = {image, uploadTexture(*image, false)};
+  return entry.second.get();
 }
 
 // ---- Drawing --------------------------------------------------------------------------------------
@@ -552,6 +451,7 @@ void GlRenderer::render(Scene& scene) {
   stats_ = RenderStats{};
   collect(scene);
   lastScene_ = &scene;
+  updateParticles(engine_.time().deltaTime);
   draw(viewport_, 0);
   stats_.marks = trails_.markCount();
   stats_.marksWritten = trails_.written();
@@ -562,9 +462,12 @@ void GlRenderer::useMaterial(const Material& m, bool marks) {
   glUniform4f(loc_->tint, m.color.r, m.color.g, m.color.b, m.color.a);
   glUniform1i(loc_->unlit, m.unlit ? 1 : 0);
   GLuint tex = textureFor(m.texture);
-  glUniform1i(loc_->texMode, tex ? (marks ? 2 : 1) : 0);
+  // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
+  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost.
+  int mode = marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
+  glUniform1i(loc_->texMode, tex ? mode : 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : white_);
+  glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.get());
 }
 
 void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
@@ -573,13 +476,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
 
-  Camera* camera = nullptr;
-  for (Camera* c : cameras_)
-    if (c->gameObject().name() == "Main Camera") {
-      camera = c;
-      break;
-    }
-  if (!camera && !cameras_.empty()) camera = cameras_.front();
+  Camera* camera = viewCamera();
 
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
@@ -596,6 +493,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     float aspect = size.y > 0 ? size.x / size.y : 1;
     Mat4 proj =
         glm::perspective(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)), aspect, nearClip, farClip);
+    v.view = view;
     v.viewProj = proj * view;
     v.inverseViewProj = glm::inverse(v.viewProj);
     v.horizon = camera->clearColor;
@@ -615,8 +513,21 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    glUseProgram(meshProgram_);
+    bool mapped = drawShadowMap(v);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+
+    glUseProgram(meshProgram_.get());
     glUniformMatrix4fv(loc_->viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform1i(loc_->shadowMode, mapped ? 1 : 0);
+    glUniformMatrix4fv(loc_->shadowViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
+    glUniform1i(loc_->shadowMap, 1);
+    glUniform2f(loc_->shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)),
+                1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+    glUniform1f(loc_->shadowBias, kShadowBias);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.get() : 0);
+    glActiveTexture(GL_TEXTURE0);
     glUniform3fv(loc_->towardSun, 1, &lighting_.towardSun.x);
     glUniform3f(loc_->sun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
     glUniform3f(loc_->skyAmbient, lighting_.skyAmbient.r, lighting_.skyAmbient.g, lighting_.skyAmbient.b);
@@ -634,33 +545,37 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     // The sky after the opaque world, so that the depth test skips every pixel the world covers.
     if (camera->sky) {
       drawSky(v);
-      glUseProgram(meshProgram_);
+      glUseProgram(meshProgram_.get());
     }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    if (quality_ != GraphicsQuality::Low) drawShadows(v);
+    if (!mapped) drawShadows(v);
     drawMarks();
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawMeshes(v, true);
+    drawParticles(v);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
   }
   drawUi(size);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::drawSky(const View& v) {
   glDepthMask(GL_FALSE);
-  glUseProgram(skyProgram_);
+  glUseProgram(skyProgram_.get());
   glUniformMatrix4fv(loc_->skyInverse, 1, GL_FALSE, &v.inverseViewProj[0][0]);
   glUniform3fv(loc_->skyEye, 1, &v.eye.x);
   glUniform3f(loc_->skyHorizon, v.horizon.r, v.horizon.g, v.horizon.b);
   glUniform3f(loc_->skyZenith, lighting_.zenith.r, lighting_.zenith.g, lighting_.zenith.b);
   glUniform3fv(loc_->skyTowardSun, 1, &lighting_.towardSun.x);
   glUniform3f(loc_->skySun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
-  glBindVertexArray(skyVao_);
+  glBindVertexArray(skyVao_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
   glDepthMask(GL_TRUE);
@@ -718,7 +633,7 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
       const Material& m = materialFor(b.material);
       if (m.transparent) continue;
       useMaterial(m, false);
-      glBindVertexArray(b.vao);
+      glBindVertexArray(b.vao.get());
       glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       ++stats_.staticBatches;
@@ -752,7 +667,7 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
       glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
       glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
       useMaterial(m, false);
-      glBindVertexArray(b.vao);
+      glBindVertexArray(b.vao.get());
       glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       ++stats_.staticBatches;
@@ -770,7 +685,7 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
     } else {
       useMaterial(*item.material, false);
     }
-    glBindVertexArray(item.mesh->vao);
+    glBindVertexArray(item.mesh->vao.get());
     glDrawElements(GL_TRIANGLES, item.mesh->indices, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.meshesDrawn;
@@ -788,7 +703,7 @@ void GlRenderer::drawMarks() {
     if (trails[i].quads() == 0) continue;
     const std::string& name = MarkQuad::materialName(trails[i].material);
     useMaterial(materialFor(name), true);
-    glBindVertexArray(trailGpu_[i].vao);
+    glBindVertexArray(trailGpu_[i].vao.get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trails[i].quads() * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.markBatches;
@@ -855,9 +770,9 @@ void GlRenderer::drawShadows(const View& v) {
   glUniform1i(loc_->unlit, 1);
   glUniform1i(loc_->texMode, 2);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, blob_);
+  glBindTexture(GL_TEXTURE_2D, blob_.get());
   glPolygonOffset(-1, -1);
-  glBindVertexArray(shadowVao_);
+  glBindVertexArray(shadowVao_.get());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   stats_.shadows = static_cast<int>(count);
@@ -875,16 +790,268 @@ void GlRenderer::drawUi(Vec2 size) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(uiProgram_);
+  glUseProgram(uiProgram_.get());
   glUniform2f(loc_->uiScreen, size.x, size.y);
   glUniform1i(loc_->uiTex, 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(uiVao_);
+  glBindVertexArray(uiVao_.get());
   for (const UiPainter::Run& run : painter_.runs()) {
     glBindTexture(GL_TEXTURE_2D, imageTexture(run.texture));
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     ++stats_.drawCalls;
   }
+}
+
+// ---- Particles -----------------------------------------------------------------------------------
+
+// The instance layout of the particle batch, on the current storage of its buffer.
+void GlRenderer::particleLayout() {
+  glBindVertexArray(particleVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
+  auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(ParticleInstance, position)));
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, size)));
+  glVertexAttribDivisor(1, 1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleInstance, color)));
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
+}
+
+void GlRenderer::updateParticles(float dt) {
+  const auto& kinds = particleKinds();
+  if (quality_ == GraphicsQuality::Low) {
+    if (!emitterStates_.empty()) {
+      emitterStates_.clear();
+      particlePools_.assign(kinds.size(), ParticlePool());
+    }
+    return;
+  }
+  for (size_t k = 0; k < kinds.size(); ++k) particlePools_[k].update(kinds[k], dt);
+  std::unordered_map<const ParticleEmitter*, EmitterState> seen;
+  for (ParticleEmitter* e : emitters_) {
+    int k = particleKind(e->kind);
+    if (k < 0) {
+      warnOnce("RENDER: " + e->gameObject().path() + ": no particle kind '" + e->kind +
+               "' (there are dust, clods, mist and chaff); it emits nothing");
+      continue;
+    }
+    const Mat4& m = e->transform().localToWorld();
+    Vec3 at(m[3]), right = glm::normalize(Vec3(m[0])), up = glm::normalize(Vec3(m[1])),
+                   forward = glm::normalize(Vec3(m[2]));
+    EmitterState state;
+    if (auto it = emitterStates_.find(e); it != emitterStates_.end() && !it->second.alive.expired())
+      state = it->second;
+    else
+      state = EmitterState{e->aliveToken(), at, 0};
+    float moved = glm::distance(at, state.last);
+    if (moved > 5) moved = 0;  // placed somewhere else, not driven there
+    state.owed += moved * std::max(e->perMetre, 0.0f) + dt * std::max(e->perSecond, 0.0f);
+    state.last = at;
+    int n = std::min(static_cast<int>(state.owed), 24);
+    state.owed -= std::floor(state.owed);
+    const auto kind = static_cast<size_t>(k);
+    for (int i = 0; i < n; ++i) {
+      float across = (static_cast<float>(i) + 0.5f) / static_cast<float>(n) - 0.5f;
+      particlePools_[kind].emit(kinds[kind], at + right * (across * e->spread), right, up, forward);
+    }
+    seen[e] = state;
+  }
+  emitterStates_.swap(seen);
+}
+
+void GlRenderer::drawParticles(const View& v) {
+  if (quality_ == GraphicsQuality::Low) return;
+  const auto& kinds = particleKinds();
+  Mat4 inverseView = glm::inverse(v.view);
+  Vec3 right = glm::normalize(Vec3(inverseView[0])), up = glm::normalize(Vec3(inverseView[1]));
+  bool bound = false;
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    particleScratch_.clear();
+    particlePools_[k].instances(kinds[k], particleScratch_);
+    if (particleScratch_.empty()) continue;
+    if (!bound) {
+      glUseProgram(particleProgram_.get());
+      glUniformMatrix4fv(loc_->particleViewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+      glUniform3fv(loc_->particleRight, 1, &right.x);
+      glUniform3fv(loc_->particleUp, 1, &up.x);
+      glUniform3fv(loc_->particleEye, 1, &v.eye.x);
+      glUniform3f(loc_->particleFogColor, v.horizon.r, v.horizon.g, v.horizon.b);
+      glUniform2f(loc_->particleFog, v.fogStart, v.fogEnd);
+      bound = true;
+    }
+    size_t bytes = particleScratch_.size() * sizeof(ParticleInstance);
+    glBindVertexArray(0);
+    if (particleBuffer_.reserve(bytes)) particleLayout();  // new storage: point the layout at it
+    particleBuffer_.write(0, particleScratch_.data(), bytes);
+    glBindVertexArray(particleVao_.get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleScratch_.size()));
+    ++stats_.drawCalls;
+    ++stats_.particleBatches;
+    stats_.particles += particleScratch_.size();
+  }
+  if (bound) {
+    glBindVertexArray(0);
+    glUseProgram(meshProgram_.get());
+  }
+}
+
+// ---- The sun's shadow map -----------------------------------------------------------------------
+
+Camera* GlRenderer::viewCamera() const {
+  for (Camera* c : cameras_)
+    if (c->main) return c;
+  return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+bool GlRenderer::ensureShadowMap(int size) {
+  if (shadowSize_ == size) return static_cast<bool>(shadowMap_);
+  shadowSize_ = size;
+  shadowMap_ = GlTexture::make();
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  shadowFramebuffer_ = GlFramebuffer::make();
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_.get(), 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    warnOnce("RENDER: cannot make a " + std::to_string(size) + "x" + std::to_string(size) +
+             " shadow map; blob shadows are drawn instead");
+    shadowMap_.reset();
+    shadowFramebuffer_.reset();
+  }
+  return ok;
+}
+
+void GlRenderer::rebuildShadowCasters() {
+  const Assets& assets = engine_.assets();
+  std::vector<Vec3> positions;
+  std::vector<uint32_t> indices;
+  for (MeshRenderer* r : static_) {
+    const Mesh* mesh = r->castShadow ? assets.mesh(r->mesh) : nullptr;
+    if (!mesh || materialFor(r->material).transparent) continue;
+    const Mat4& m = r->transform().localToWorld();
+    auto base = static_cast<uint32_t>(positions.size());
+    for (const Vertex& v : mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
+      indices.insert(indices.end(), {base + a, base + b, base + c});
+    }
+  }
+  casterIndices_ = static_cast<GLsizei>(indices.size());
+  if (indices.empty()) return;
+  glBindVertexArray(0);
+  if (!casterVao_) {
+    casterVao_ = GlVertexArray::make();
+    casterVbo_ = GlBuffer::make();
+    casterIbo_ = GlBuffer::make();
+  }
+  glBindVertexArray(casterVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, casterVbo_.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
+bool GlRenderer::drawShadowMap(const View& v) {
+  int size = shadowMapSize(quality_);
+  if (size == 0 || !ensureShadowMap(size)) return false;
+  // The part of the view to shadow: from the eye out to the shadow distance (along the view), held
+  // in a sphere so that turning the camera does not change the map's scale.
+  float reach = std::min(lighting_.shadowDistance, v.fogEnd);
+  auto unproject = [&](float x, float y, float z) {
+    Vec4 p = v.inverseViewProj * Vec4(x, y, z, 1);
+    return Vec3(p) / p.w;
+  };
+  Vec3 farCentre = unproject(0, 0, 1);
+  Vec3 forward = glm::normalize(farCentre - v.eye);
+  std::array<Vec3, 8> slice;
+  size_t n = 0;
+  for (float x : {-1.0f, 1.0f})
+    for (float y : {-1.0f, 1.0f}) {
+      slice[n++] = unproject(x, y, -1);
+      Vec3 d = glm::normalize(unproject(x, y, 1) - v.eye);
+      slice[n++] = v.eye + d * (reach / std::max(glm::dot(d, forward), 0.05f));
+    }
+  Vec3 centre(0);
+  for (const Vec3& p : slice) centre += p / 8.0f;
+  float radius = 1;
+  for (const Vec3& p : slice) radius = std::max(radius, glm::distance(p, centre));
+  radius = std::ceil(radius);
+  // Looking down from the sun at the sphere; snapped to whole texels so that moving the camera does
+  // not make the shadow edges crawl.
+  Vec3 sun = glm::normalize(lighting_.towardSun);
+  Vec3 up = std::fabs(sun.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  Mat4 lightView = glm::lookAt(centre + sun * (kShadowDepth - radius), centre, up);
+  Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, kShadowDepth);
+  Vec4 origin = proj * lightView * Vec4(0, 0, 0, 1) * (static_cast<float>(size) / 2);
+  proj[3][0] += (std::round(origin.x) - origin.x) * 2 / static_cast<float>(size);
+  proj[3][1] += (std::round(origin.y) - origin.y) * 2 / static_cast<float>(size);
+  shadowViewProj_ = proj * lightView;
+
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);  // not read while it is drawn
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_.get());
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2, 4);  // the slope-scaled part of the bias; the shader adds a little more
+  glUseProgram(shadowProgram_.get());
+  glUniformMatrix4fv(loc_->casterViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
+  const Mat4 identity(1);
+  if (casterIndices_ > 0) {
+    glUniformMatrix4fv(loc_->casterModel, 1, GL_FALSE, &identity[0][0]);
+    glBindVertexArray(casterVao_.get());
+    glDrawElements(GL_TRIANGLES, casterIndices_, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  for (MeshRenderer* r : moving_) {
+    const Material& m = materialFor(r->material);
+    if (m.transparent || m.unlit) continue;
+    const MeshGpu* g = meshFor(r->mesh);
+    if (!g) continue;
+    const Mat4& world = r->transform().localToWorld();
+    Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
+    Vec3 middle = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
+    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    float across = glm::length(hi - lo) * scale;
+    // Small things (a crop's stalks, a marker) would cost a draw call each for a speck of shadow.
+    if (across < kSmallestCaster || glm::distance(middle, centre) > radius + across * 0.5f) continue;
+    glUniformMatrix4fv(loc_->casterModel, 1, GL_FALSE, &world[0][0]);
+    glBindVertexArray(g->vao.get());
+    glDrawElements(GL_TRIANGLES, g->indices, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.shadowCasters;
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthFunc(GL_LEQUAL);
+  glBindVertexArray(0);
+  return true;
 }
 
 // ---- Captures -------------------------------------------------------------------------------------
@@ -903,31 +1070,28 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
   int w = static_cast<int>(viewport_.x) * scale, h = static_cast<int>(viewport_.y) * scale;
   if (w <= 0 || h <= 0) return false;
 
-  GLuint fbo = 0, rb[2] = {0, 0};
-  glGenFramebuffers(1, &fbo);
-  glGenRenderbuffers(2, rb);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+  GlFramebuffer fbo = GlFramebuffer::make();
+  GlRenderbuffer color = GlRenderbuffer::make(), depth = GlRenderbuffer::make();
+  glBindRenderbuffer(GL_RENDERBUFFER, color.get());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-  glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   std::vector<unsigned char> pixels;
   if (ok) {
     // The picture is drawn again at the capture's size, from the scene as it is now.
     RenderStats kept = stats_;
     collect(engine_.scene());
-    draw(Vec2(static_cast<float>(w), static_cast<float>(h)), fbo);
+    draw(Vec2(static_cast<float>(w), static_cast<float>(h)), fbo.get());
     stats_ = kept;
     pixels.resize(static_cast<size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDeleteRenderbuffers(2, rb);
-  glDeleteFramebuffers(1, &fbo);
   if (!ok) {
     engine_.log().error("capture: cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
                         " picture; nothing written");

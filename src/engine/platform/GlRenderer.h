@@ -1,7 +1,9 @@
-// The OpenGL ES 3.0 renderer. Each frame, in this order: the sky (or the camera's clear colour), the
-// opaque meshes (static scenery merged into one batch per material, then the moving objects), the
-// blob shadows, the wheel marks (one batch per material), the transparent meshes from far to near,
-// then the UI canvases and any overlay on top.
+// The OpenGL ES 3.0 renderer. Each frame, in this order: the sun's shadow map (medium and high
+// quality), the opaque meshes (static scenery merged into one batch per material, then the moving
+// objects), the sky where nothing was drawn, the blob shadows (low quality), the wheel marks (one
+// batch per material), the transparent meshes from far to near, then the UI canvases and any
+// overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
+// (Gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
 // right-handed eye space once, by flipping z. Faces are drawn from both sides, so a mesh's winding
@@ -12,12 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/platform/Font.h"
 #include "engine/platform/Gl.h"
 #include "engine/platform/MarkTrails.h"
+#include "engine/platform/Particles.h"
 #include "engine/platform/UiPainter.h"
 #include "engine/render_components.h"
 #include "engine/settings.h"
@@ -38,7 +42,10 @@ struct RenderStats {
   size_t marks = 0;
   size_t marksWritten = 0;  // marks first seen this frame (only those, and a trail's last quad, are sent)
   size_t markQuads = 0;     // quads the marks are drawn as (a straight row of marks is one)
-  int shadows = 0;
+  int shadows = 0;          // blob shadows drawn
+  int shadowCasters = 0;    // moving meshes drawn into the shadow map (the static ones are one batch)
+  int particleBatches = 0;
+  size_t particles = 0;
 };
 
 // The light and air of the world.
@@ -50,7 +57,13 @@ struct Lighting {
   Color zenith{0.22f, 0.42f, 0.80f, 1};
   float fogStart = 90;
   float fogEnd = 480;  // also never beyond the camera's far plane
+  // The shadow map covers the view out to this distance from the camera; beyond it there is no
+  // shadow (the fog is thickening there).
+  float shadowDistance = 70;
 };
+
+// The size of the sun's shadow map at a quality (0: blob shadows instead).
+int shadowMapSize(GraphicsQuality q);
 
 class GlRenderer final : public RenderSystem {
  public:
@@ -76,7 +89,8 @@ class GlRenderer final : public RenderSystem {
  private:
   struct MeshGpu {
     const Mesh* source = nullptr;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
     GLsizei indices = 0;
     uint64_t revision = 0;   // of the mesh as uploaded
     size_t vertexCount = 0;  // in the vertex buffer
@@ -90,11 +104,12 @@ class GlRenderer final : public RenderSystem {
   };
   struct StaticBatch {
     std::string material;
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
     GLsizei indices = 0;
   };
   struct TrailGpu {
-    GLuint vao = 0;
+    GlVertexArray vao;
     std::unique_ptr<GrowingBuffer> vbo;
   };
   struct View;
@@ -113,6 +128,19 @@ class GlRenderer final : public RenderSystem {
   void drawMeshes(const View& v, bool transparent);
   void drawMarks();
   void drawShadows(const View& v);
+  // The sun's shadow map for this view: fitted around the near part of the view, drawn from the
+  // static casters' batch and the moving opaque meshes. False at low quality or if the map cannot
+  // be made.
+  bool drawShadowMap(const View& v);
+  bool ensureShadowMap(int size);
+  void rebuildShadowCasters();
+  // The camera to look through: the active camera marked `main`, else the first active one.
+  Camera* viewCamera() const;
+  // Particles: the emitters of this frame add to their kind's pool, every pool moves on by `dt`
+  // (nothing at low quality); each kind with live particles is then one instanced draw.
+  void updateParticles(float dt);
+  void drawParticles(const View& v);
+  void particleLayout();
   void drawUi(Vec2 size);
   void rebuildStatic();
   bool staticChanged() const;
@@ -138,23 +166,46 @@ class GlRenderer final : public RenderSystem {
   std::vector<MeshRenderer*> moving_, static_;
   std::vector<Camera*> cameras_;
   std::vector<Canvas*> canvases_;
+  std::vector<ParticleEmitter*> emitters_;
   MarkTrails trails_;
 
   std::vector<StaticEntry> staticEntries_;
   std::vector<StaticBatch> staticBatches_;
   std::map<std::string, MeshGpu> meshes_;
-  std::map<std::string, GLuint> textures_;  // generated, by name; 0 for unknown names
-  std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GLuint>> images_;
+  std::map<std::string, GlTexture> textures_;  // generated, by name; empty for unknown names
+  std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GlTexture>> images_;
   std::vector<TrailGpu> trailGpu_;
   GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
   size_t quadIndexCount_ = 0;
   GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};
-  GLuint shadowVao_ = 0;
+  GlVertexArray shadowVao_;
   GrowingBuffer uiBuffer_{GL_ARRAY_BUFFER};
-  GLuint uiVao_ = 0;
-  GLuint skyVao_ = 0;
-  GLuint meshProgram_ = 0, skyProgram_ = 0, uiProgram_ = 0;
-  GLuint white_ = 0, blob_ = 0;
+  GlVertexArray uiVao_;
+  GlVertexArray skyVao_;
+  GlProgram meshProgram_, skyProgram_, uiProgram_, shadowProgram_;
+  GlTexture white_, blob_;
+  // The sun's shadow map: a depth texture read with comparison, its framebuffer, and the static
+  // casters merged into one batch (positions only matter).
+  GlTexture shadowMap_;
+  GlFramebuffer shadowFramebuffer_;
+  int shadowSize_ = 0;
+  Mat4 shadowViewProj_{1};
+  GlVertexArray casterVao_;
+  GlBuffer casterVbo_, casterIbo_;
+  GLsizei casterIndices_ = 0;
+  // Particles: a pool per kind, where each emitter was last frame and the share of a particle it
+  // still owes, and the instances sent for a draw.
+  struct EmitterState {
+    std::weak_ptr<char> alive;
+    Vec3 last{0};
+    float owed = 0;
+  };
+  std::vector<ParticlePool> particlePools_;
+  std::unordered_map<const ParticleEmitter*, EmitterState> emitterStates_;
+  std::vector<ParticleInstance> particleScratch_;
+  GlProgram particleProgram_;
+  GlVertexArray particleVao_;
+  GrowingBuffer particleBuffer_{GL_ARRAY_BUFFER};
   Font font_;
   UiPainter::Texture fontAtlas_;
   UiPainter painter_;

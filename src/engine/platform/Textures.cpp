@@ -24,7 +24,9 @@ float hash(int x, int y, int seed) {
 float noise(float x, float y, int period, int seed) {
   int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   float fx = x - static_cast<float>(x0), fy = y - static_cast<float>(y0);
-  auto at = [&](int i, int j) { return hash(((i % period) + period) % period, ((j % period) + period) % period, seed); };
+  auto at = [&](int i, int j) {
+    return hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+  };
   auto smooth = [](float t) { return t * t * (3 - 2 * t); };
   float sx = smooth(fx), sy = smooth(fy);
   float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
@@ -58,31 +60,35 @@ Image8 paint(int size, const std::function<Color(int, int)>& texel) {
   return img;
 }
 
-Color mix(Color a, Color b, float t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 }  // namespace
 
 Image8 makeTexture(std::string_view name) {
+  // The world textures are detail laid over the vertex colours: grey about the middle (0.5), so a
+  // mesh keeps its own colour on average and gains grain, furrows or grit close up.
   if (name == textures::kGround)
     return paint(kSize, [](int x, int y) {
-      float n = fractal(x, y, 8, 1), blade = hash(x, y, 7);
-      Color c = mix(Color{0.30f, 0.52f, 0.18f, 1}, Color{0.45f, 0.66f, 0.24f, 1}, n);
-      return mix(c, Color{0.55f, 0.72f, 0.30f, 1}, blade > 0.93f ? 0.5f : 0.0f);
+      float n = fractal(x, y, 8, 1), blade = hash(x, y, 7), clump = fractal(x, y, 32, 2);
+      float v = 0.40f + 0.16f * n + 0.08f * clump + (blade > 0.9f ? 0.1f : 0.0f);
+      return Color{v * 0.97f, v * 1.02f, v * 0.94f, 1};
     });
   if (name == textures::kField)
     return paint(kSize, [](int x, int y) {
       // Eight ridges across x, running along the texture's v (world z).
       float ridge = 0.5f + 0.5f * std::cos(static_cast<float>(x) / kSize * 8 * 2 * kPi);
-      float n = fractal(x, y, 16, 3);
-      Color c = mix(Color{0.36f, 0.24f, 0.14f, 1}, Color{0.55f, 0.39f, 0.24f, 1}, ridge * 0.7f + n * 0.3f);
-      return mix(c, Color{0.30f, 0.20f, 0.12f, 1}, hash(x, y, 5) > 0.96f ? 0.6f : 0.0f);
+      float n = fractal(x, y, 16, 3), clod = hash(x, y, 5);
+      float v = 0.36f + 0.2f * ridge + 0.1f * n - (clod > 0.95f ? 0.1f : 0.0f);
+      return Color{v, v, v, 1};
     });
   if (name == textures::kRoad)
     return paint(kSize, [](int x, int y) {
+      // Grit, and two worn wheel paths along v (world z), each a pair of tyre tracks.
       float n = fractal(x, y, 16, 9), grit = hash(x, y, 11);
-      return mix(Color{0.33f, 0.33f, 0.34f, 1}, Color{0.45f, 0.45f, 0.46f, 1}, n * 0.8f + grit * 0.2f);
+      float u = static_cast<float>(x) / kSize;
+      float worn = 0;
+      for (float centre : {0.22f, 0.34f, 0.66f, 0.78f}) worn = std::max(worn, 1 - std::fabs(u - centre) / 0.045f);
+      float streak = fractal(x / 4, y, 64, 12);
+      float v = 0.44f + 0.1f * n + 0.06f * grit - 0.07f * std::clamp(worn, 0.0f, 1.0f) * (0.6f + 0.8f * streak);
+      return Color{v, v, v * 1.02f, 1};
     });
   if (name == textures::kMark)
     return paint(128, [](int x, int y) {

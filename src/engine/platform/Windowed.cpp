@@ -62,6 +62,7 @@ struct Attach {
 void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
   engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
+  Settings::chosenQuality = s.quality;
   VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
   VehicleController::tiltSteering = s.tilt;
 }
@@ -174,6 +175,7 @@ class WindowedLoop {
     Settings changed = settings_;
     changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
     changed.tilt = VehicleController::tiltSteering;
+    changed.quality = Settings::chosenQuality;
     if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
       musicSeen_ = engine_.audio().musicVolume();
       effectsSeen_ = engine_.audio().effectsVolume();
@@ -185,6 +187,7 @@ class WindowedLoop {
     }
     if (!(changed == settings_)) {
       settings_ = changed;
+      renderer_.setQuality(settings_.quality);
       std::string error;
       if (!settings_.save(engine_.config().dataDir, error))
         engine_.log().warning("SETTINGS: cannot save the settings: " + error);

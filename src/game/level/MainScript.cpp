@@ -15,6 +15,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/objectives/DermonLevel2ndScript.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelHandOff.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Lookup.h"
 #include "game/state/Progress.h"
@@ -138,6 +139,7 @@ void MainScript::start() {
   IsComplete = false;
   engine().prefs().setInt(keys::TimesUp, 0);
   engine().prefs().setInt(keys::LevelSuccess, 0);
+  handoff::failureReason().clear();
   clearRating(engine());
   Player = findTagged(*this, "Player");
   ensureTimeRuns(engine());
@@ -156,8 +158,7 @@ void MainScript::start() {
 
 void MainScript::InitializeLevel() {
   const int level = StaticVariables::LevelCounter;
-  for (size_t i = 0; i < Objectives.size(); ++i)
-    setActive(Objectives[i], static_cast<int>(i) + 1 == level);
+  for (size_t i = 0; i < Objectives.size(); ++i) setActive(Objectives[i], static_cast<int>(i) + 1 == level);
   if (level >= 1 && level <= static_cast<int>(Positions.size()) && Player) {
     if (GameObject* pose = Positions[static_cast<size_t>(level - 1)]) {
       Player->transform().setPosition(pose->transform().position());

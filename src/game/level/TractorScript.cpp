@@ -53,6 +53,8 @@ void TractorScript::park(GameObject& destinationTrigger) {
 }
 
 void TractorScript::onCollisionEnter(const Collision&) {
+  // Noted first: giving up on the second-chance dialogue ends the level for this reason too.
+  handoff::failureReason() = handoff::kCrashed;
   if (offerWatchAd(_main)) return;
   handoff::fail(*this, handoff::Order::KeyThenLoad);
 }

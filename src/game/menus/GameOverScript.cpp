@@ -10,6 +10,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelHandOff.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 
@@ -18,6 +19,12 @@ namespace furrow::game {
 namespace {
 constexpr float kStarGrowSeconds = 0.5f;
 constexpr int kLastLevel = 10;
+
+std::string clock(float seconds) {
+  int s = std::max(0, static_cast<int>(seconds + 0.5f));
+  std::string mm = std::to_string(s / 60), ss = std::to_string(s % 60);
+  return (mm.size() < 2 ? "0" : "") + mm + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
 }  // namespace
 
 void GameOverScript::describe(Type<GameOverScript>& t) {
@@ -32,6 +39,9 @@ void GameOverScript::describe(Type<GameOverScript>& t) {
       .field("loading", &GameOverScript::loading)
       .field("players", &GameOverScript::players)
       .field("Earning", &GameOverScript::Earning)
+      .field("TimeText", &GameOverScript::TimeText)
+      .field("FailReason", &GameOverScript::FailReason)
+      .field("Finale", &GameOverScript::Finale)
       .method("Restart", &GameOverScript::Restart)
       .method("HomeButton", &GameOverScript::HomeButton)
       .method("Next", &GameOverScript::Next);
@@ -50,6 +60,13 @@ void GameOverScript::start() {
 
   if (prefs.getInt(keys::LevelSuccess) == 1) {
     setActive(LevelSuccess, true);
+    if (StaticVariables::LevelCounter >= kLastLevel && Finale) {
+      setActive(LevelSuccess, false);
+      setActive(Finale, true);
+    }
+    const handoff::LevelTimes& t = handoff::lastTimes();
+    if (TimeText && t.seconds >= 0)
+      TimeText->text = "Time " + clock(t.seconds) + (t.target > 0 ? "   target " + clock(t.target) : "");
     showEarnings();
     // Independent tests: with more than one star key set, the lower stars are revealed again.
     if (prefs.getInt(keys::ThreeStars) == 1) {
@@ -72,6 +89,8 @@ void GameOverScript::start() {
   if (timesUp == 2) {
     if (mAudioScript) play(mAudioScript->FailedClickSource);
     setActive(Timesup, true);
+    if (FailReason)
+      FailReason->text = handoff::failureReason().empty() ? "The level was not finished." : handoff::failureReason();
     showEarnings();
   }
   if (timesUp == 3 && mAudioScript) play(mAudioScript->FailedClickSource);

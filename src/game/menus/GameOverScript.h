@@ -1,7 +1,9 @@
 // The results screen. When the scene starts it requests an ad (interstitial and video in turn over
 // the run's visits), shows the passed or failed panel with the earnings, reveals the stars the level
 // earned one by one, and unlocks the next level when the newest unlocked level was just passed. Its
-// buttons replay the level, go to the main menu or go on to the next level.
+// buttons replay the level, go to the main menu or go on to the next level. A pass shows the level's
+// time against its target time; a failure says why; passing the last level shows the closing panel,
+// which leads back to the main menu.
 #pragma once
 
 #include <vector>
@@ -34,6 +36,9 @@ class GameOverScript : public Component {
   Weak<GameObject> loading;
   std::vector<Weak<GameObject>> players;
   Weak<Text> Earning;
+  Weak<Text> TimeText;          // "Time 01:12   target 01:30" after a pass
+  Weak<Text> FailReason;        // why the level was lost, in plain words
+  Weak<GameObject> Finale;      // the closing panel after the last level
   static inline int count = 0;  // visits of this run; its parity picks the ad
 
   static void describe(Type<GameOverScript>& t);

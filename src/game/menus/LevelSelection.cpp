@@ -42,8 +42,11 @@ void LevelSelection::start() {
   if (stored <= 0) prefs.setInt(keys::UnlockedLevels, 1);
 
   int unlocked = prefs.getInt(keys::UnlockedLevels);
-  if (GameObject* newest = levelButton(static_cast<size_t>(unlocked - 1)))
+  if (GameObject* newest = levelButton(static_cast<size_t>(unlocked - 1))) {
     if (auto* animation = newest->getComponent<Animation>()) animation->setEnabled(true);
+    // The newest open level stands out.
+    if (auto* image = newest->getComponent<Image>()) image->color = kNewestTile;
+  }
   SetLocks();
 
   mAudioscript = findAudioService(*this);
@@ -64,7 +67,12 @@ void LevelSelection::SetLocks() {
     auto* button = entry ? entry->getComponent<Button>() : nullptr;
     if (!button) continue;
     GameObject* lock = lockOf(entry);
-    button->setEnabled(!(lock && lock->activeInHierarchy()));
+    bool locked = lock && lock->activeInHierarchy();
+    button->setEnabled(!locked);
+    // A locked tile is grey and shows only its padlock; an open one shows its number.
+    for (auto& child : entry->children())
+      if (child.get() != lock) child->setActive(!locked);
+    if (auto* image = entry->getComponent<Image>(); image && locked) image->color = kLockedTile;
   }
 }
 

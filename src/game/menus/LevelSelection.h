@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/registry.h"
 #include "engine/ui.h"
 
@@ -21,6 +22,8 @@ class AudioScript;
 
 class LevelSelection : public Component {
  public:
+  static constexpr Color kLockedTile{0.42f, 0.43f, 0.45f, 1};
+  static constexpr Color kNewestTile{0.95f, 0.62f, 0.12f, 1};
   static constexpr float kStartDelay = 3;
 
   Weak<Image> Fadingbg;

@@ -2,6 +2,7 @@
 #include "game/Game.h"
 #include "game/menus/FillingBaar.h"
 #include "game/menus/GameOverScript.h"
+#include "game/menus/GraphicsQualityButton.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenu.h"
@@ -18,6 +19,7 @@ void registerTypes() {
   r.add<MainMenu>("MainMenu");
   r.add<VehicleSelection>("VehicleSelection");
   r.add<FillingBaar>("FillingBaar");
+  r.add<GraphicsQualityButton>("GraphicsQualityButton");
 }
 
 void restoreRunState() {

@@ -15,6 +15,7 @@ void VehicleSelection::describe(Type<VehicleSelection>& t) {
       .field("backButton", &VehicleSelection::backButton)
       .field("selectButton", &VehicleSelection::selectButton)
       .field("List", &VehicleSelection::List)
+      .field("Names", &VehicleSelection::Names)
       .asset("selectSound", &VehicleSelection::selectSound, AssetKind::Clip)
       .asset("clickSound", &VehicleSelection::clickSound, AssetKind::Clip)
       .field("selectedBus", &VehicleSelection::selectedBus)
@@ -38,6 +39,7 @@ void VehicleSelection::start() {
 void VehicleSelection::update() {
   int& selected = StaticVariables::selectedBus;
   setLeftRightButtons(selected, 0, static_cast<int>(List.size()) - 1);
+  for (size_t i = 0; i < Names.size(); ++i) setActive(Names[i], static_cast<int>(i) == selected);
   float factor = speed * engine().time().deltaTime;
   if (selected == 0) glideTo(kViewpoints[0], factor);
   if (selected == 1) glideTo(kViewpoints[1], factor);

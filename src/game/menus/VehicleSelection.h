@@ -1,8 +1,8 @@
 // The vehicle selection, on the scene's camera beside its audio service. Left and Right step the
 // selected entry (kept in `StaticVariables::selectedBus`, 0 on entry) and the camera glides to the
 // entry's viewpoint, covering the same share of the remaining way every frame. Each frame only the
-// buttons that lead to another entry are shown. Select loads the gameplay scene 3 s later; Back
-// returns to the level selection.
+// buttons that lead to another entry, and the selected entry's name, are shown. Select loads the gameplay scene 3 s
+// later; Back returns to the level selection.
 #pragma once
 
 #include <string>
@@ -33,7 +33,8 @@ class VehicleSelection : public Component {
   Weak<GameObject> rightButton;
   Weak<GameObject> backButton;
   Weak<GameObject> selectButton;
-  std::vector<Weak<GameObject>> List;  // entry n is shown when n is selected
+  std::vector<Weak<GameObject>> List;   // entry n is shown when n is selected
+  std::vector<Weak<GameObject>> Names;  // entry n's name label: only the selected entry's is shown
   std::string selectSound;
   std::string clickSound;
   int selectedBus = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/log.h"
+#include "game/state/LevelHandOff.h"
 
 namespace furrow::game {
 
@@ -9,6 +10,7 @@ void applyHazards(Component& self, std::span<const HazardRule> rules, Contact co
   for (const HazardRule& rule : rules) {
     if (rule.contact != contact || !other.compareTag(rule.tag)) continue;
     self.log().info(rule.logLine);
+    if (const char* why = handoff::reasonForTag(rule.tag)) handoff::failureReason() = why;
     self.invoke(rule.method, rule.delay);
   }
 }

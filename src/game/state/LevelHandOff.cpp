@@ -43,10 +43,29 @@ void result(Component& self, const char* key, int value, Order order) {
 
 // A pass in the gameplay scene is rated by the level time its controller keeps.
 void pass(Component& self, Order order) {
-  if (auto* level = self.scene().findComponent<MainScript>())
+  if (auto* level = self.scene().findComponent<MainScript>()) {
     writeRating(self.engine(), rate(level->TotalTime, MainScript::targetTime));
+    lastTimes() = LevelTimes{static_cast<float>(level->TotalTime), static_cast<float>(MainScript::targetTime)};
+  }
   result(self, keys::LevelSuccess, 1, order);
 }
 void fail(Component& self, Order order) { result(self, keys::TimesUp, 2, order); }
+
+LevelTimes& lastTimes() {
+  static LevelTimes times;
+  return times;
+}
+
+std::string& failureReason() {
+  static std::string reason;
+  return reason;
+}
+
+const char* reasonForTag(std::string_view tag) {
+  if (tag == "TrafficCar") return kHitByTraffic;
+  if (tag == "fail") return kInWater;
+  if (tag == "Fail") return kHitHazard;
+  return nullptr;
+}
 
 }  // namespace furrow::game::handoff

@@ -3,6 +3,7 @@
 // after a delay, and that method runs the result step (store the result key, load "GameOver").
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace furrow {
@@ -20,13 +21,30 @@ void fade(GameObject& overlay, float alpha = 1.0f, float seconds = kFadeSeconds)
 // Fade (if asked) and the delayed call of `method` on `self`. While a call of `method` is already
 // pending the fade is not started again (the running one finishes on time); the call is always
 // scheduled, and the first one due ends the level.
-void decide(Component& self, GameObject* overlay, bool withFade, std::string_view method,
-            float delay = kResultDelay);
+void decide(Component& self, GameObject* overlay, bool withFade, std::string_view method, float delay = kResultDelay);
 
 // The result steps, in the order the calling component performs them.
 enum class Order { KeyThenLoad, LoadThenKey };
 // "LevelSuccess" := 1, load "GameOver"; in the gameplay scene the stars and earning are written first.
 void pass(Component& self, Order order = Order::KeyThenLoad);
 void fail(Component& self, Order order = Order::KeyThenLoad);  // "TimesUp" := 2, load "GameOver"
+
+// Why the level is being lost, in the player's words, as the results screen says it. The deciding
+// component notes the reason when it decides (the level ends later, after the fade); a level's
+// start clears it. Empty: no reason was noted.
+std::string& failureReason();
+// The level time and target time of the last pass (negative seconds: none yet).
+struct LevelTimes {
+  float seconds = -1, target = 0;
+};
+LevelTimes& lastTimes();
+// The reason for touching a thing with this tag: "TrafficCar", "fail" (water: the pond, the
+// ditch), "Fail" (a hazard); null for other tags.
+const char* reasonForTag(std::string_view tag);
+inline constexpr const char* kCrashed = "You crashed the vehicle.";
+inline constexpr const char* kOutOfFuel = "You ran out of fuel.";
+inline constexpr const char* kHitHazard = "You hit a hazard.";
+inline constexpr const char* kInWater = "You fell in the water.";
+inline constexpr const char* kHitByTraffic = "You were hit by traffic.";
 
 }  // namespace furrow::game::handoff

@@ -1,0 +1,81 @@
+// Whole windowed frames of the shipped game on the software GL driver (Mesa llvmpipe through SDL's
+// offscreen video driver) at 1280x720: each level played by the autopilot, at low quality (blob
+// shadows) and high (the 2048 shadow map), each frame the engine's frame with its render, finished
+// on the GPU. The first second of play is not timed (the static batches and shadow casters are
+// built then). Counters: the median and 95th-percentile frame in milliseconds, the frames a second
+// the median gives, draw calls and triangles of the last frame.
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/Window.h"
+#include "engine/settings.h"
+#include "support/HeadlessGame.h"
+
+namespace furrow::bench {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kWarmUpSeconds = 1, kTimedSeconds = 3;
+
+void LevelFrameAt720p(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  const auto quality = static_cast<GraphicsQuality>(state.range(1));
+  TempDir dir("render-level");
+  auto engine = makeHeadlessEngine(dir.path());
+  platform::preferOffscreenVideo();
+  platform::Window window;
+  platform::WindowConfig wc;
+  wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+  std::string error;
+  if (!window.open(wc, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  platform::GlRenderer renderer(*engine);
+  if (!renderer.init(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  renderer.setViewport(Vec2(kWidth, kHeight));
+  renderer.setQuality(quality);
+  engine->ui().setScreen(Vec2(kWidth, kHeight));
+  engine->setRenderer(&renderer);
+
+  FrameTimes times;
+  for (auto _ : state) {
+    game::StaticVariables::LevelCounter = level;
+    if (!engine->loadSceneNow(game::scenes::Gameplay)) {
+      state.SkipWithError("cannot load the gameplay scene");
+      break;
+    }
+    content::Autopilot pilot(*engine);
+    bool ended = false;
+    pilot.onResult = [&](const content::LevelResult&) { ended = true; };
+    pilot.playCurrent(-1);
+    const float dt = engine->headlessFrameTime();
+    const long warm = static_cast<long>(kWarmUpSeconds / dt), timed = static_cast<long>(kTimedSeconds / dt);
+    for (long f = 0; f < warm + timed && !ended; ++f) {
+      pilot.beforeFrame();
+      auto start = Clock::now();
+      engine->frame(dt);
+      glFinish();
+      if (f >= warm) times.add(secondsSince(start));
+    }
+  }
+  engine->setRenderer(nullptr);
+  double median = times.median() / 1000;
+  state.counters["median_ms"] = median;
+  state.counters["p95_ms"] = times.quantile(0.95) / 1000;
+  state.counters["fps"] = median > 0 ? 1000 / median : 0;
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
+  state.counters["frames"] = static_cast<double>(times.us.size());
+}
+
+void levelsAndQualities(benchmark::internal::Benchmark* b) {
+  for (int level = 1; level <= 10; ++level)
+    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::High}) b->Args({level, static_cast<int>(q)});
+}
+BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace furrow::bench

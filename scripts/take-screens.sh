@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Captures the game's screens into a folder, at one window size, through SDL's offscreen driver:
+#   scripts/take-screens.sh build/app/furrow OUT_DIR WIDTHxHEIGHT [SUFFIX] [FACTOR]
+# (docs/screens: `... docs/screens 1280x720 "" 2` and `... docs/screens 2400x1080 -phone 3`)
+# Each capture is OUT_DIR/<screen><SUFFIX>.png, made FACTOR times smaller (1: as captured) with its
+# colours rounded to 16 levels a channel (scripts/shrink-png.cpp), so the set stays a few MB. The
+# runs use fresh data folders with the interstitial ad switched off (the banner stays), so no
+# full-screen ad covers a screen; graphics quality is high.
+set -euo pipefail
+furrow=$(realpath "$1")
+out=$(realpath -m "$2")
+size=$3
+suffix=${4:-}
+factor=${5:-1}
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+here=$(cd "$(dirname "$0")" && pwd)
+g++ -O2 -std=c++20 -w $(pkg-config --cflags stb) "$here/shrink-png.cpp" -o "$work/shrink-png"
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+# run NAME SCENE LEVEL UNLOCKED SCRIPT: one windowed run of SCRIPT (its `capture X.png` lines name
+# the screens), its pictures moved to OUT_DIR.
+run() {
+  local name=$1 scene=$2 level=$3 unlocked=$4 script=$5
+  # ONLY="settings pause" takes just those runs.
+  if [ -n "${ONLY:-}" ] && [[ " $ONLY " != *" $name "* ]]; then return 0; fi
+  local data="$work/$name"
+  mkdir -p "$data"
+  printf '{"testInterstitialId": "", "interstitialId": ""}\n' >"$data/ads.json"
+  printf '{"quality": "high"}\n' >"$data/settings.json"
+  printf '# furrow progress 1\nUnlockedLevels=%s\n' "$unlocked" >"$data/progress"
+  printf '%s\nquit\n' "$script" >"$data/script.txt"
+  "$furrow" --scene "$scene" --level "$level" --window "$size" --data-dir "$data" --script "$data/script.txt" \
+    >"$data/log.txt" 2>&1 || { echo "run $name failed:"; tail -5 "$data/log.txt"; return 1; }
+  for png in "$data"/*.png; do
+    [ -e "$png" ] || continue
+    "$work/shrink-png" "$png" "$out/$(basename "$png" .png)$suffix.png" "$factor" 16
+  done
+}
+
+run menus MainMenu 1 1 "frames 40
+capture main-menu.png
+frames 2
+click Garage
+frames 60
+capture garage.png
+frames 2"
+run levels LevelSelection 1 4 "frames 40
+capture level-selection.png
+frames 2"
+for n in 1 2 3 4 5 6 7 8 9 10; do
+  run "level$n" Gameplay "$n" "$n" "frames 40
+capture level-$n-start.png
+frames 2
+click OkButton
+frames 2
+autopilot 7
+capture level-$n-play.png
+frames 2"
+done
+# The first pause of a level asks for the location ad; opening the settings first makes the pause
+# the second press, which asks for the interstitial (switched off here).
+run pause Gameplay 3 3 "click OkButton
+frames 20
+autopilot 3
+click Settings
+frames 2
+click Close
+frames 2
+click Pause
+frames 10
+capture pause.png
+frames 2"
+run settings Gameplay 3 3 "frames 40
+click OkButton
+frames 20
+click Settings
+frames 10
+capture settings.png
+frames 2"
+run second-chance Gameplay 2 2 "frames 40
+click OkButton
+frames 5
+drive -1 0
+wait 4
+frames 5
+capture second-chance.png
+frames 2"
+run pass Gameplay 1 1 "click OkButton
+frames 2
+autopilot
+wait 5
+capture results-pass.png
+frames 2"
+# Level 3: the camel backed into the marsh.
+run fail Gameplay 3 3 "frames 40
+click OkButton
+frames 2
+autopilot 20
+axis Vertical -1
+wait 9
+capture results-fail.png
+frames 2"
+run finale Gameplay 10 10 "click OkButton
+frames 2
+autopilot
+wait 5
+capture results-last-level.png
+frames 2"
+ls "$out" | wc -l

@@ -1,0 +1,23 @@
+# Writes the shader sources into one header of string constants, so the program carries its
+# shaders and reads no files for them: mesh.vert.glsl becomes kMeshVert, and so on.
+# Run as: cmake -DOUT=<header> -DSOURCES=<file|file|...> -P embed.cmake
+string(REPLACE "|" ";" files "${SOURCES}")
+set(text "// Made by src/engine/platform/shaders/embed.cmake from the .glsl files beside it; do not edit.\n#pragma once\n\nnamespace furrow::platform::shaders {\n")
+foreach(file IN LISTS files)
+  get_filename_component(name "${file}" NAME)
+  string(REGEX REPLACE "\\.glsl$" "" name "${name}")
+  string(REPLACE "." ";" parts "${name}")
+  set(id "k")
+  foreach(part IN LISTS parts)
+    string(SUBSTRING "${part}" 0 1 first)
+    string(TOUPPER "${first}" first)
+    string(SUBSTRING "${part}" 1 -1 rest)
+    string(APPEND id "${first}${rest}")
+  endforeach()
+  file(READ "${file}" source)
+  string(APPEND text "inline constexpr const char* ${id} = R\"glsl(${source})glsl\";\n")
+endforeach()
+string(APPEND text "}  // namespace furrow::platform::shaders\n")
+file(WRITE "${OUT}.tmp" "${text}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

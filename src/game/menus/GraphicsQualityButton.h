@@ -1,0 +1,28 @@
+// The settings screen's graphics choice: each press switches between low quality (blob shadows,
+// no particles: the cheapest frames) and high (the sun's shadow map, particles), and the label
+// says which is in use. The choice is `Settings::chosenQuality`; the windowed game hands it to the
+// renderer and keeps it in the settings file.
+#pragma once
+
+#include "engine/component.h"
+#include "engine/registry.h"
+
+namespace furrow {
+class Text;
+}
+
+namespace furrow::game {
+
+class GraphicsQualityButton : public Component {
+ public:
+  Weak<Text> label;  // shows "Graphics: low" or "Graphics: high"
+
+  static void describe(Type<GraphicsQualityButton>& t);
+  void start() override;
+  void Toggle();
+
+ private:
+  void show();
+};
+
+}  // namespace furrow::game
