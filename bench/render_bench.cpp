@@ -85,8 +85,11 @@ struct World {
           { "name": "W4", "position": [-1, -0.4, -1], "components": [ { "type": "MeshRenderer", "mesh": "wheel", "material": "plain" } ] } ] },
       { "name": "HUD", "components": [ { "type": "Canvas" } ], "children": [)";
     for (int i = 0; i < 6; ++i)
-      json += std::string(i ? "," : "") + R"({ "name": "B", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
-              std::to_string(120 + i * 170) + R"(, 80], "sizeDelta": [150, 90] }, { "type": "Image", "color": [0.2, 0.4, 0.9, 0.9] }, { "type": "Button" } ],
+      json +=
+          std::string(i ? "," : "") +
+          R"({ "name": "B", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
+          std::to_string(120 + i * 170) +
+          R"(, 80], "sizeDelta": [150, 90] }, { "type": "Image", "color": [0.2, 0.4, 0.9, 0.9] }, { "type": "Button" } ],
                 "children": [ { "name": "T", "components": [ { "type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] }, { "type": "Text", "text": "Button", "fontSize": 30, "color": [1, 1, 1, 1] } ] } ] })";
     json += "] } ] }";
     std::string loadError;
@@ -121,7 +124,8 @@ struct World {
   // The left and right ends of a wheel's mark edge `s` metres into a run.
   std::pair<Vec3, Vec3> edgeAt(int wheel, int run, float s) const {
     bool back = run % 2 == 1;
-    float lane = -30 + static_cast<float>(run % 25) * 2.4f + (wheel % 2 ? 0.9f : -0.9f) + static_cast<float>(wheel / 2) * 0.05f;
+    float lane =
+        -30 + static_cast<float>(run % 25) * 2.4f + (wheel % 2 ? 0.9f : -0.9f) + static_cast<float>(wheel / 2) * 0.05f;
     float k = 2 * kPi / 25;
     float weave = winding ? 0.4f : 0.0f;
     float z = back ? 58 - s : s - 2;
@@ -251,7 +255,11 @@ void FrameAt720pWhileTheTrailGrows(benchmark::State& state) {
   report(state, w);
   state.counters["marks_sent_per_frame"] = static_cast<double>(w.renderer->stats().marksWritten);
 }
-BENCHMARK(FrameAt720pWhileTheTrailGrows)->Unit(benchmark::kMillisecond)->MinTime(2)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(FrameAt720pWhileTheTrailGrows)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The first frame with a 36,000-mark trail: every mark read and sent once.
 void FirstFrameWithA36000MarkTrail(benchmark::State& state) {
@@ -269,7 +277,11 @@ void FirstFrameWithA36000MarkTrail(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(FirstFrameWithA36000MarkTrail)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(FirstFrameWithA36000MarkTrail)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace furrow

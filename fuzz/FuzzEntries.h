@@ -115,7 +115,8 @@ inline Problem progressReader(std::string_view input) {
   if (warned > 1) return "reading warned " + std::to_string(warned) + " times";
   bool kept = std::filesystem::exists(dir / "progress.damaged");
   if (kept != (warned == 1)) return kept ? "kept a copy of an intact file" : "a damaged file was not kept";
-  if (kept && detail::readBytes(dir / "progress.damaged") != input) return "the kept copy differs from the damaged file";
+  if (kept && detail::readBytes(dir / "progress.damaged") != input)
+    return "the kept copy differs from the damaged file";
 
   prefs.setInt("fuzz.probe", 7);
   expected.insert_or_assign("fuzz.probe", 7);
@@ -186,7 +187,7 @@ inline Problem scriptReader(std::string_view input) {
 }
 
 inline constexpr Entry kEntries[] = {
-    {"scene_loader", sceneLoader},   {"progress", progressReader}, {"settings", settingsReader},
+    {"scene_loader", sceneLoader},     {"progress", progressReader},  {"settings", settingsReader},
     {"ad_settings", adSettingsReader}, {"web_links", webLinksReader}, {"script", scriptReader},
 };
 

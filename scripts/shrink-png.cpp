@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         for (int dy = 0; dy < f; ++dy)
           for (int dx = 0; dx < f; ++dx) sum += in[(static_cast<size_t>(y * f + dy) * w + (x * f + dx)) * 3 + c];
         float v = static_cast<float>(sum) / static_cast<float>(f * f);
-        out[(static_cast<size_t>(y) * ow + x) * 3 + c] = static_cast<unsigned char>(std::lround(std::round(v / step) * step));
+        out[(static_cast<size_t>(y) * ow + x) * 3 + c] =
+            static_cast<unsigned char>(std::lround(std::round(v / step) * step));
       }
   stbi_image_free(in);
   stbi_write_png_compression_level = 9;

@@ -15,8 +15,7 @@ void Animation::describe(Type<Animation>& t) {
 
 bool Animation::has(const std::string& clip) {
   if (std::find(clips.begin(), clips.end(), clip) != clips.end()) return true;
-  if (reported_.insert(clip).second)
-    log().error("animation: '" + gameObject().path() + "' has no clip '" + clip + "'");
+  if (reported_.insert(clip).second) log().error("animation: '" + gameObject().path() + "' has no clip '" + clip + "'");
   return false;
 }
 

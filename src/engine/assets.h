@@ -106,7 +106,8 @@ class Assets {
   bool has(AssetKind kind, const std::string& name) const;
 
  private:
-  template <class M> static auto get(const M& m, const std::string& n) -> decltype(m.begin()->second.get()) {
+  template <class M>
+  static auto get(const M& m, const std::string& n) -> decltype(m.begin()->second.get()) {
     auto it = m.find(n);
     return it == m.end() ? nullptr : it->second.get();
   }

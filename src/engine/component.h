@@ -37,7 +37,10 @@ class Component {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
-  template <class T> T* getComponent() const { return object_->getComponent<T>(); }
+  template <class T>
+  T* getComponent() const {
+    return object_->getComponent<T>();
+  }
 
   // The registered type of this component (set when it is attached); null for an unregistered class.
   const TypeInfo* type() const { return type_; }

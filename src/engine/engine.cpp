@@ -8,10 +8,10 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/check.h"
+#include "engine/files.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/registry.h"
-#include "engine/files.h"
 #include "engine/scene_loader.h"
 #include "engine/systems.h"
 #include "engine/trace.h"
@@ -332,7 +332,8 @@ void Engine::runStarts() {
 }
 
 namespace {
-template <class Fn> void eachTicking(Scene& scene, Fn fn) {
+template <class Fn>
+void eachTicking(Scene& scene, Fn fn) {
   const auto& list = scene.tickingComponents();
   size_t n = list.size();  // components added during the pass wait for the next one
   for (size_t i = 0; i < n && i < list.size(); ++i) {
@@ -343,8 +344,8 @@ template <class Fn> void eachTicking(Scene& scene, Fn fn) {
 }  // namespace
 
 void Engine::runFixedSteps() {
-  auto scaledNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaTime) *
-                                                    static_cast<double>(time_.timeScale) * 1e9));
+  auto scaledNs = static_cast<int64_t>(
+      std::llround(static_cast<double>(time_.unscaledDeltaTime) * static_cast<double>(time_.timeScale) * 1e9));
   time_.accumulatorNs += std::max<int64_t>(scaledNs, 0);
   int64_t steps = time_.accumulatorNs / Time::kFixedStepNs;
   if (steps > Time::kMaxStepsPerFrame) {

@@ -51,10 +51,10 @@ struct Time {
   static constexpr int64_t kFixedStepNs = 20'000'000;
   static constexpr int kMaxStepsPerFrame = 12;  // 0.24 s; a longer frame drops the rest
 
-  float timeScale = 1;         // global: survives scene changes
-  float deltaTime = 0;         // scaled; the fixed step inside fixed updates
+  float timeScale = 1;  // global: survives scene changes
+  float deltaTime = 0;  // scaled; the fixed step inside fixed updates
   float unscaledDeltaTime = 0;
-  double time = 0;             // scaled seconds since start
+  double time = 0;  // scaled seconds since start
   double unscaledTime = 0;
   long frameCount = 0;
   bool inFixedStep = false;

@@ -76,8 +76,6 @@ void Input::endFrame() {
   buttonsPressed_.clear();
 }
 
-void Input::clear() {
-  *this = Input();
-}
+void Input::clear() { *this = Input(); }
 
 }  // namespace furrow

@@ -108,30 +108,35 @@ class GameObject {
   const Transform& transform() const { return transform_; }
   Scene& scene() const { return scene_; }
 
-  template <class T> T* getComponent() const {
+  template <class T>
+  T* getComponent() const {
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
-  template <class T> std::vector<T*> getComponents() const {
+  template <class T>
+  std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     return out;
   }
-  template <class T> T* getComponentInChildren() const {
+  template <class T>
+  T* getComponentInChildren() const {
     if (auto* t = getComponent<T>()) return t;
     for (auto& ch : children_)
       if (auto* t = ch->getComponentInChildren<T>()) return t;
     return nullptr;
   }
-  template <class T> T* getComponentInParent() const {
+  template <class T>
+  T* getComponentInParent() const {
     for (const GameObject* o = this; o; o = o->parent_)
       if (auto* t = o->getComponent<T>()) return t;
     return nullptr;
   }
   // Adds a component made in code. Its awake and enable hooks run at once if the object is active.
-  template <class T, class... Args> T& addComponent(Args&&... args) {
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     attach(std::move(c));

@@ -71,8 +71,7 @@ bool readColor(Color& c, const Json& j, std::string& e) {
   if (j.is_string()) {
     auto s = j.get<std::string>();
     unsigned v = 0;
-    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-        std::sscanf(s.c_str() + 1, "%x", &v) == 1) {
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && std::sscanf(s.c_str() + 1, "%x", &v) == 1) {
       if (s.size() == 7) v = (v << 8) | 0xff;
       c = Color{((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
                 (v & 0xff) / 255.0f};

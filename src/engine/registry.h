@@ -75,7 +75,8 @@ namespace detail {
 // Field codecs for each supported member type. Each reads a scene-file value into a member (false
 // and `e` set when the value does not fit) and writes a member back. They are defined in
 // registry.cpp, so that this header needs only the JSON library's declarations.
-template <class V> struct Codec;
+template <class V>
+struct Codec;
 #define FURROW_CODEC(V, KIND)                                                 \
   template <>                                                                 \
   struct Codec<V> {                                                           \
@@ -122,7 +123,8 @@ struct Codec<Weak<C>> {
 bool readList(const Json& j, std::string& e, const std::function<bool(const Json& item, std::string& e)>& item);
 void makeList(Json& out);
 Json& appendItem(Json& list);
-template <class V> struct Codec<std::vector<V>> {
+template <class V>
+struct Codec<std::vector<V>> {
   static constexpr const char* kind = "list";
   static bool read(std::vector<V>& v, const Json& j, FieldContext& c, std::string& e) {
     std::vector<V> items;
@@ -147,7 +149,8 @@ bool readAssetName(const Json& j, AssetKind kind, FieldContext& ctx, std::string
 void writeText(const std::string& v, Json& out);
 }  // namespace detail
 
-template <class T> class Type {
+template <class T>
+class Type {
  public:
   explicit Type(TypeInfo& info) : info_(info) {}
 
@@ -226,7 +229,8 @@ class Registry {
  public:
   // Adds a type once. A second type under a name already taken is a programmer error: the first
   // entry stays (other entries and loaded components point at it) and the second is not added.
-  template <class T> const TypeInfo& add(std::string name) {
+  template <class T>
+  const TypeInfo& add(std::string name) {
     auto info = std::make_unique<TypeInfo>();
     info->name = std::move(name);
     info->cppType = typeid(T);
@@ -263,7 +267,8 @@ struct Binding {
 };
 
 namespace detail {
-template <> struct Codec<Binding> {
+template <>
+struct Codec<Binding> {
   static constexpr const char* kind = "binding";
   static bool read(Binding& v, const Json& j, FieldContext& c, std::string& e);
   static void write(const Binding& v, Json& out);

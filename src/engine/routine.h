@@ -14,7 +14,7 @@ class Routine {
  public:
   struct promise_type {
     Engine* engine = nullptr;
-    double wakeAt = 0;  // scaled seconds
+    double wakeAt = 0;   // scaled seconds
     long wakeFrame = 0;  // for a wait of one frame
     bool nextFrame = false;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }

@@ -60,7 +60,8 @@ class Scene {
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   // The first active and enabled component of type T (or a type derived from it) in add order.
-  template <class T> T* findComponent() const {
+  template <class T>
+  T* findComponent() const {
     T* found = nullptr;
     visit<T>([&](T& t) {
       if (t.isActiveAndEnabled()) found = &t;
@@ -70,7 +71,8 @@ class Scene {
   }
   // Every component of type T (or derived from it), active or not, in add order. The cost grows
   // with the answer, not with the scene: the scene keeps one list per type.
-  template <class T> std::vector<T*> findComponents() const {
+  template <class T>
+  std::vector<T*> findComponents() const {
     std::vector<T*> out;
     visit<T>([&](T& t) {
       out.push_back(&t);
@@ -80,14 +82,16 @@ class Scene {
   }
   // Calls `fn` with each component of type T (or derived from it) in add order, without a copy.
   // Components `fn` adds are not visited.
-  template <class T, class Fn> void eachComponent(Fn&& fn) const {
+  template <class T, class Fn>
+  void eachComponent(Fn&& fn) const {
     visit<T>([&](T& t) {
       fn(t);
       return false;
     });
   }
   // The lists of exact types whose components are T or derived from it (usually one).
-  template <class T> const std::vector<ComponentList*>& typeLists() const {
+  template <class T>
+  const std::vector<ComponentList*>& typeLists() const {
     static_assert(std::is_base_of_v<Component, T>);
     return listsFor(std::type_index(typeid(T)),
                     [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
@@ -124,7 +128,8 @@ class Scene {
   const std::vector<ComponentList*>& listsFor(std::type_index type, Matcher matches) const;
   void decide(ComponentList& list, const Component& sample) const;
   // Visits the components of T in add order until `fn` returns true.
-  template <class T, class Fn> void visit(Fn&& fn) const {
+  template <class T, class Fn>
+  void visit(Fn&& fn) const {
     const std::vector<ComponentList*>& lists = typeLists<T>();
     if (lists.empty()) return;
     if (lists.size() == 1) {

@@ -185,7 +185,8 @@ void SceneBuild::expandEntry(const Json& entry, std::vector<Json>& out, const st
     const Json& g = entry["grid"];
     Vec3 origin{0, 0, 0}, step{1, 1, 1};
     if (!g.is_object()) return fail(where, "\"grid\" must be {\"origin\", \"step\", \"count\"}");
-    if (g.contains("origin") && !detail::readFloats(g["origin"], &origin.x, 3, e)) return fail(where, "grid origin: " + e);
+    if (g.contains("origin") && !detail::readFloats(g["origin"], &origin.x, 3, e))
+      return fail(where, "grid origin: " + e);
     if (g.contains("step") && !detail::readFloats(g["step"], &step.x, 3, e)) return fail(where, "grid step: " + e);
     if (!g.contains("count") || !g["count"].is_array() || g["count"].size() < 2 || g["count"].size() > 3)
       return fail(where, "grid count must be [along x, along z] or [x, z, y]");

@@ -20,7 +20,8 @@ constexpr const char* kQualityNames[] = {"low", "medium", "high"};
 // A settings file holds a few short values; anything much larger is not one.
 constexpr size_t kMaxBytes = 64 * 1024;
 
-template <class E, size_t N> bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
+template <class E, size_t N>
+bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
   if (!j.is_string()) return false;
   for (size_t i = 0; i < N; ++i)
     if (j == names[i]) return out = static_cast<E>(i), true;

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace furrow {
 
@@ -22,7 +23,10 @@ class Trace {
   void keepInMemory(bool on) { keep_ = on; }
   bool active() const { return file_ != nullptr || keep_; }
 
-  void setClock(long frame, double seconds) { frame_ = frame; seconds_ = seconds; }
+  void setClock(long frame, double seconds) {
+    frame_ = frame;
+    seconds_ = seconds;
+  }
   // Adds "f" and "t" and writes the event.
   void event(nlohmann::json ev);
 

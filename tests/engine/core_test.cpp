@@ -96,14 +96,13 @@ TEST_F(Core, HooksRunInContractOrderAcrossSceneAndForMidFrameActivation) {
   EXPECT_EQ(gEvents, atLoad);
   gEvents.clear();
   world.frames(2);  // the first frame of 1/60 s runs no fixed step; the second does
-  std::vector<std::string> expected = {
-      "A:start", "B:start",                 // before the first update of frame 1
-      "A:update", "L:awake", "L:enable",    // activation inside setActive
-      "B:update",
-      "L:start",                            // a component woken mid-update starts before late update
-      "A:late", "B:late", "L:late",
-      "A:fixed", "B:fixed", "L:fixed",      // frame 2: first fixed step
-      "L:update"};
+  std::vector<std::string> expected = {"A:start",  "B:start",              // before the first update of frame 1
+                                       "A:update", "L:awake", "L:enable",  // activation inside setActive
+                                       "B:update",
+                                       "L:start",  // a component woken mid-update starts before late update
+                                       "A:late",   "B:late",  "L:late",
+                                       "A:fixed",  "B:fixed", "L:fixed",  // frame 2: first fixed step
+                                       "L:update"};
   EXPECT_EQ(gEvents, expected);
 }
 
@@ -327,7 +326,8 @@ TEST_F(Core, SceneFileErrorsNameTheirPlace) {
       {R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "B", "components": [{"type": "Button", "onClick": [{"object": "/A", "call": "Probe.Ping"}]}]}]})",
        "SCENE: T: /B: Button: onClick: item 0: binding: '/A' names 2 objects; give them different names"},
       {R"({"objects": [{"nam": "A"}]})", "SCENE: T: /?: every object needs a \"name\""},
-      {R"({"objects": [{"prefab": "Tree", "positions": [[0, 0, 0]]}]})", "SCENE: T: objects[0]: no prefab named 'Tree'"},
+      {R"({"objects": [{"prefab": "Tree", "positions": [[0, 0, 0]]}]})",
+       "SCENE: T: objects[0]: no prefab named 'Tree'"},
       {R"({"objects": )", "SCENE: T: (file): not valid JSON"},
   };
   for (auto& c : cases) {
@@ -393,9 +393,9 @@ TEST(EulerConventions, ApplyZThenXThenYAndReadBackInRange) {
     Vec3 euler;
     Vec3 forward;
   } cases[] = {
-      {{0, 90, 0}, {1, 0, 0}},    // yaw turns forward towards right
-      {{90, 0, 0}, {0, -1, 0}},   // pitch turns forward down
-      {{0, 0, 90}, {0, 0, 1}},    // roll keeps forward
+      {{0, 90, 0}, {1, 0, 0}},   // yaw turns forward towards right
+      {{90, 0, 0}, {0, -1, 0}},  // pitch turns forward down
+      {{0, 0, 90}, {0, 0, 1}},   // roll keeps forward
   };
   for (auto& c : cases) {
     Vec3 f = fromEuler(c.euler) * Vec3(0, 0, 1);

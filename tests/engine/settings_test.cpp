@@ -14,9 +14,8 @@ namespace {
 class SettingsTest : public ::testing::Test {
  protected:
   SettingsTest() {
-    dir = (std::filesystem::temp_directory_path() /
-           ("furrow-settings-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+    dir = (std::filesystem::temp_directory_path() / ("furrow-settings-" + std::to_string(getpid()) + "-" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name()))
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);

@@ -22,7 +22,9 @@ std::vector<float> lineHeights(const std::vector<platform::GlyphQuad>& quads) {
 
 TEST(FontTest, Utf8IsDecodedAndBadBytesAreReplaced) {
   EXPECT_EQ(platform::decodeUtf8("aé€"), (std::vector<uint32_t>{'a', 0xE9, 0x20AC}));
-  EXPECT_EQ(platform::decodeUtf8("a\xff" "b"), (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
+  EXPECT_EQ(platform::decodeUtf8("a\xff"
+                                 "b"),
+            (std::vector<uint32_t>{'a', 0xFFFD, 'b'}));
   EXPECT_EQ(platform::decodeUtf8("\xe2\x82"), (std::vector<uint32_t>{0xFFFD, 0xFFFD})) << "cut short";
 }
 
@@ -62,8 +64,8 @@ TEST_F(LoadedFontTest, AlignmentPlacesTheLine) {
   EXPECT_NEAR(mid, kBox.center().x, 5);
   // Twice the size, twice as wide.
   auto big = font.layout("Menu", 80, Rect{{0, 0}, {1000, 300}}, Text::Align::Left);
-  EXPECT_NEAR(big.back().rect.max.x - big.front().rect.min.x,
-              2 * (left.back().rect.max.x - left.front().rect.min.x), 4);
+  EXPECT_NEAR(big.back().rect.max.x - big.front().rect.min.x, 2 * (left.back().rect.max.x - left.front().rect.min.x),
+              4);
 }
 
 TEST_F(LoadedFontTest, CharactersTheAtlasLacksShowAsQuestionMarks) {

@@ -56,7 +56,7 @@ TEST_F(MarkTrailsTest, BendsGapsAndOtherMaterialsStartNewQuads) {
   for (int i = 0; i < 10; ++i) mark(0, static_cast<float>(i) * 0.5f);
   mark(0, 5, 0.05f);  // turning: off the row's line
   mark(0, 5.5f);
-  mark(0, 7);         // a gap
+  mark(0, 7);  // a gap
   mark(0, 7.5f, 0, "skid");
   walk();
   EXPECT_EQ(trails.markCount(), 14u);

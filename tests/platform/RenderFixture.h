@@ -63,7 +63,7 @@ Mesh planeMesh(float size, Color c = {});
 
 }  // namespace furrow::test
 
-#define FURROW_REQUIRE_GL(render)                                               \
-  do {                                                                          \
+#define FURROW_REQUIRE_GL(render)                                                             \
+  do {                                                                                        \
     if (!(render).ready()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << (render).whyNot(); \
   } while (false)

@@ -62,12 +62,19 @@ class SdlInputTest : public ::testing::Test {
 };
 
 TEST_F(SdlInputTest, KeysHaveTheEngineNames) {
-  const std::pair<SDL_Scancode, const char*> cases[] = {
-      {SDL_SCANCODE_LEFT, "LeftArrow"}, {SDL_SCANCODE_RIGHT, "RightArrow"}, {SDL_SCANCODE_UP, "UpArrow"},
-      {SDL_SCANCODE_DOWN, "DownArrow"}, {SDL_SCANCODE_W, "W"},             {SDL_SCANCODE_H, "H"},
-      {SDL_SCANCODE_SPACE, "Space"},    {SDL_SCANCODE_ESCAPE, "Escape"},   {SDL_SCANCODE_AC_BACK, "Escape"},
-      {SDL_SCANCODE_0, "0"},            {SDL_SCANCODE_7, "7"},             {SDL_SCANCODE_F11, "F11"},
-      {SDL_SCANCODE_LSHIFT, "LeftShift"}};
+  const std::pair<SDL_Scancode, const char*> cases[] = {{SDL_SCANCODE_LEFT, "LeftArrow"},
+                                                        {SDL_SCANCODE_RIGHT, "RightArrow"},
+                                                        {SDL_SCANCODE_UP, "UpArrow"},
+                                                        {SDL_SCANCODE_DOWN, "DownArrow"},
+                                                        {SDL_SCANCODE_W, "W"},
+                                                        {SDL_SCANCODE_H, "H"},
+                                                        {SDL_SCANCODE_SPACE, "Space"},
+                                                        {SDL_SCANCODE_ESCAPE, "Escape"},
+                                                        {SDL_SCANCODE_AC_BACK, "Escape"},
+                                                        {SDL_SCANCODE_0, "0"},
+                                                        {SDL_SCANCODE_7, "7"},
+                                                        {SDL_SCANCODE_F11, "F11"},
+                                                        {SDL_SCANCODE_LSHIFT, "LeftShift"}};
   for (auto [code, name] : cases) {
     EXPECT_EQ(platform::SdlInput::keyName(code), name);
     send(key(code, true));
@@ -128,7 +135,7 @@ TEST_F(SdlInputTest, MouseAndFingersArePointersFromTheBottomLeftInPixels) {
     int id;
     Vec2 at;
   };
-  const Want want[] = {{K::Down, 0, {200, 620}}, {K::Move, 0, {220, 600}}, {K::Up, 0, {220, 600}},
+  const Want want[] = {{K::Down, 0, {200, 620}}, {K::Move, 0, {220, 600}},  {K::Up, 0, {220, 600}},
                        {K::Down, 2, {0, 720}},   {K::Down, 10, {320, 180}}, {K::Down, 11, {640, 360}},
                        {K::Up, 10, {320, 180}},  {K::Down, 10, {1280, 0}}};
   ASSERT_EQ(events.size(), std::size(want));
@@ -193,11 +200,10 @@ TEST(TiltSteer, TurningTheDeviceLikeAWheelSteers) {
     bool flipped;
     float lo, hi;
   };
-  const Case cases[] = {
-      {0, false, 0, 0},        {2, false, 0, 0},  // a hand's tremble is straight ahead
-      {15, false, 0.4f, 0.5f}, {-15, false, -0.5f, -0.4f},
-      {30, false, 1, 1},       {60, false, 1, 1},  // past a full lock it stays there
-      {15, true, -0.5f, -0.4f}};
+  const Case cases[] = {{0, false, 0, 0},        {2, false, 0, 0},  // a hand's tremble is straight ahead
+                        {15, false, 0.4f, 0.5f}, {-15, false, -0.5f, -0.4f},
+                        {30, false, 1, 1},       {60, false, 1, 1},  // past a full lock it stays there
+                        {15, true, -0.5f, -0.4f}};
   for (const Case& c : cases) {
     float a = c.degrees * kDegToRad;
     const float accel[3] = {0, 9.81f * std::sin(a), 9.81f * std::cos(a)};

@@ -43,7 +43,7 @@ bool writeFile(const fs::path& path, const std::string& text) {
 struct Session {
   std::vector<std::string> warnings;
   bool level1Passed = false;
-  int earning = 0;  // what level 1 paid
+  int earning = 0;                                   // what level 1 paid
   std::map<std::string, int, std::less<>> progress;  // the store as the session ended
 
   int warningsNaming(const std::string& text) const {
@@ -117,8 +117,8 @@ const Damage kDamages[] = {
     {"BinaryGarbage", garbage(4096), garbage(4096), garbage(4096), kProgressHeader + garbage(4096), true, 0},
     {"VeryLongLine", kLongLine, kLongLine, kLongLine, kProgressHeader + "ToatlEarning=777\n" + kLongLine + "\n", true,
      777},
-    {"HugeNumbers", R"({"musicVolume": 1e400, "steering": "wheel"})", R"({"testMode": 1e400})",
-     R"({"privacy": 1e400})", kProgressHeader + "ToatlEarning=777\nUnlockedLevels=99999999999999999999\n", true, 777},
+    {"HugeNumbers", R"({"musicVolume": 1e400, "steering": "wheel"})", R"({"testMode": 1e400})", R"({"privacy": 1e400})",
+     kProgressHeader + "ToatlEarning=777\nUnlockedLevels=99999999999999999999\n", true, 777},
     {"Negative", R"({"effectsVolume": -1})", R"({"testMode": -1})", R"({"store": -1})",
      kProgressHeader + "ToatlEarning=-100\nUnlockedLevels=-5\nOneStars=-1\n", false, -100},
     {"OutOfRange", R"({"quality": "ultra", "effectsVolume": 2})", R"({"bannerId": ["not", "a", "text"]})",
@@ -129,7 +129,8 @@ const Damage kDamages[] = {
 class DamagedFiles : public ::testing::TestWithParam<Damage> {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("furrow-hostile-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() /
+           ("furrow-hostile-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

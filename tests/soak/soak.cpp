@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
     engine.log().setEchoLevel(LogLevel::Warning);
     engine.setPhysics(makePhysics(engine));
     content::makeAssets(engine);
-    if (engine.buildList().entries().empty() || !engine.loadSceneNow(engine.buildList().entries().front().names.front())) {
+    if (engine.buildList().entries().empty() ||
+        !engine.loadSceneNow(engine.buildList().entries().front().names.front())) {
       std::fprintf(stderr, "furrow_soak: cannot start the game from %s\n", config.scenesDir.c_str());
       return 1;
     }
@@ -149,8 +150,9 @@ int main(int argc, char** argv) {
       }
       measure(engine, f);
       figures.push_back(f);
-      std::printf("run %d: %d levels passed in %.1f s; main menu with %zu objects, %zu calls, %zu routines, RSS %.1f MiB\n",
-                  run, f.passed, f.wallSeconds, f.objects, f.calls, f.routines, f.rss);
+      std::printf(
+          "run %d: %d levels passed in %.1f s; main menu with %zu objects, %zu calls, %zu routines, RSS %.1f MiB\n",
+          run, f.passed, f.wallSeconds, f.objects, f.calls, f.routines, f.rss);
       std::fflush(stdout);
       auto fail = [&](const std::string& what) {
         std::printf("run %d: %s\n", run, what.c_str());

@@ -41,7 +41,8 @@ class SceneFixture {
   void seconds(float s) { engine_->runSeconds(s); }
   // Finds an object by name or path, active or not; fails the test (LookupFailed) if there is none.
   GameObject& object(std::string_view nameOrPath);
-  template <class T> T& component(std::string_view nameOrPath) {
+  template <class T>
+  T& component(std::string_view nameOrPath) {
     T* c = object(nameOrPath).getComponent<T>();
     if (!c) throw LookupFailed("no such component on '" + std::string(nameOrPath) + "'");
     return *c;

@@ -22,8 +22,8 @@ enum Part { kTorso, kHead, kArmL, kArmR, kLegL, kLegR, kParts };
 const std::array<const char*, kParts> kPartNames = {"torso", "head", "arm_l", "arm_r", "leg_l", "leg_r"};
 
 struct Move {
-  Vec3 turn{0};   // Euler degrees about the part's own axes, after its rest rotation
-  Vec3 shift{0};  // metres, added to its rest position
+  Vec3 turn{0};    // Euler degrees about the part's own axes, after its rest rotation
+  Vec3 shift{0};   // metres, added to its rest position
   float sink = 0;  // a share of its rest height taken off (lying down works for any body size)
 };
 using Pose = std::array<Move, kParts>;
@@ -160,9 +160,13 @@ struct ClipSpec {
 };
 
 const ClipSpec kClips[] = {
-    {"Walk", 1.0f, true, walk},           {"Idle", 2.0f, true, idle},     {"idle2", 2.0f, true, lookAround},
-    {"Rest Lying", 1.0f, false, lieDown}, {"1h_attack2", 0.8f, true, swingAttack},
-    {"jump", 1.0f, false, jumpUp},        {"H2H_punch", 0.6f, true, punch},
+    {"Walk", 1.0f, true, walk},
+    {"Idle", 2.0f, true, idle},
+    {"idle2", 2.0f, true, lookAround},
+    {"Rest Lying", 1.0f, false, lieDown},
+    {"1h_attack2", 0.8f, true, swingAttack},
+    {"jump", 1.0f, false, jumpUp},
+    {"H2H_punch", 0.6f, true, punch},
 };
 
 }  // namespace
@@ -173,7 +177,7 @@ void makeAnimations(Assets& out) {
     clip.length = c.length;
     clip.pose = [shape = c](GameObject& root, float t, float weight) {
       float share = shape.loops ? std::fmod(std::max(t, 0.0f), shape.length) / shape.length
-                               : std::clamp(t / shape.length, 0.0f, 1.0f);
+                                : std::clamp(t / shape.length, 0.0f, 1.0f);
       apply(root, shape.at(share), weight);
     };
     out.addAnimation(c.name, std::move(clip));

@@ -13,7 +13,9 @@ float cross2(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
 }  // namespace
 
-Shape none() { return {[](Vec2) { return 1e9f; }, Vec2(1e9f), Vec2(-1e9f)}; }
+Shape none() {
+  return {[](Vec2) { return 1e9f; }, Vec2(1e9f), Vec2(-1e9f)};
+}
 
 Shape circle(Vec2 c, float r) {
   return {[c, r](Vec2 p) { return glm::length(p - c) - r; }, c - Vec2(r), c + Vec2(r)};
@@ -51,7 +53,7 @@ Shape polygon(std::vector<Vec2> v) {
               Vec2 e = v[j] - v[i], w = p - v[i];
               Vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
               d = std::min(d, glm::dot(b, b));
-              bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = cross2(e, w) > 0;
+              bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = cross2(e, w)> 0;
               if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) inside = !inside;
             }
             return (inside ? -1.0f : 1.0f) * std::sqrt(d);
@@ -96,7 +98,8 @@ Shape uniteAll(std::vector<Shape> parts) {
   // A balanced tree, so a pixel visits only the few parts whose boxes are near it.
   while (parts.size() > 1) {
     std::vector<Shape> next;
-    for (size_t i = 0; i + 1 < parts.size(); i += 2) next.push_back(unite(std::move(parts[i]), std::move(parts[i + 1])));
+    for (size_t i = 0; i + 1 < parts.size(); i += 2)
+      next.push_back(unite(std::move(parts[i]), std::move(parts[i + 1])));
     if (parts.size() % 2) next.push_back(std::move(parts.back()));
     parts = std::move(next);
   }
@@ -131,7 +134,8 @@ Shape mirrorX(Shape s, float axis) {
 Canvas::Canvas(int width, int height, float unit)
     : width_(width), height_(height), unit_(unit), px_(static_cast<size_t>(width) * height, Vec4(1, 1, 1, 0)) {}
 
-template <class ColourAt> void Canvas::cover(const Shape& s, ColourAt colourAt, bool eraseMode) {
+template <class ColourAt>
+void Canvas::cover(const Shape& s, ColourAt colourAt, bool eraseMode) {
   // Only the pixels of the shape's box (and one more for the soft edge) are visited.
   auto clampTo = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit))); };
   int x0 = clampTo(std::floor(s.lo.x * unit_) - 1, width_), x1 = clampTo(std::ceil(s.hi.x * unit_) + 1, width_);
@@ -184,20 +188,25 @@ template <class ColourAt> void Canvas::cover(const Shape& s, ColourAt colourAt, 
 }
 
 void Canvas::paint(const Shape& s, Color c) {
-  cover(s, [c](Vec2) { return c; }, false);
+  cover(
+      s, [c](Vec2) { return c; }, false);
 }
 
 void Canvas::paintShaded(const Shape& s, Color top, Color bottom) {
   float y0 = s.lo.y, span = std::max(s.hi.y - s.lo.y, 1e-6f);
-  cover(s, [&](Vec2 p) {
-    float t = std::clamp((p.y - y0) / span, 0.0f, 1.0f);
-    return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
-                 top.a + (bottom.a - top.a) * t};
-  }, false);
+  cover(
+      s,
+      [&](Vec2 p) {
+        float t = std::clamp((p.y - y0) / span, 0.0f, 1.0f);
+        return Color{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
+                     top.a + (bottom.a - top.a) * t};
+      },
+      false);
 }
 
 void Canvas::erase(const Shape& s) {
-  cover(s, [](Vec2) { return Color{}; }, true);
+  cover(
+      s, [](Vec2) { return Color{}; }, true);
 }
 
 void Canvas::copyTo(Image8& atlas, int x, int y) const {

@@ -29,7 +29,7 @@ Shape unite(Shape a, Shape b);
 Shape uniteAll(std::vector<Shape> parts);
 Shape intersect(Shape a, Shape b);
 Shape subtract(Shape a, Shape b);
-Shape grow(Shape s, float by);     // the outline moved out by `by` (rounds corners)
+Shape grow(Shape s, float by);       // the outline moved out by `by` (rounds corners)
 Shape outline(Shape s, float half);  // a band `half` either side of the outline
 Shape mirrorX(Shape s, float axis);
 
@@ -51,7 +51,8 @@ class Canvas {
   void copyTo(Image8& atlas, int x, int y) const;
 
  private:
-  template <class ColourAt> void cover(const Shape& s, ColourAt colourAt, bool eraseMode);
+  template <class ColourAt>
+  void cover(const Shape& s, ColourAt colourAt, bool eraseMode);
   int width_, height_;
   float unit_;
   std::vector<Vec4> px_;  // straight colour and alpha

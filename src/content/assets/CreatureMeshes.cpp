@@ -94,21 +94,21 @@ void camelLeg(MeshBuilder& b, const Look&, const Mat4& xf) {
 struct RigPart {
   const char* name;  // the child object the animation clips turn
   PartFn build;
-  int parent;        // index of the parent part, or -1 for the body's root
-  Vec3 position;     // in the parent part
+  int parent;     // index of the parent part, or -1 for the body's root
+  Vec3 position;  // in the parent part
 };
 
 const std::vector<RigPart> kHumanRig = {
-    {"torso", humanTorso, -1, {0, 0.92f, 0}},     {"head", humanHead, 0, {0, 0.58f, 0}},
-    {"arm_l", humanArm, 0, {-0.25f, 0.5f, 0}},    {"arm_r", humanArm, 0, {0.25f, 0.5f, 0}},
-    {"leg_l", humanLeg, 0, {-0.09f, 0, 0}},       {"leg_r", humanLeg, 0, {0.09f, 0, 0}},
+    {"torso", humanTorso, -1, {0, 0.92f, 0}},  {"head", humanHead, 0, {0, 0.58f, 0}},
+    {"arm_l", humanArm, 0, {-0.25f, 0.5f, 0}}, {"arm_r", humanArm, 0, {0.25f, 0.5f, 0}},
+    {"leg_l", humanLeg, 0, {-0.09f, 0, 0}},    {"leg_r", humanLeg, 0, {0.09f, 0, 0}},
 };
 
 // A camel's front legs take the arms' names, so one set of clips moves both bodies.
 const std::vector<RigPart> kCamelRig = {
-    {"torso", camelBody, -1, {0, 1.25f, 0}},      {"head", camelHead, 0, {0, 0.3f, 0.72f}},
-    {"arm_l", camelLeg, 0, {-0.22f, 0, 0.55f}},   {"arm_r", camelLeg, 0, {0.22f, 0, 0.55f}},
-    {"leg_l", camelLeg, 0, {-0.22f, 0, -0.55f}},  {"leg_r", camelLeg, 0, {0.22f, 0, -0.55f}},
+    {"torso", camelBody, -1, {0, 1.25f, 0}},     {"head", camelHead, 0, {0, 0.3f, 0.72f}},
+    {"arm_l", camelLeg, 0, {-0.22f, 0, 0.55f}},  {"arm_r", camelLeg, 0, {0.22f, 0, 0.55f}},
+    {"leg_l", camelLeg, 0, {-0.22f, 0, -0.55f}}, {"leg_r", camelLeg, 0, {0.22f, 0, -0.55f}},
 };
 
 // The whole body at rest, scaled by `scale` about its feet.

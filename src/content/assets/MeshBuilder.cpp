@@ -119,13 +119,12 @@ void MeshBuilder::lathe(std::span<const Vec2> profile, int sides, Color c, const
 }
 
 void MeshBuilder::box(Vec3 size, Color c, const Mat4& xf) {
-  Vec2 outline[4] = {{-size.z / 2, -size.y / 2}, {size.z / 2, -size.y / 2}, {size.z / 2, size.y / 2}, {-size.z / 2, size.y / 2}};
+  Vec2 outline[4] = {
+      {-size.z / 2, -size.y / 2}, {size.z / 2, -size.y / 2}, {size.z / 2, size.y / 2}, {-size.z / 2, size.y / 2}};
   extrude(outline, size.x, c, xf);
 }
 
-void MeshBuilder::boxBetween(Vec3 lo, Vec3 hi, Color c) {
-  box(glm::abs(hi - lo), c, place((lo + hi) * 0.5f));
-}
+void MeshBuilder::boxBetween(Vec3 lo, Vec3 hi, Color c) { box(glm::abs(hi - lo), c, place((lo + hi) * 0.5f)); }
 
 void MeshBuilder::cylinder(float radius, float height, int sides, Color c, const Mat4& xf) {
   frustum(radius, radius, height, sides, c, xf);

@@ -93,7 +93,8 @@ class Timbre {
   explicit Timbre(std::vector<float> harmonics) : v_(kSize + 1, 0.0f) {
     for (int i = 0; i <= kSize; ++i)
       for (size_t h = 0; h < harmonics.size(); ++h)
-        v_[i] += harmonics[h] * static_cast<float>(std::sin(2 * 3.14159265358979 * static_cast<double>(h + 1) * i / kSize));
+        v_[i] +=
+            harmonics[h] * static_cast<float>(std::sin(2 * 3.14159265358979 * static_cast<double>(h + 1) * i / kSize));
   }
   float operator()(double cycles) const {
     double frac = cycles - static_cast<double>(static_cast<int64_t>(cycles));  // no call to floor()
@@ -177,7 +178,8 @@ class Track {
 
   // Adds a note of `freq` Hz starting at `start` s, held for `held` s (then released). A note
   // played again the same way is copied from the first time it was made.
-  void note(float start, float held, float freq, float amp, const Timbre& timbre, const Envelope& env, float vibrato = 0) {
+  void note(float start, float held, float freq, float amp, const Timbre& timbre, const Envelope& env,
+            float vibrato = 0) {
     const std::vector<float>& v = rendered(held, freq, timbre, env, vibrato);
     size_t i0 = static_cast<size_t>(start * kRate);
     for (size_t i = 0; i < v.size() && i0 + i < s_.size(); ++i) s_[i0 + i] += amp * v[i];
@@ -277,20 +279,25 @@ float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 
 AudioClip music() {
   const float beat = 60.0f / 140.0f;
   Track t(32 * beat);
-  struct Note { float start, length; int key; };
+  struct Note {
+    float start, length;
+    int key;
+  };
   const Note melody[] = {
-      {0, 0.5f, 76},  {0.5f, 0.5f, 79},  {1, 1, 76},      {2, 1, 72},      {3, 0.5f, 74},   {3.5f, 0.5f, 76},
-      {4, 1, 74},     {5, 0.5f, 71},     {5.5f, 0.5f, 67}, {6, 1, 71},      {7, 1, 74},      {8, 0.5f, 72},
-      {8.5f, 0.5f, 76}, {9, 1, 81},      {10, 1, 79},     {11, 1, 76},     {12, 1, 77},     {13, 0.5f, 76},
-      {13.5f, 0.5f, 74}, {14, 2, 72},    {16, 0.5f, 76},  {16.5f, 0.5f, 79}, {17, 1, 84},    {18, 1, 79},
-      {19, 1, 76},    {20, 0.5f, 77},    {20.5f, 0.5f, 81}, {21, 1, 84},    {22, 1, 81},     {23, 1, 77},
-      {24, 0.5f, 79}, {24.5f, 0.5f, 77}, {25, 0.5f, 76},  {25.5f, 0.5f, 74}, {26, 1, 71},    {27, 1, 74},
-      {28, 1, 72},    {29, 1, 67},       {30, 1.5f, 72},
+      {0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 1, 76},        {2, 1, 72},        {3, 0.5f, 74}, {3.5f, 0.5f, 76},
+      {4, 1, 74},        {5, 0.5f, 71},     {5.5f, 0.5f, 67},  {6, 1, 71},        {7, 1, 74},    {8, 0.5f, 72},
+      {8.5f, 0.5f, 76},  {9, 1, 81},        {10, 1, 79},       {11, 1, 76},       {12, 1, 77},   {13, 0.5f, 76},
+      {13.5f, 0.5f, 74}, {14, 2, 72},       {16, 0.5f, 76},    {16.5f, 0.5f, 79}, {17, 1, 84},   {18, 1, 79},
+      {19, 1, 76},       {20, 0.5f, 77},    {20.5f, 0.5f, 81}, {21, 1, 84},       {22, 1, 81},   {23, 1, 77},
+      {24, 0.5f, 79},    {24.5f, 0.5f, 77}, {25, 0.5f, 76},    {25.5f, 0.5f, 74}, {26, 1, 71},   {27, 1, 74},
+      {28, 1, 72},       {29, 1, 67},       {30, 1.5f, 72},
   };
   const Envelope lead{0.01f, 0.25f, 0.35f, 0.08f};
   for (const Note& n : melody) t.note(n.start * beat, n.length * beat * 0.9f, midi(n.key), 0.32f, mallet(), lead);
 
-  struct Chord { int root, a, b, c; };
+  struct Chord {
+    int root, a, b, c;
+  };
   const Chord bars[8] = {{48, 60, 64, 67}, {43, 59, 62, 67}, {45, 57, 60, 64}, {41, 57, 60, 65},
                          {48, 60, 64, 67}, {41, 57, 60, 65}, {43, 59, 62, 67}, {48, 60, 64, 67}};
   const Envelope stab{0.005f, 0.08f, 0.2f, 0.05f}, pluck{0.005f, 0.18f, 0.25f, 0.05f};

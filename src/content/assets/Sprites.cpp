@@ -35,8 +35,9 @@ Shape speaker() {
 }
 
 Shape rightArrow() {
-  return grow(unite(roundRect({0.18f, 0.41f}, {0.56f, 0.59f}, 0.01f), polygon({{0.5f, 0.22f}, {0.82f, 0.5f}, {0.5f, 0.78f}})),
-              0.02f);
+  return grow(
+      unite(roundRect({0.18f, 0.41f}, {0.56f, 0.59f}, 0.01f), polygon({{0.5f, 0.22f}, {0.82f, 0.5f}, {0.5f, 0.78f}})),
+      0.02f);
 }
 
 Shape wheelRing(Vec2 c, float inner, float outer) { return subtract(circle(c, outer), circle(c, inner)); }
@@ -73,7 +74,8 @@ void iconHorn(Canvas& c) {
 }
 
 void iconCamera(Canvas& c) {
-  Shape body = unite(roundRect({0.14f, 0.32f}, {0.86f, 0.78f}, 0.08f), roundRect({0.34f, 0.22f}, {0.56f, 0.36f}, 0.03f));
+  Shape body =
+      unite(roundRect({0.14f, 0.32f}, {0.86f, 0.78f}, 0.08f), roundRect({0.34f, 0.22f}, {0.56f, 0.36f}, 0.03f));
   c.paint(subtract(body, outline(circle({0.5f, 0.55f}, 0.15f), 0.03f)), kWhite);
   c.erase(roundRect({0.72f, 0.38f}, {0.79f, 0.43f}, 0.01f));
 }
@@ -155,8 +157,9 @@ void starEmpty(Canvas& c) {
 }
 
 void lock(Canvas& c) {
-  Shape shackle = unite(intersect(outline(circle({0.5f, 0.38f}, 0.17f), 0.05f), roundRect({0, 0}, {1, 0.42f}, 0)),
-                        unite(roundRect({0.28f, 0.38f}, {0.38f, 0.5f}, 0), roundRect({0.62f, 0.38f}, {0.72f, 0.5f}, 0)));
+  Shape shackle =
+      unite(intersect(outline(circle({0.5f, 0.38f}, 0.17f), 0.05f), roundRect({0, 0}, {1, 0.42f}, 0)),
+            unite(roundRect({0.28f, 0.38f}, {0.38f, 0.5f}, 0), roundRect({0.62f, 0.38f}, {0.72f, 0.5f}, 0)));
   c.paint(grow(shackle, 0.02f), rgb(0x5A5A5A));
   c.paint(shackle, rgb(0xBDC3C7));
   Shape body = roundRect({0.2f, 0.44f}, {0.8f, 0.9f}, 0.08f);
@@ -216,7 +219,8 @@ void hand(Canvas& c) {
 void dig(Canvas& c) {
   c.paint(outline(roundRect({0.38f, 0.06f}, {0.62f, 0.2f}, 0.05f), 0.03f), kWhite);
   c.paint(capsule({0.5f, 0.2f}, {0.5f, 0.58f}, 0.045f), kWhite);
-  c.paint(grow(polygon({{0.34f, 0.55f}, {0.66f, 0.55f}, {0.66f, 0.76f}, {0.5f, 0.92f}, {0.34f, 0.76f}}), 0.02f), kWhite);
+  c.paint(grow(polygon({{0.34f, 0.55f}, {0.66f, 0.55f}, {0.66f, 0.76f}, {0.5f, 0.92f}, {0.34f, 0.76f}}), 0.02f),
+          kWhite);
 }
 
 void shower(Canvas& c) {
@@ -224,7 +228,8 @@ void shower(Canvas& c) {
   c.paint(grow(polygon({{0.4f, 0.22f}, {0.6f, 0.22f}, {0.74f, 0.38f}, {0.26f, 0.38f}}), 0.02f), kWhite);
   for (int row = 0; row < 3; ++row)
     for (int k = 0; k < 4 - row % 2; ++k) {
-      float x = 0.32f + 0.12f * static_cast<float>(k) + (row % 2 ? 0.06f : 0.0f), y = 0.5f + 0.15f * static_cast<float>(row);
+      float x = 0.32f + 0.12f * static_cast<float>(k) + (row % 2 ? 0.06f : 0.0f),
+            y = 0.5f + 0.15f * static_cast<float>(row);
       c.paint(capsule({x, y}, {x - 0.02f, y + 0.06f}, 0.028f), kWhite);
     }
 }
@@ -265,7 +270,17 @@ Shape letter(char ch, Vec2 at, float size, float weight) {
       s = path({{0, 1}, {0, 0}, {0.55f, 0}, {0.75f, 0.15f}, {0.75f, 0.35f}, {0.55f, 0.5f}, {0, 0.5f}});
       s.push_back({{0.35f, 0.5f}, {0.8f, 1}});
       break;
-    case 'O': s = path({{0.25f, 0}, {0.55f, 0}, {0.8f, 0.25f}, {0.8f, 0.75f}, {0.55f, 1}, {0.25f, 1}, {0, 0.75f}, {0, 0.25f}, {0.25f, 0}}); break;
+    case 'O':
+      s = path({{0.25f, 0},
+                {0.55f, 0},
+                {0.8f, 0.25f},
+                {0.8f, 0.75f},
+                {0.55f, 1},
+                {0.25f, 1},
+                {0, 0.75f},
+                {0, 0.25f},
+                {0.25f, 0}});
+      break;
     case 'W': s = path({{0, 0}, {0.2f, 1}, {0.45f, 0.35f}, {0.7f, 1}, {0.9f, 0}}); break;
     default: break;
   }
@@ -286,7 +301,11 @@ void logo(Canvas& c) {
   c.paint(strip, rgb(0x7A5230));
   for (int k = 0; k < 9; ++k) {
     float x = 0.1f + 0.22f * static_cast<float>(k);
-    c.paint(intersect(polygon({{x, 1.0f}, {x + 0.08f, 1.0f}, {1.0f + (x - 1.0f) * 0.55f + 0.03f, 0.78f}, {1.0f + (x - 1.0f) * 0.55f, 0.78f}}), strip),
+    c.paint(intersect(polygon({{x, 1.0f},
+                               {x + 0.08f, 1.0f},
+                               {1.0f + (x - 1.0f) * 0.55f + 0.03f, 0.78f},
+                               {1.0f + (x - 1.0f) * 0.55f, 0.78f}}),
+                      strip),
             rgb(0x5A3A1E));
   }
   const char* name = "FURROW";
@@ -356,7 +375,9 @@ void makeSprites(Assets& out) {
   std::vector<const SpriteSpec*> order;
   for (const SpriteSpec& s : kSprites) order.push_back(&s);
   std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->height > b->height; });
-  struct Place { int x, y; };
+  struct Place {
+    int x, y;
+  };
   std::vector<Place> at(order.size());
   int x = 0, y = 0, row = 0;
   for (size_t i = 0; i < order.size(); ++i) {

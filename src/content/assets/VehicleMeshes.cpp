@@ -25,7 +25,7 @@ const Color kWhite = rgb(0xF0F0EC);
 
 struct WheelStyle {
   Color tyre = kTyre, rim = kYellow, hub = kSteel;
-  int lugs = 0;          // tread bars round the tyre; 0 for a smooth road tyre
+  int lugs = 0;           // tread bars round the tyre; 0 for a smooth road tyre
   float rimRatio = 0.6f;  // rim radius over tyre radius
 };
 
@@ -130,36 +130,36 @@ Mesh tractor() {
   MeshBuilder b;
   Vec2 hood[5] = {{-0.05f, 0.75f}, {1.8f, 0.75f}, {1.9f, 1.05f}, {1.8f, 1.32f}, {-0.05f, 1.42f}};
   b.extrude(hood, 0.86f, kTractorRed);
-  b.boxBetween(Vec3(-0.35f, 0.45f, 0.0f), Vec3(0.35f, 0.75f, 1.8f), kDark);           // engine block
-  b.box(Vec3(0.6f, 0.3f, 0.04f), kDark, place(Vec3(0, 1.0f, 1.88f)));                 // grille
+  b.boxBetween(Vec3(-0.35f, 0.45f, 0.0f), Vec3(0.35f, 0.75f, 1.8f), kDark);  // engine block
+  b.box(Vec3(0.6f, 0.3f, 0.04f), kDark, place(Vec3(0, 1.0f, 1.88f)));        // grille
   for (float side : {-1.0f, 1.0f}) b.box(Vec3(0.14f, 0.1f, 0.06f), kLamp, place(Vec3(side * 0.3f, 1.15f, 1.86f)));
-  b.box(Vec3(0.8f, 0.35f, 0.18f), kDark, place(Vec3(0, 0.62f, 1.98f)));               // front weights
-  b.box(Vec3(1.14f, 0.14f, 0.16f), kDark, place(Vec3(0, 0.5f, 1.3f)));                // front axle
-  b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), kTractorRed);    // gearbox
-  b.cylinder(0.13f, 1.2f, 10, kDark, place(Vec3(0, 0.8f, -0.75f), Vec3(0, 0, 90)));    // rear axle
-  b.box(Vec3(1.1f, 0.08f, 1.4f), kDark, place(Vec3(0, 1.17f, -0.7f)));                // cab floor
+  b.box(Vec3(0.8f, 0.35f, 0.18f), kDark, place(Vec3(0, 0.62f, 1.98f)));              // front weights
+  b.box(Vec3(1.14f, 0.14f, 0.16f), kDark, place(Vec3(0, 0.5f, 1.3f)));               // front axle
+  b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), kTractorRed);  // gearbox
+  b.cylinder(0.13f, 1.2f, 10, kDark, place(Vec3(0, 0.8f, -0.75f), Vec3(0, 0, 90)));  // rear axle
+  b.box(Vec3(1.1f, 0.08f, 1.4f), kDark, place(Vec3(0, 1.17f, -0.7f)));               // cab floor
   for (float x : {-0.52f, 0.52f})
     for (float z : {-1.32f, -0.08f}) b.box(Vec3(0.06f, 1.36f, 0.06f), kDark, place(Vec3(x, 1.89f, z)));
-  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));        // roof
-  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.3f, 2.76f, -0.2f)));                // beacon
+  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));  // roof
+  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.3f, 2.76f, -0.2f)));          // beacon
   b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -0.08f)));
   b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -1.32f)));
   for (float side : {-1.0f, 1.0f}) {
     b.box(Vec3(0.02f, 0.95f, 1.18f), kGlass, place(Vec3(side * 0.52f, 2.05f, -0.7f)));
-    b.box(Vec3(0.2f, 0.03f, 0.03f), kDark, place(Vec3(side * 0.62f, 2.3f, -0.08f)));  // mirror arm
+    b.box(Vec3(0.2f, 0.03f, 0.03f), kDark, place(Vec3(side * 0.62f, 2.3f, -0.08f)));   // mirror arm
     b.box(Vec3(0.03f, 0.18f, 0.12f), kDark, place(Vec3(side * 0.73f, 2.3f, -0.08f)));  // mirror
     b.box(Vec3(0.08f, 0.08f, 0.03f), kTailLamp, place(Vec3(side * 0.45f, 2.45f, -1.36f)));
     arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 12, 168, 7, Vec2(0.52f, 0.04f), kTractorRed);  // mudguard
     b.box(Vec3(0.25f, 0.04f, 1.3f), kTractorRed, place(Vec3(side * 0.6f, 1.15f, -0.75f)));       // guard to cab
     b.tube(Vec3(side * 0.3f, 0.6f, -1.3f), Vec3(side * 0.35f, 0.45f, -1.9f), 0.035f, 6, kDark);  // lower links
   }
-  b.box(Vec3(0.4f, 0.1f, 0.4f), kDark, place(Vec3(0, 1.5f, -0.95f)));                 // seat
+  b.box(Vec3(0.4f, 0.1f, 0.4f), kDark, place(Vec3(0, 1.5f, -0.95f)));  // seat
   b.box(Vec3(0.4f, 0.45f, 0.08f), kDark, place(Vec3(0, 1.75f, -1.15f)));
-  b.tube(Vec3(0, 1.25f, -0.22f), Vec3(0, 1.74f, -0.44f), 0.03f, 6, kDark);          // steering column
+  b.tube(Vec3(0, 1.25f, -0.22f), Vec3(0, 1.74f, -0.44f), 0.03f, 6, kDark);  // steering column
   b.ring(0.14f, 0.18f, 0.03f, 10, kDark, place(Vec3(0, 1.76f, -0.45f), Vec3(-30, 0, 0)));
-  b.tube(Vec3(0.3f, 1.35f, 1.45f), Vec3(0.3f, 2.35f, 1.45f), 0.045f, 8, kDark);      // exhaust
-  b.tube(Vec3(0, 1.05f, -1.35f), Vec3(0, 0.95f, -1.9f), 0.04f, 6, kDark);            // top link
-  b.box(Vec3(0.12f, 0.08f, 0.5f), kDark, place(Vec3(0, 0.5f, -1.6f)));               // drawbar
+  b.tube(Vec3(0.3f, 1.35f, 1.45f), Vec3(0.3f, 2.35f, 1.45f), 0.045f, 8, kDark);  // exhaust
+  b.tube(Vec3(0, 1.05f, -1.35f), Vec3(0, 0.95f, -1.9f), 0.04f, 6, kDark);        // top link
+  b.box(Vec3(0.12f, 0.08f, 0.5f), kDark, place(Vec3(0, 0.5f, -1.6f)));           // drawbar
   return b.take();
 }
 
@@ -175,7 +175,8 @@ Mesh sprayer(bool sprayOnly) {
   if (sprayOnly) {
     // A fan of spray under each nozzle, down to the ground.
     for (int k = 0; k < 12; ++k)
-      b.cone(0.25f, 0.48f, 8, rgb(0xBFE6FF), place(Vec3(-2.75f + 0.5f * static_cast<float>(k), 0.26f, boomZ), Vec3(180, 0, 0)));
+      b.cone(0.25f, 0.48f, 8, rgb(0xBFE6FF),
+             place(Vec3(-2.75f + 0.5f * static_cast<float>(k), 0.26f, boomZ), Vec3(180, 0, 0)));
     return b.take();
   }
   const Color frame = rgb(0xF4C20D);
@@ -183,8 +184,8 @@ Mesh sprayer(bool sprayOnly) {
   for (float x : {-0.55f, 0.55f})
     for (float z : {0.35f, -0.45f}) b.tube(Vec3(x, 0.4f, z), Vec3(x, 0.0f, z), 0.03f, 6, frame);
   headstock(b, 0.6f, 0.55f, 0.4f, frame);
-  Vec2 tank[8] = {{0, 0.45f}, {0.3f, 0.46f}, {0.45f, 0.55f}, {0.5f, 0.75f},
-                  {0.5f, 1.25f}, {0.44f, 1.42f}, {0.28f, 1.5f}, {0, 1.51f}};
+  Vec2 tank[8] = {{0, 0.45f},    {0.3f, 0.46f},  {0.45f, 0.55f}, {0.5f, 0.75f},
+                  {0.5f, 1.25f}, {0.44f, 1.42f}, {0.28f, 1.5f},  {0, 1.51f}};
   b.lathe(tank, 12, kWhite, place(Vec3(0, 0, -0.05f)));
   b.cylinder(0.15f, 0.06f, 10, frame, place(Vec3(0, 1.53f, -0.05f)));
   for (float side : {-1.0f, 1.0f}) {
@@ -215,9 +216,9 @@ Mesh seedDrill() {
   b.box(Vec3(2.4f, 0.04f, 0.04f), kDark, place(Vec3(0, 0.35f, -0.5f)));
   for (int i = 0; i < 12; ++i) {
     float x = -1.1f + 0.2f * static_cast<float>(i);
-    b.cylinder(0.17f, 0.02f, 10, kSteel, place(Vec3(x, 0.18f, -0.22f), Vec3(0, 0, 90)));   // coulter disc
+    b.cylinder(0.17f, 0.02f, 10, kSteel, place(Vec3(x, 0.18f, -0.22f), Vec3(0, 0, 90)));  // coulter disc
     b.beam(Vec3(x, 0.6f, 0.05f), Vec3(x, 0.2f, -0.2f), Vec2(0.03f, 0.04f), kDark);
-    b.tube(Vec3(x + 0.035f, 0.72f, -0.05f), Vec3(x + 0.035f, 0.3f, -0.18f), 0.015f, 4, kTyre);  // seed tube
+    b.tube(Vec3(x + 0.035f, 0.72f, -0.05f), Vec3(x + 0.035f, 0.3f, -0.18f), 0.015f, 4, kTyre);        // seed tube
     b.beam(Vec3(x + 0.1f, 0.35f, -0.5f), Vec3(x + 0.1f, 0.05f, -0.62f), Vec2(0.02f, 0.02f), kSteel);  // harrow
   }
   for (float side : {-1.0f, 1.0f}) {
@@ -243,17 +244,17 @@ Mesh trolley() {
     b.box(Vec3(2.1f, 0.45f, 0.06f), green, place(Vec3(0, 1.205f, side * 1.97f)));
     for (float z : {-1.95f, -0.65f, 0.65f, 1.95f})
       b.box(Vec3(0.08f, 0.47f, 0.08f), stake, place(Vec3(side * 1.04f, 1.205f, z)));
-    b.box(Vec3(0.12f, 0.16f, 3.9f), kDark, place(Vec3(side * 0.5f, 0.82f, 0)));             // chassis rail
-    b.tube(Vec3(side * 0.5f, 0.8f, 1.95f), Vec3(0, 0.62f, 2.85f), 0.05f, 6, kDark);       // drawbar
+    b.box(Vec3(0.12f, 0.16f, 3.9f), kDark, place(Vec3(side * 0.5f, 0.82f, 0)));      // chassis rail
+    b.tube(Vec3(side * 0.5f, 0.8f, 1.95f), Vec3(0, 0.62f, 2.85f), 0.05f, 6, kDark);  // drawbar
     b.box(Vec3(0.12f, 0.08f, 0.03f), kTailLamp, place(Vec3(side * 0.85f, 1.0f, -2.0f)));
     for (float z : {-0.5f, 0.5f}) {
-      b.box(Vec3(0.08f, 0.32f, 0.12f), kDark, place(Vec3(side * 0.5f, 0.58f, z)));         // spring
+      b.box(Vec3(0.08f, 0.32f, 0.12f), kDark, place(Vec3(side * 0.5f, 0.58f, z)));  // spring
       wheel(b, 0.42f, 0.26f, WheelStyle{kTyre, kSteel, kDark, 0, 0.55f}, place(Vec3(side * 0.82f, 0.42f, z)));
     }
   }
   for (float z : {-0.5f, 0.5f}) b.box(Vec3(1.9f, 0.08f, 0.08f), kDark, place(Vec3(0, 0.42f, z)));  // axles
-  b.ring(0.04f, 0.08f, 0.05f, 8, kChrome, place(Vec3(0, 0.62f, 2.92f)));                         // towing eye
-  b.tube(Vec3(0, 0.62f, 2.55f), Vec3(0, 0.06f, 2.55f), 0.04f, 6, kDark);                         // jack stand
+  b.ring(0.04f, 0.08f, 0.05f, 8, kChrome, place(Vec3(0, 0.62f, 2.92f)));                           // towing eye
+  b.tube(Vec3(0, 0.62f, 2.55f), Vec3(0, 0.06f, 2.55f), 0.04f, 6, kDark);                           // jack stand
   b.box(Vec3(0.15f, 0.04f, 0.15f), kDark, place(Vec3(0, 0.02f, 2.55f)));
   return b.take();
 }
@@ -268,33 +269,33 @@ Mesh harvester() {
   Vec2 tank[4] = {{-2.2f, 2.9f}, {0.8f, 2.9f}, {0.9f, 3.75f}, {-2.4f, 3.75f}};
   b.extrude(tank, 2.3f, green);
   Vec2 headerSide[3] = {{3.2f, 0.3f}, {4.5f, 0.3f}, {3.2f, 1.28f}};
-  b.box(Vec3(1.7f, 1.05f, 1.4f), kGlass, place(Vec3(0, 3.43f, 1.6f)));                    // cab
+  b.box(Vec3(1.7f, 1.05f, 1.4f), kGlass, place(Vec3(0, 3.43f, 1.6f)));  // cab
   b.box(Vec3(1.85f, 0.12f, 1.6f), kWhite, place(Vec3(0, 4.01f, 1.6f)));
   for (float side : {-1.0f, 1.0f}) {
     for (float z : {0.9f, 2.3f}) b.box(Vec3(0.08f, 1.05f, 0.08f), kDark, place(Vec3(side * 0.86f, 3.43f, z)));
     b.box(Vec3(0.12f, 0.08f, 0.06f), kAmber, place(Vec3(side * 0.7f, 4.1f, 2.3f)));
-    b.box(Vec3(0.02f, 0.1f, 4.6f), kYellow, place(Vec3(side * 1.105f, 2.0f, -0.4f)));          // stripe
-    b.box(Vec3(0.02f, 0.4f, 1.0f), kDark, place(Vec3(side * 1.105f, 2.45f, -2.1f)));           // engine grille
-    arc(b, Vec3(side * 1.45f, 0.8f, 1.1f), 0.9f, 15, 165, 7, Vec2(0.6f, 0.05f), green);        // mudguard
+    b.box(Vec3(0.02f, 0.1f, 4.6f), kYellow, place(Vec3(side * 1.105f, 2.0f, -0.4f)));    // stripe
+    b.box(Vec3(0.02f, 0.4f, 1.0f), kDark, place(Vec3(side * 1.105f, 2.45f, -2.1f)));     // engine grille
+    arc(b, Vec3(side * 1.45f, 0.8f, 1.1f), 0.9f, 15, 165, 7, Vec2(0.6f, 0.05f), green);  // mudguard
     b.extrude(headerSide, 0.06f, green, place(Vec3(side * 2.27f, 0, 0)));
     b.cone(0.14f, 0.5f, 4, kYellow, place(Vec3(side * 2.27f, 0.32f, 4.75f), Vec3(90, 0, 0)));  // divider
     b.beam(Vec3(side * 2.15f, 1.28f, 3.25f), Vec3(side * 2.15f, 1.55f, 3.95f), Vec2(0.08f, 0.1f), kYellow);
   }
-  b.box(Vec3(2.4f, 0.2f, 0.25f), kDark, place(Vec3(0, 0.8f, 1.1f)));                       // front axle
-  b.box(Vec3(2.3f, 0.14f, 0.2f), kDark, place(Vec3(0, 0.55f, -2.3f)));                      // rear axle
+  b.box(Vec3(2.4f, 0.2f, 0.25f), kDark, place(Vec3(0, 0.8f, 1.1f)));    // front axle
+  b.box(Vec3(2.3f, 0.14f, 0.2f), kDark, place(Vec3(0, 0.55f, -2.3f)));  // rear axle
   Vec2 feeder[4] = {{2.1f, 0.9f}, {3.25f, 0.35f}, {3.25f, 1.25f}, {2.1f, 2.0f}};
   b.extrude(feeder, 1.3f, darkGreen);
-  b.box(Vec3(4.6f, 0.1f, 1.3f), green, place(Vec3(0, 0.3f, 3.85f)));                       // header floor
-  b.box(Vec3(4.6f, 0.95f, 0.1f), green, place(Vec3(0, 0.8f, 3.25f)));                      // header back
-  b.cylinder(0.2f, 4.4f, 10, kSteel, place(Vec3(0, 0.55f, 3.55f), Vec3(0, 0, 90)));        // header auger
-  b.box(Vec3(4.6f, 0.04f, 0.08f), kDark, place(Vec3(0, 0.3f, 4.52f)));                     // cutter bar
+  b.box(Vec3(4.6f, 0.1f, 1.3f), green, place(Vec3(0, 0.3f, 3.85f)));                 // header floor
+  b.box(Vec3(4.6f, 0.95f, 0.1f), green, place(Vec3(0, 0.8f, 3.25f)));                // header back
+  b.cylinder(0.2f, 4.4f, 10, kSteel, place(Vec3(0, 0.55f, 3.55f), Vec3(0, 0, 90)));  // header auger
+  b.box(Vec3(4.6f, 0.04f, 0.08f), kDark, place(Vec3(0, 0.3f, 4.52f)));               // cutter bar
   for (int k = 0; k < 20; ++k)
     b.wedge(Vec3(0.04f, 0.03f, 0.1f), kChrome, place(Vec3(-2.25f + 0.237f * static_cast<float>(k), 0.3f, 4.6f)));
   // Unloading auger, folded along the left side.
   b.tube(Vec3(-1.28f, 2.4f, -2.35f), Vec3(-1.28f, 3.6f, -2.35f), 0.11f, 8, darkGreen);
   b.tube(Vec3(-1.28f, 3.6f, -2.35f), Vec3(-1.28f, 3.6f, 0.7f), 0.11f, 8, darkGreen);
   b.tube(Vec3(-1.28f, 3.6f, 0.7f), Vec3(-1.28f, 3.35f, 0.85f), 0.11f, 8, darkGreen);
-  b.tube(Vec3(0.7f, 2.9f, -2.3f), Vec3(0.7f, 3.5f, -2.3f), 0.06f, 8, kDark);               // exhaust
+  b.tube(Vec3(0.7f, 2.9f, -2.3f), Vec3(0.7f, 3.5f, -2.3f), 0.06f, 8, kDark);                            // exhaust
   for (float z : {2.05f, 2.35f}) b.box(Vec3(0.04f, 2.4f, 0.04f), kDark, place(Vec3(-1.14f, 1.7f, z)));  // ladder
   for (int k = 0; k < 7; ++k)
     b.box(Vec3(0.04f, 0.03f, 0.3f), kDark, place(Vec3(-1.14f, 0.65f + 0.33f * static_cast<float>(k), 2.2f)));
@@ -329,20 +330,20 @@ const Color kExcavatorDeep = rgb(0xD99A00);
 
 Mesh excavator() {
   MeshBuilder b;
-  b.box(Vec3(1.4f, 0.35f, 2.0f), kDark, place(Vec3(0, 0.55f, 0)));                          // undercarriage
+  b.box(Vec3(1.4f, 0.35f, 2.0f), kDark, place(Vec3(0, 0.55f, 0)));  // undercarriage
   b.box(Vec3(2.0f, 0.2f, 0.6f), kDark, place(Vec3(0, 0.5f, 0)));
-  b.cylinder(0.75f, 0.15f, 12, kSteel, place(Vec3(0, 0.8f, 0)));                            // slewing ring
-  b.box(Vec3(2.3f, 0.25f, 2.6f), kExcavatorYellow, place(Vec3(0, 1.0f, -0.2f)));             // deck
-  b.box(Vec3(2.3f, 0.6f, 1.2f), kExcavatorYellow, place(Vec3(0, 1.43f, -0.7f)));             // engine hood
+  b.cylinder(0.75f, 0.15f, 12, kSteel, place(Vec3(0, 0.8f, 0)));                  // slewing ring
+  b.box(Vec3(2.3f, 0.25f, 2.6f), kExcavatorYellow, place(Vec3(0, 1.0f, -0.2f)));  // deck
+  b.box(Vec3(2.3f, 0.6f, 1.2f), kExcavatorYellow, place(Vec3(0, 1.43f, -0.7f)));  // engine hood
   Vec2 weight[5] = {{-1.25f, 0.9f}, {-1.25f, 1.8f}, {-1.5f, 1.75f}, {-1.62f, 1.45f}, {-1.55f, 1.05f}};
   b.extrude(weight, 2.3f, kExcavatorDeep);
-  b.box(Vec3(0.85f, 1.6f, 1.0f), kExcavatorYellow, place(Vec3(-0.675f, 1.93f, 0.6f)));       // cab
+  b.box(Vec3(0.85f, 1.6f, 1.0f), kExcavatorYellow, place(Vec3(-0.675f, 1.93f, 0.6f)));  // cab
   b.box(Vec3(0.75f, 0.9f, 0.02f), kGlass, place(Vec3(-0.675f, 2.2f, 1.105f)));
   for (float x : {-1.105f, -0.245f}) b.box(Vec3(0.02f, 0.9f, 0.8f), kGlass, place(Vec3(x, 2.2f, 0.6f)));
   b.box(Vec3(0.9f, 0.08f, 1.05f), kDark, place(Vec3(-0.675f, 2.77f, 0.6f)));
-  b.tube(Vec3(0.7f, 1.73f, -0.9f), Vec3(0.7f, 2.2f, -0.9f), 0.05f, 8, kDark);                // exhaust
+  b.tube(Vec3(0.7f, 1.73f, -0.9f), Vec3(0.7f, 2.2f, -0.9f), 0.05f, 8, kDark);  // exhaust
   for (float x : {-0.02f, 0.42f}) b.box(Vec3(0.08f, 0.6f, 0.5f), kExcavatorYellow, place(Vec3(x, 1.3f, 0.95f)));
-  b.tube(Vec3(1.1f, 1.73f, -1.2f), Vec3(1.1f, 1.73f, 0.2f), 0.025f, 6, kDark);                // handrail
+  b.tube(Vec3(1.1f, 1.73f, -1.2f), Vec3(1.1f, 1.73f, 0.2f), 0.025f, 6, kDark);  // handrail
   return b.take();
 }
 
@@ -360,7 +361,8 @@ Mesh excavatorTrack() {
   }
   b.extrude(loop, 0.55f, rgb(0x222222));
   for (float z : {-cz, cz}) b.cylinder(0.3f, 0.6f, 12, kSteel, place(Vec3(0, cy, z), Vec3(0, 0, 90)));
-  for (float z : {-0.8f, -0.25f, 0.3f, 0.85f}) b.cylinder(0.12f, 0.57f, 8, kSteel, place(Vec3(0, 0.16f, z), Vec3(0, 0, 90)));
+  for (float z : {-0.8f, -0.25f, 0.3f, 0.85f})
+    b.cylinder(0.12f, 0.57f, 8, kSteel, place(Vec3(0, 0.16f, z), Vec3(0, 0, 90)));
   b.box(Vec3(0.58f, 0.25f, 2.4f), kExcavatorYellow, place(Vec3(0, 0.42f, 0)));
   // Grouser bars round the loop (which runs counter-clockwise in the side view, so out is to the right).
   for (size_t k = 0; k < loop.size(); ++k) {
@@ -379,11 +381,11 @@ Mesh excavatorTrack() {
 Mesh excavatorArm() {
   MeshBuilder b;
   const Color bucket = rgb(0x555555);
-  b.cylinder(0.2f, 0.44f, 10, kSteel, place(Vec3(0), Vec3(0, 0, 90)));                       // pivot boss
-  b.beam(Vec3(0, 0, 0), Vec3(0, 1.5f, 1.8f), Vec2(0.36f, 0.4f), kExcavatorYellow);           // boom
+  b.cylinder(0.2f, 0.44f, 10, kSteel, place(Vec3(0), Vec3(0, 0, 90)));              // pivot boss
+  b.beam(Vec3(0, 0, 0), Vec3(0, 1.5f, 1.8f), Vec2(0.36f, 0.4f), kExcavatorYellow);  // boom
   b.beam(Vec3(0, 1.5f, 1.8f), Vec3(0, 1.0f, 3.0f), Vec2(0.34f, 0.36f), kExcavatorYellow);
   b.box(Vec3(0.38f, 0.45f, 0.45f), kExcavatorYellow, place(Vec3(0, 1.5f, 1.8f), Vec3(-20, 0, 0)));
-  b.beam(Vec3(0, 1.35f, 2.85f), Vec3(0, -0.85f, 3.55f), Vec2(0.3f, 0.3f), kExcavatorDeep);    // stick
+  b.beam(Vec3(0, 1.35f, 2.85f), Vec3(0, -0.85f, 3.55f), Vec2(0.3f, 0.3f), kExcavatorDeep);  // stick
   Vec2 scoop[5] = {{3.4f, -0.75f}, {3.95f, -0.7f}, {4.05f, -1.25f}, {3.75f, -1.5f}, {3.45f, -1.25f}};
   b.extrude(scoop, 0.75f, bucket);
   for (float x : {-0.27f, -0.09f, 0.09f, 0.27f})
@@ -392,9 +394,9 @@ Mesh excavatorArm() {
     b.tube(Vec3(side * 0.22f, -0.35f, 0.35f), Vec3(side * 0.22f, 0.85f, 1.35f), 0.08f, 8, kSteel);
     b.tube(Vec3(side * 0.22f, 0.85f, 1.35f), Vec3(side * 0.22f, 1.2f, 1.62f), 0.04f, 6, kChrome);
   }
-  b.tube(Vec3(0, 1.85f, 1.5f), Vec3(0, 1.7f, 2.5f), 0.08f, 8, kSteel);                       // stick cylinder
+  b.tube(Vec3(0, 1.85f, 1.5f), Vec3(0, 1.7f, 2.5f), 0.08f, 8, kSteel);  // stick cylinder
   b.tube(Vec3(0, 1.7f, 2.5f), Vec3(0, 1.6f, 2.9f), 0.04f, 6, kChrome);
-  b.tube(Vec3(0, 0.9f, 3.2f), Vec3(0, -0.2f, 3.55f), 0.07f, 8, kSteel);                      // bucket cylinder
+  b.tube(Vec3(0, 0.9f, 3.2f), Vec3(0, -0.2f, 3.55f), 0.07f, 8, kSteel);  // bucket cylinder
   b.tube(Vec3(0, -0.2f, 3.55f), Vec3(0, -0.6f, 3.7f), 0.035f, 6, kChrome);
   return b.take();
 }
@@ -402,7 +404,7 @@ Mesh excavatorArm() {
 Mesh trafficCar() {
   MeshBuilder b;
   const Color paint = rgb(0x2B6CC4);
-  Vec2 body[8] = {{-2.1f, 0.3f}, {2.05f, 0.3f}, {2.15f, 0.5f}, {2.1f, 0.78f},
+  Vec2 body[8] = {{-2.1f, 0.3f}, {2.05f, 0.3f},  {2.15f, 0.5f},   {2.1f, 0.78f},
                   {1.2f, 0.9f},  {-1.9f, 0.92f}, {-2.12f, 0.82f}, {-2.15f, 0.45f}};
   b.extrude(body, 1.75f, paint);
   Vec2 cabin[4] = {{-1.6f, 0.9f}, {1.15f, 0.9f}, {0.35f, 1.42f}, {-1.3f, 1.42f}};

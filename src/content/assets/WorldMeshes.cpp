@@ -27,9 +27,15 @@ Mesh tree() {
   b.lathe(trunk, 7, kBark);
   b.tube(Vec3(0, 1.8f, 0), Vec3(0.6f, 2.6f, 0.2f), 0.07f, 5, kBark);
   b.tube(Vec3(0, 2.0f, 0), Vec3(-0.5f, 2.7f, -0.3f), 0.07f, 5, kBark);
-  struct Blob { Vec3 at; float r; unsigned colour; };
-  const Blob blobs[] = {{{0, 3.3f, 0}, 1.35f, 0x3E8E2E}, {{0.75f, 2.8f, 0.25f}, 0.9f, 0x4FA33A},
-                        {{-0.65f, 3.0f, -0.35f}, 0.95f, 0x357A27}, {{0.1f, 4.1f, -0.1f}, 0.85f, 0x4FA33A}};
+  struct Blob {
+    Vec3 at;
+    float r;
+    unsigned colour;
+  };
+  const Blob blobs[] = {{{0, 3.3f, 0}, 1.35f, 0x3E8E2E},
+                        {{0.75f, 2.8f, 0.25f}, 0.9f, 0x4FA33A},
+                        {{-0.65f, 3.0f, -0.35f}, 0.95f, 0x357A27},
+                        {{0.1f, 4.1f, -0.1f}, 0.85f, 0x4FA33A}};
   for (const Blob& blob : blobs) b.sphere(blob.r, 4, 7, rgb(blob.colour), place(blob.at, Vec3(0, blob.at.x * 40, 0)));
   return b.take();
 }
@@ -49,9 +55,11 @@ Mesh treeStump() {
 
 Mesh crop() {
   MeshBuilder b;
-  struct Stalk { float dx, dz, h; };
-  const Stalk stalks[] = {{0, 0, 0.95f}, {0.06f, 0.03f, 0.85f}, {-0.05f, 0.04f, 0.9f}, {0.03f, -0.06f, 0.8f},
-                          {-0.04f, -0.04f, 0.88f}};
+  struct Stalk {
+    float dx, dz, h;
+  };
+  const Stalk stalks[] = {
+      {0, 0, 0.95f}, {0.06f, 0.03f, 0.85f}, {-0.05f, 0.04f, 0.9f}, {0.03f, -0.06f, 0.8f}, {-0.04f, -0.04f, 0.88f}};
   Vec2 ear[5] = {{0, 0}, {0.028f, 0.03f}, {0.032f, 0.1f}, {0.02f, 0.16f}, {0, 0.19f}};
   for (const Stalk& s : stalks) {
     Vec3 base(s.dx, 0, s.dz), top(s.dx * 2, s.h, s.dz * 2);
@@ -65,7 +73,8 @@ Mesh field() {
   MeshBuilder b;
   // Furrows run along z: stripes of two soil tones across x.
   for (int i = 0; i < 8; ++i)
-    b.box(Vec3(0.125f, 0.02f, 1), rgb(i % 2 ? 0x6A4526 : 0x7A5230), place(Vec3(-0.5f + 0.125f * (static_cast<float>(i) + 0.5f), 0.01f, 0)));
+    b.box(Vec3(0.125f, 0.02f, 1), rgb(i % 2 ? 0x6A4526 : 0x7A5230),
+          place(Vec3(-0.5f + 0.125f * (static_cast<float>(i) + 0.5f), 0.01f, 0)));
   return b.take();
 }
 
@@ -127,9 +136,9 @@ Mesh wellWheel() {
 Mesh waterTank() {
   MeshBuilder b;
   const Color blue = rgb(0x2F7FD0);
-  Vec2 tank[15] = {{0, 0},        {0.48f, 0},     {0.5f, 0.05f},  {0.5f, 0.3f},   {0.52f, 0.32f},
-                   {0.52f, 0.38f}, {0.5f, 0.4f},  {0.5f, 0.7f},   {0.52f, 0.72f}, {0.52f, 0.78f},
-                   {0.5f, 0.8f},  {0.5f, 1.0f},   {0.42f, 1.12f}, {0.2f, 1.18f},  {0, 1.19f}};
+  Vec2 tank[15] = {{0, 0},         {0.48f, 0},   {0.5f, 0.05f},  {0.5f, 0.3f},   {0.52f, 0.32f},
+                   {0.52f, 0.38f}, {0.5f, 0.4f}, {0.5f, 0.7f},   {0.52f, 0.72f}, {0.52f, 0.78f},
+                   {0.5f, 0.8f},   {0.5f, 1.0f}, {0.42f, 1.12f}, {0.2f, 1.18f},  {0, 1.19f}};
   b.lathe(tank, 14, blue);
   b.cylinder(0.16f, 0.06f, 10, shade(blue, 0.7f), place(Vec3(0, 1.21f, 0)));
   b.tube(Vec3(0, 0.12f, 0.45f), Vec3(0, 0.12f, 0.6f), 0.03f, 6, kDarkMetal);  // tap
@@ -139,9 +148,9 @@ Mesh waterTank() {
 
 Mesh oilTank() {
   MeshBuilder b;
-  Vec2 drum[14] = {{0, 0},          {0.29f, 0},     {0.3f, 0.02f},  {0.3f, 0.28f},  {0.315f, 0.3f},
-                   {0.315f, 0.32f}, {0.3f, 0.34f},  {0.3f, 0.58f},  {0.315f, 0.6f}, {0.315f, 0.62f},
-                   {0.3f, 0.64f},   {0.3f, 0.88f},  {0.29f, 0.9f},  {0, 0.9f}};
+  Vec2 drum[14] = {{0, 0},          {0.29f, 0},    {0.3f, 0.02f}, {0.3f, 0.28f},  {0.315f, 0.3f},
+                   {0.315f, 0.32f}, {0.3f, 0.34f}, {0.3f, 0.58f}, {0.315f, 0.6f}, {0.315f, 0.62f},
+                   {0.3f, 0.64f},   {0.3f, 0.88f}, {0.29f, 0.9f}, {0, 0.9f}};
   b.lathe(drum, 14, rgb(0xB22222));
   b.cylinder(0.04f, 0.03f, 8, kDarkMetal, place(Vec3(0.15f, 0.915f, 0.1f)));
   b.cylinder(0.03f, 0.03f, 8, kDarkMetal, place(Vec3(-0.16f, 0.915f, -0.08f)));
@@ -161,7 +170,9 @@ Mesh grassBed() {
 
 Mesh woodPile() {
   MeshBuilder b;
-  struct Log { float y, z; };
+  struct Log {
+    float y, z;
+  };
   const Log logs[] = {{0.12f, -0.25f}, {0.12f, 0}, {0.12f, 0.25f}, {0.33f, -0.125f}, {0.33f, 0.125f}, {0.54f, 0}};
   for (const Log& l : logs) {
     b.cylinder(0.12f, 1.2f, 8, kBark, place(Vec3(0, l.y, l.z), Vec3(0, 0, 90)));
@@ -172,8 +183,13 @@ Mesh woodPile() {
 
 Mesh bags() {
   MeshBuilder b;
-  struct Sack { Vec3 at; float yaw; unsigned colour; };
-  const Sack sacks[] = {{{0, 0.17f, -0.26f}, 0, 0xC9B27C}, {{0, 0.17f, 0.26f}, 4, 0xBFA870}, {{0, 0.48f, 0}, 8, 0xD1BC88}};
+  struct Sack {
+    Vec3 at;
+    float yaw;
+    unsigned colour;
+  };
+  const Sack sacks[] = {
+      {{0, 0.17f, -0.26f}, 0, 0xC9B27C}, {{0, 0.17f, 0.26f}, 4, 0xBFA870}, {{0, 0.48f, 0}, 8, 0xD1BC88}};
   for (const Sack& s : sacks) {
     b.sphere(1.0f, 4, 8, rgb(s.colour), place(s.at, Vec3(0, s.yaw, 0), Vec3(0.42f, 0.17f, 0.27f)));
     b.cone(0.05f, 0.1f, 5, rgb(0x8A7448), place(s.at + Vec3(0.44f, 0, 0), Vec3(0, s.yaw, -90)));  // tied neck
@@ -186,9 +202,9 @@ Mesh house() {
   b.box(Vec3(5, 3, 4), rgb(0xF1E3C6), place(Vec3(0, 1.5f, 0)));
   Vec2 roof[3] = {{-2.3f, 3.0f}, {2.3f, 3.0f}, {0, 4.6f}};
   b.extrude(roof, 5.4f, rgb(0xA83A2A));
-  b.box(Vec3(0.4f, 1.0f, 0.4f), rgb(0x8E4B3A), place(Vec3(1.4f, 4.1f, -0.6f)));   // chimney
-  b.box(Vec3(1.0f, 2.0f, 0.06f), kWood, place(Vec3(0, 1.0f, 2.02f)));             // door
-  b.box(Vec3(1.4f, 0.15f, 0.5f), rgb(0x9A9A94), place(Vec3(0, 0.075f, 2.25f)));   // step
+  b.box(Vec3(0.4f, 1.0f, 0.4f), rgb(0x8E4B3A), place(Vec3(1.4f, 4.1f, -0.6f)));  // chimney
+  b.box(Vec3(1.0f, 2.0f, 0.06f), kWood, place(Vec3(0, 1.0f, 2.02f)));            // door
+  b.box(Vec3(1.4f, 0.15f, 0.5f), rgb(0x9A9A94), place(Vec3(0, 0.075f, 2.25f)));  // step
   const Color glass = rgb(0x8FC3DA), frame = rgb(0xFFFFFF);
   for (float x : {-1.6f, 1.6f}) {
     b.box(Vec3(1.0f, 0.9f, 0.04f), frame, place(Vec3(x, 1.7f, 2.01f)));

@@ -12,12 +12,27 @@
 namespace furrow::content {
 
 struct ScriptCommand {
-  enum class Kind { Wait, Frames, Click, Press, Release, Key, Axis, Button, Drive, Autopilot, State, Dump, Capture, Quit };
+  enum class Kind {
+    Wait,
+    Frames,
+    Click,
+    Press,
+    Release,
+    Key,
+    Axis,
+    Button,
+    Drive,
+    Autopilot,
+    State,
+    Dump,
+    Capture,
+    Quit
+  };
   Kind kind;
   int line = 0;
-  std::string name;   // target, key, axis, button or object
-  double number = 0;  // seconds, frames, value, throttle
-  double number2 = 0; // steer
+  std::string name;    // target, key, axis, button or object
+  double number = 0;   // seconds, frames, value, throttle
+  double number2 = 0;  // steer
   bool down = false;
   bool hasNumber = false;
 };

@@ -12,8 +12,8 @@ Button* UiDriver::find(const std::string& target, bool& exists) const {
     Button* fallback = nullptr;
     for (Button* b : scene.findComponents<Button>())
       for (auto& binding : b->onClick)
-        if (binding.label() == target || (target.find('(') == std::string::npos &&
-                                           binding.label().rfind(target + "(", 0) == 0)) {
+        if (binding.label() == target ||
+            (target.find('(') == std::string::npos && binding.label().rfind(target + "(", 0) == 0)) {
           exists = true;
           if (b->isActiveAndEnabled() && b->interactable) return b;
           if (!fallback) fallback = b;

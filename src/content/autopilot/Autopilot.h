@@ -75,8 +75,8 @@ class Autopilot {
   double sceneSince_ = 0;  // unscaled time the scene began; a full ad stops only the scaled clock
   std::string failure_;
   bool clickedThisScene_ = false;
-  Weak<GameObject> sprinted_;  // the body last made to run
-  float fingerAngle_ = 0;  // where the finger on the wheel is, clockwise from up, degrees
+  Weak<GameObject> sprinted_;   // the body last made to run
+  float fingerAngle_ = 0;       // where the finger on the wheel is, clockwise from up, degrees
   Weak<GameObject> laneField_;  // the field being worked, and the lane end steered for
   int laneStep_ = -1;
 };

@@ -132,8 +132,9 @@ void TiltToggle::update() {
   const bool sensor = engine().input().tiltSensor;
   if (auto* button = getComponent<Button>()) button->interactable = sensor;
   if (label)
-    label->text = !sensor ? "Tilt steering: no sensor"
-                          : VehicleController::tiltSteering ? "Tilt steering: on" : "Tilt steering: off";
+    label->text = !sensor                           ? "Tilt steering: no sensor"
+                  : VehicleController::tiltSteering ? "Tilt steering: on"
+                                                    : "Tilt steering: off";
 }
 
 void CameraModeName::describe(Type<CameraModeName>& t) {

@@ -18,7 +18,7 @@ class SteeringWheel : public Component {
  public:
   float maxAngle = 135;     // degrees of the wheel for a full lock
   float returnSpeed = 540;  // degrees a second back to the centre once let go
-  Weak<Text> readout;  // optional: the angle as text
+  Weak<Text> readout;       // optional: the angle as text
   static void describe(Type<SteeringWheel>& t);
   void Down();
   void Up() { held_ = false; }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "engine/ui.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 
 namespace furrow::content {
 

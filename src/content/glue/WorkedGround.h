@@ -27,10 +27,10 @@ class WorkedGround : public Component {
   // seedlings) or "sprayed" (the young crop darkened by the spray).
   std::string look = "cultivated";
   Weak<GameObject> soil;  // the field's soil object, a unit square scaled to the field
-  int cells = 64;              // cells along each side
-  float width = 4;             // the implement's working width, metres
-  float behind = 2.8f;         // from the vehicle's root back to the implement's working line
-  float depth = 1.2f;          // how long the implement's footprint is, metres
+  int cells = 64;         // cells along each side
+  float width = 4;        // the implement's working width, metres
+  float behind = 2.8f;    // from the vehicle's root back to the implement's working line
+  float depth = 1.2f;     // how long the implement's footprint is, metres
 
   static void describe(Type<WorkedGround>& t);
   void start() override;

@@ -194,11 +194,11 @@ class VehicleController : public Component {
   std::vector<Weak<WheelCollider>> wheels;       // all wheels
   std::vector<Weak<WheelCollider>> steerWheels;  // those that steer
   std::vector<Weak<WheelCollider>> driveWheels;  // those that the motor turns
-  float maxMotorTorque = 500;               // N m per driving wheel
-  float maxBrakeTorque = 1500;              // N m per wheel
-  float maxSteerAngle = 30;                 // degrees at standstill; less at speed
-  float topSpeed = 30;                      // km/h forward; reverse is half of it
-  bool acceptInput = true;                  // off while the player walks: the vehicle holds its brakes
+  float maxMotorTorque = 500;                    // N m per driving wheel
+  float maxBrakeTorque = 1500;                   // N m per wheel
+  float maxSteerAngle = 30;                      // degrees at standstill; less at speed
+  float topSpeed = 30;                           // km/h forward; reverse is half of it
+  bool acceptInput = true;                       // off while the player walks: the vehicle holds its brakes
   static void describe(Type<VehicleController>& t);
 
   // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.

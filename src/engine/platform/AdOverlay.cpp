@@ -101,8 +101,8 @@ void AdOverlay::paint(UiPainter& p, Vec2 screen, double now) const {
   if (!closable(now)) {
     int left = static_cast<int>(std::ceil(kCloseAfter - (now - since_)));
     Rect note{{0, screen.y * 0.12f}, {screen.x, screen.y * 0.22f}};
-    p.text("You can close this ad in " + std::to_string(std::max(left, 1)) + " s", 28 * k, note,
-           Text::Align::Center, Color{0.8f, 0.8f, 0.8f, 1});
+    p.text("You can close this ad in " + std::to_string(std::max(left, 1)) + " s", 28 * k, note, Text::Align::Center,
+           Color{0.8f, 0.8f, 0.8f, 1});
     return;
   }
   Rect close = closeButton(screen);

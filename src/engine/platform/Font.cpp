@@ -74,8 +74,8 @@ bool Font::load(const std::string& path, std::string& error) {
   glyphs_.clear();
   const float inv = 1.0f / kAtlasSize;
   for (auto& c : chars)
-    glyphs_.push_back(Glyph{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv,
-                            c.xadvance});
+    glyphs_.push_back(
+        Glyph{c.xoff, c.yoff, c.xoff2, c.yoff2, c.x0 * inv, c.y0 * inv, c.x1 * inv, c.y1 * inv, c.xadvance});
   atlas_.width = atlas_.height = kAtlasSize;
   atlas_.rgba.assign(coverage.size() * 4, 255);
   for (size_t i = 0; i < coverage.size(); ++i) atlas_.rgba[i * 4 + 3] = coverage[i];
@@ -111,7 +111,8 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, float pixelSize, Rect
     }
     size_t end = i;
     float wordWidth = 0;
-    while (end < cps.size() && cps[end] != '\n' && (end == i || cps[end] != ' ')) wordWidth += advanceOf(cps[end++]) * s;
+    while (end < cps.size() && cps[end] != '\n' && (end == i || cps[end] != ' '))
+      wordWidth += advanceOf(cps[end++]) * s;
     if (!lines.back().empty() && widths.back() + wordWidth > maxWidth && maxWidth > 0) {
       lines.emplace_back(), widths.push_back(0);
       if (cps[i] == ' ') wordWidth -= advanceOf(cps[i++]) * s;  // the break eats the space
@@ -132,15 +133,16 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, float pixelSize, Rect
                                             : box.center().x - widths[l] / 2;
     if (!loaded()) {
       if (!lines[l].empty())
-        out.push_back(GlyphQuad{Rect{{x, baseline - 0.2f * pixelSize}, {x + widths[l], baseline + 0.7f * pixelSize}},
-                                {0, 0}, {0, 0}});
+        out.push_back(GlyphQuad{
+            Rect{{x, baseline - 0.2f * pixelSize}, {x + widths[l], baseline + 0.7f * pixelSize}}, {0, 0}, {0, 0}});
       continue;
     }
     for (uint32_t cp : lines[l]) {
       const Glyph* g = find(cp);
       if (cp != ' ' && g->x1 > g->x0)
         out.push_back(GlyphQuad{Rect{{x + g->x0 * s, baseline - g->y1 * s}, {x + g->x1 * s, baseline - g->y0 * s}},
-                                {g->u0, g->v0}, {g->u1, g->v1}});
+                                {g->u0, g->v0},
+                                {g->u1, g->v1}});
       x += g->advance * s;
     }
   }

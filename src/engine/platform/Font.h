@@ -42,7 +42,7 @@ class Font {
   };
   const Glyph* find(uint32_t codepoint) const;
   float advanceOf(uint32_t codepoint) const;
-  std::vector<Glyph> glyphs_;   // code points 32..126, then 160..255
+  std::vector<Glyph> glyphs_;  // code points 32..126, then 160..255
   Image8 atlas_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // baked pixels
 };

@@ -37,13 +37,13 @@ class MarkTrails {
   struct Trail {
     uint32_t material = 0;  // MarkQuad material number
     std::vector<const MarkQuad*> marks;
-    std::vector<std::weak_ptr<char>> alive;  // each mark's liveness, to tell a new mark at a freed address
-    std::vector<uint32_t> quadMarks;         // how many marks each quad stands for
-    std::vector<MarkVertex> vertices;        // four per quad
+    std::vector<std::weak_ptr<char>> alive;             // each mark's liveness, to tell a new mark at a freed address
+    std::vector<uint32_t> quadMarks;                    // how many marks each quad stands for
+    std::vector<MarkVertex> vertices;                   // four per quad
     std::unordered_map<Edge, uint32_t, EdgeHash> ends;  // each quad's far edge, to be lengthened there
-    size_t dirty = 0;   // quads from here on changed since the GPU got them
-    size_t cursor = 0;  // marks matched in this frame's walk
-    size_t valid = 0;   // marks before this place were alive when the walk began
+    size_t dirty = 0;                                   // quads from here on changed since the GPU got them
+    size_t cursor = 0;                                  // marks matched in this frame's walk
+    size_t valid = 0;                                   // marks before this place were alive when the walk began
     size_t quads() const { return quadMarks.size(); }
   };
 

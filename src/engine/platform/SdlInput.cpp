@@ -19,7 +19,9 @@ Vec2 mousePixels(int x, int y, Vec2 drawable, Vec2 window) {
   return Vec2(static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y);
 }
 
-Vec2 fingerPixels(const SDL_TouchFingerEvent& f, Vec2 drawable) { return Vec2(f.x * drawable.x, (1 - f.y) * drawable.y); }
+Vec2 fingerPixels(const SDL_TouchFingerEvent& f, Vec2 drawable) {
+  return Vec2(f.x * drawable.x, (1 - f.y) * drawable.y);
+}
 
 std::string padKeyName(Uint8 button) {
   switch (button) {
@@ -86,8 +88,10 @@ float SdlInput::tiltSteer(const float accel[3], bool flipped) {
 }
 
 std::string SdlInput::keyName(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return std::string(1, static_cast<char>('A' + (code - SDL_SCANCODE_A)));
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    return std::string(1, static_cast<char>('A' + (code - SDL_SCANCODE_A)));
+  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return "F" + std::to_string(1 + (code - SDL_SCANCODE_F1));
   switch (code) {
     case SDL_SCANCODE_0: return "0";
@@ -268,8 +272,7 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
       engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -16,8 +16,8 @@ struct WindowConfig {
   int width = 1280;  // the 16:9 landscape layout the screens are drawn for
   int height = 720;
   bool fullscreen = false;
-  bool hidden = false;       // tests and benchmarks draw without showing anything
-  int multisample = 0;       // samples per pixel; 0 or 1 for none
+  bool hidden = false;  // tests and benchmarks draw without showing anything
+  int multisample = 0;  // samples per pixel; 0 or 1 for none
 };
 
 class Window {

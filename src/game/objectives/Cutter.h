@@ -15,7 +15,7 @@ namespace furrow::game {
 
 class Cutter : public Component {
  public:
-  float speed = 1;  // turns per second
+  float speed = 1;                  // turns per second
   static inline int treecount = 0;  // cleared when a saw starts
   Weak<GameObject> Fadingbg;        // filled when the scene starts
 

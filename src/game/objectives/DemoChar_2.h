@@ -21,7 +21,7 @@ class DemoChar_2 : public Component {
   float BackwardSpeed = 3;  // walking backward
   float JumpForce = 2;
   float speed = 0;
-  Vec3 ForwardDirection{0, 0, 0};  // motion in world space; y carries the fall
+  Vec3 ForwardDirection{0, 0, 0};            // motion in world space; y carries the fall
   Weak<CharacterController> charController;  // taken on the first frame
   float gravity = 9.81f;
   float RunSpeed = 5;  // scales the whole motion, the fall included

@@ -25,7 +25,7 @@ class DermonLevel2ndScript : public Component {
   std::vector<Weak<GameObject>> Character;            // [0]: the walking character, shown when it steps off
   std::vector<Weak<GameObject>> things;               // [0]: the goods on the camel's back
   std::vector<Weak<GameObject>> thingsOnDestination;  // [0]: the goods as delivered
-  int parked = 0;                     // arrivals counted by this camel
+  int parked = 0;                                     // arrivals counted by this camel
   Weak<Animation> ObjAnim;
 
   // The camel is resting: every on-foot controller without movement input lies down.

@@ -20,7 +20,7 @@ class DropCharacterSystem : public Component {
   std::vector<Weak<GameObject>> Dermonder;      // [0]: the camel, whose controller comes on
   std::vector<Weak<GameObject>> things;         // [0]: the goods carried by the character
   std::vector<Weak<GameObject>> thingsOnCamel;  // [0]: the goods on the camel's back
-  int parked = 0;                        // drops made by this character
+  int parked = 0;                               // drops made by this character
 
   static void describe(Type<DropCharacterSystem>& t);
 

@@ -105,8 +105,7 @@ float Farming::playerSpeed() {
 void Farming::setWheelMarks(int skidding) {
   GameObject* wheels = links_.child(links_.field(player, "player"), 0);
   for (size_t i = 0; i < 2; ++i)
-    if (auto* marks = links_.component<SkidSound>(links_.child(wheels, i), "SkidSound"))
-      marks->skidding = skidding;
+    if (auto* marks = links_.component<SkidSound>(links_.child(wheels, i), "SkidSound")) marks->skidding = skidding;
 }
 
 void Farming::showHints(bool on) {

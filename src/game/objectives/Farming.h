@@ -19,9 +19,9 @@ namespace furrow::game {
 class Farming : public Component {
  public:
   // All but `time` are filled when the scene starts.
-  Weak<Image> Progressbar;       // the image of "ProcessingFilling"; its fill amount is the progress
-  Weak<GameObject> player;       // the vehicle tagged "Player"
-  int time = 1;                  // the bar's slowness: each working step adds 0.01 / time
+  Weak<Image> Progressbar;  // the image of "ProcessingFilling"; its fill amount is the progress
+  Weak<GameObject> player;  // the vehicle tagged "Player"
+  int time = 1;             // the bar's slowness: each working step adds 0.01 / time
   Weak<GameObject> Fadingbg;
 
   static void describe(Type<Farming>& t);

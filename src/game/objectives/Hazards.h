@@ -16,10 +16,10 @@ enum class Contact { Trigger, Collision };
 
 struct HazardRule {
   Contact contact;
-  const char* tag;      // of the other object
+  const char* tag;  // of the other object
   const char* logLine;
-  const char* method;   // the component's own failure method, called by name
-  float delay;          // seconds
+  const char* method;  // the component's own failure method, called by name
+  float delay;         // seconds
 };
 
 // Applies every row for this kind of contact whose tag is the other object's.

@@ -7,7 +7,8 @@
 
 namespace furrow::game {
 
-template <class Levels> bool levelIn(const Levels& levels) {
+template <class Levels>
+bool levelIn(const Levels& levels) {
   for (int l : levels)
     if (StaticVariables::LevelCounter == l) return true;
   return false;

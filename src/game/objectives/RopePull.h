@@ -11,10 +11,10 @@ namespace furrow::game {
 
 class RopePull : public Component {
  public:
-  Weak<GameObject> rope1;       // its height scale ends the game
-  Weak<GameObject> rope2;       // stretched alongside
-  float duration = 0;           // pull rate: each frame closes duration × frame time of the way
-  Vec3 scale{0, 0, 0};          // the target, set in every pulling frame
+  Weak<GameObject> rope1;  // its height scale ends the game
+  Weak<GameObject> rope2;  // stretched alongside
+  float duration = 0;      // pull rate: each frame closes duration × frame time of the way
+  Vec3 scale{0, 0, 0};     // the target, set in every pulling frame
 
   static void describe(Type<RopePull>& t);
 

@@ -29,7 +29,8 @@ class SceneLinks {
   // An object field that the scene must set.
   GameObject* field(GameObject* value, std::string_view field);
   // A component of `object`; null when `object` is null.
-  template <class T> T* component(GameObject* object, std::string_view typeName) {
+  template <class T>
+  T* component(GameObject* object, std::string_view typeName) {
     if (!object) return nullptr;
     T* c = object->getComponent<T>();
     if (!c) report("'" + object->path() + "' has no " + std::string(typeName));

@@ -84,7 +84,8 @@ std::vector<std::string> meshProblems(const Mesh& m, bool closed) {
     v += glm::dot(a, glm::cross(b, c)) / 6.0;
   }
   for (const auto& [piece, ov] : volume)
-    if (ov.second <= 1e-9) report("piece at " + str(ov.first) + " turned inside out (volume " + std::to_string(ov.second) + ")");
+    if (ov.second <= 1e-9)
+      report("piece at " + str(ov.first) + " turned inside out (volume " + std::to_string(ov.second) + ")");
   return out;
 }
 
@@ -105,10 +106,9 @@ const std::vector<Assembly>& documentedAssemblies() {
         {"assembly_tractor_cultivator", with({{"cultivator_red", {0, 0, -2.5f}}})},
         {"assembly_tractor_simple", with({{"cultivator_simple", {0, 0, -2.5f}}})},
         {"assembly_tractor_sprayer", with({{"sprayer", {0, 0, -2.55f}}, {"spray", {0, 0, -2.55f}}})},
-        {"assembly_tractor_drill",
-         with({{"seed_drill", {0, 0, -2.6f}},
-               {"seed_drill_wheel", {-1.38f, 0.35f, -2.7f}, 1, true},
-               {"seed_drill_wheel", {1.38f, 0.35f, -2.7f}, 1, true}})},
+        {"assembly_tractor_drill", with({{"seed_drill", {0, 0, -2.6f}},
+                                         {"seed_drill_wheel", {-1.38f, 0.35f, -2.7f}, 1, true},
+                                         {"seed_drill_wheel", {1.38f, 0.35f, -2.7f}, 1, true}})},
         {"assembly_tractor_trolley", with({{"trolley", {0, 0, -4.77f}}})},
         {"assembly_harvester",
          {{"harvester", {0, 0, 0}},

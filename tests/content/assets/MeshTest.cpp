@@ -95,8 +95,7 @@ TEST(Meshes, EveryMeshIsClosedWoundOutwardsAndOfItsSize) {
     auto problems = test::meshProblems(*m, e.closed);
     EXPECT_TRUE(problems.empty()) << joined(problems);
     Vec3 size = m->boundsMax - m->boundsMin;
-    for (int k = 0; k < 3; ++k)
-      EXPECT_NEAR(size[k], e.size[k], std::max(0.1f * e.size[k], 0.06f)) << "axis " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(size[k], e.size[k], std::max(0.1f * e.size[k], 0.06f)) << "axis " << k;
     EXPECT_NEAR(m->boundsMin.y, e.minY, 0.05f);
   }
 }
@@ -130,16 +129,31 @@ TEST(MeshBuilder, FacesPointOutwardsHoweverThePartIsGiven) {
     std::span<const Vec2> outline;
   };
   const Case cases[] = {
-      {"extruded counter-clockwise", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.extrude(o, 2, k); }, square},
-      {"extruded clockwise", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.extrude(o, 2, k); }, squareBackwards},
-      {"mirrored box", [](MeshBuilder& b, Color k, std::span<const Vec2>) { b.box(Vec3(1, 2, 3), k, place(Vec3(1), Vec3(10, 20, 30), Vec3(-1, 1, 1))); }, {}},
-      {"lathed ring one way", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.lathe(o, 8, k, Mat4(1), true); }, ringUp},
-      {"lathed ring other way", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.lathe(o, 8, k, Mat4(1), true); }, ringDown},
-      {"cone and sphere", [](MeshBuilder& b, Color k, std::span<const Vec2>) { b.cone(1, 2, 7, k); b.sphere(1, 4, 6, k, place(Vec3(3, 0, 0))); }, {}},
-      {"tube and beam aslant", [](MeshBuilder& b, Color k, std::span<const Vec2>) {
+      {"extruded counter-clockwise", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.extrude(o, 2, k); },
+       square},
+      {"extruded clockwise", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.extrude(o, 2, k); },
+       squareBackwards},
+      {"mirrored box",
+       [](MeshBuilder& b, Color k, std::span<const Vec2>) {
+         b.box(Vec3(1, 2, 3), k, place(Vec3(1), Vec3(10, 20, 30), Vec3(-1, 1, 1)));
+       },
+       {}},
+      {"lathed ring one way", [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.lathe(o, 8, k, Mat4(1), true); },
+       ringUp},
+      {"lathed ring other way",
+       [](MeshBuilder& b, Color k, std::span<const Vec2> o) { b.lathe(o, 8, k, Mat4(1), true); }, ringDown},
+      {"cone and sphere",
+       [](MeshBuilder& b, Color k, std::span<const Vec2>) {
+         b.cone(1, 2, 7, k);
+         b.sphere(1, 4, 6, k, place(Vec3(3, 0, 0)));
+       },
+       {}},
+      {"tube and beam aslant",
+       [](MeshBuilder& b, Color k, std::span<const Vec2>) {
          b.tube(Vec3(0), Vec3(1, 2, 3), 0.1f, 6, k);
          b.beam(Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec2(0.2f, 0.1f), k);
-       }, {}},
+       },
+       {}},
   };
   for (const Case& cs : cases) {
     MeshBuilder b;

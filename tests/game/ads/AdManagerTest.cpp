@@ -21,7 +21,8 @@ constexpr const char* kProductionIds = R"({
   "videoGameId": "prod-game-7"
 })";
 
-constexpr const char* kOneManager = R"({ "objects": [ { "name": "Ads", "components": [ { "type": "AdManager" } ] } ] })";
+constexpr const char* kOneManager =
+    R"({ "objects": [ { "name": "Ads", "components": [ { "type": "AdManager" } ] } ] })";
 
 // A data folder holding ads.json (or nothing), removed afterwards.
 class DataDir {
@@ -189,21 +190,20 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, AdOperations,
-    ::testing::Values(
-        Operation{"ShowInterstitial",
-                  &AdManager::ShowInterstitial,
-                  {"bannerInterstitial.isInterstitialReady", "bannerInterstitial.showInterstitial",
-                   "bannerInterstitial.closed"}},
-        Operation{"ShowLocationInterstitial",
-                  &AdManager::ShowLocationInterstitial,
-                  {"location.showInterstitial", "location.closed"}},
-        // No video game id is set, so the video is not ready and the unit network's interstitial
-        // is shown instead.
-        Operation{"ShowVideoAd",
-                  &AdManager::ShowVideoAd,
-                  {"video.isReady", "bannerInterstitial.showInterstitial", "bannerInterstitial.closed"}},
-        Operation{"ShowRewardedVideo", &AdManager::ShowRewardedVideo,
-                  concat({"location.showRewardedVideo", "location.closed"}, kInitialAds)}),
+    ::testing::Values(Operation{"ShowInterstitial",
+                                &AdManager::ShowInterstitial,
+                                {"bannerInterstitial.isInterstitialReady", "bannerInterstitial.showInterstitial",
+                                 "bannerInterstitial.closed"}},
+                      Operation{"ShowLocationInterstitial",
+                                &AdManager::ShowLocationInterstitial,
+                                {"location.showInterstitial", "location.closed"}},
+                      // No video game id is set, so the video is not ready and the unit network's interstitial
+                      // is shown instead.
+                      Operation{"ShowVideoAd",
+                                &AdManager::ShowVideoAd,
+                                {"video.isReady", "bannerInterstitial.showInterstitial", "bannerInterstitial.closed"}},
+                      Operation{"ShowRewardedVideo", &AdManager::ShowRewardedVideo,
+                                concat({"location.showRewardedVideo", "location.closed"}, kInitialAds)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AdOperations, ShowVideoAdShowsTheVideoWhenItIsReady) {

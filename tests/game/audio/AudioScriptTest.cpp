@@ -69,20 +69,18 @@ TEST_P(AudioOperations, OnlyMusicAndClickFollowTheSoundsFlag) {
   game::StaticVariables::soundsEnabled = true;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, AudioOperations,
-    ::testing::Values(
-        SoundCase{"Music", [](AudioScript& a) { a.playMusic(-1); }, [](AudioScript& a) { return a.bgMusicAudioSource; },
-                  true},
-        SoundCase{"Click", [](AudioScript& a) { a.playButtonClickSound(); },
-                  [](AudioScript& a) { return a.buttonClickSource; }, true},
-        SoundCase{"Horn", [](AudioScript& a) { a.playHornClickSound(); },
-                  [](AudioScript& a) { return a.HornClickSource; }, false},
-        SoundCase{"Fail", [](AudioScript& a) { a.playFailSound(); },
-                  [](AudioScript& a) { return a.FailedClickSource; }, false},
-        SoundCase{"Complete", [](AudioScript& a) { a.playCompleteSound(); },
-                  [](AudioScript& a) { return a.CompleteClickSource; }, false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sounds, AudioOperations,
+                         ::testing::Values(SoundCase{"Music", [](AudioScript& a) { a.playMusic(-1); },
+                                                     [](AudioScript& a) { return a.bgMusicAudioSource; }, true},
+                                           SoundCase{"Click", [](AudioScript& a) { a.playButtonClickSound(); },
+                                                     [](AudioScript& a) { return a.buttonClickSource; }, true},
+                                           SoundCase{"Horn", [](AudioScript& a) { a.playHornClickSound(); },
+                                                     [](AudioScript& a) { return a.HornClickSource; }, false},
+                                           SoundCase{"Fail", [](AudioScript& a) { a.playFailSound(); },
+                                                     [](AudioScript& a) { return a.FailedClickSource; }, false},
+                                           SoundCase{"Complete", [](AudioScript& a) { a.playCompleteSound(); },
+                                                     [](AudioScript& a) { return a.CompleteClickSource; }, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AudioService, PlayMusicStartsOnlyForMinusOne) {
   SceneFixture fx;

@@ -75,9 +75,7 @@ std::string gameplayScene(const std::string& extraObjects) {
     return Json{{"name", "Objective" + std::to_string(i)}, {"active", i == 3 || i == 7}};
   }));
   objects.push_back(group("Starts", 10, 1, [](int i) {
-    return Json{{"name", "Start" + std::to_string(i)},
-                {"position", {i, 0.5, 2 * i}},
-                {"rotation", {0, 10 * i, 0}}};
+    return Json{{"name", "Start" + std::to_string(i)}, {"position", {i, 0.5, 2 * i}}, {"rotation", {0, 10 * i, 0}}};
   }));
   for (auto& o : Json::parse(extraObjects)) objects.push_back(o);
   return Json{{"objects", objects}}.dump(2);

@@ -208,19 +208,19 @@ class TimeTexts : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TimeTexts, Format) { EXPECT_EQ(GetParam().make(), GetParam().expected); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TimeTexts,
-    ::testing::Values(TextCase{[] { return MainScript::ToDualDigit(7); }, "07"},
-                      TextCase{[] { return MainScript::ToDualDigit(10); }, "10"},
-                      TextCase{[] { return MainScript::ToDualDigit(-3); }, "0-3"},
-                      TextCase{[] { return MainScript::ToMinutesSeconds(120); }, "02Minutes"},
-                      TextCase{[] { return MainScript::ToMinutesSeconds(75.9f); }, "01Min, 15Sec"},
-                      TextCase{[] { return MainScript::ToMinutesSeconds(59); }, "00Min, 59Sec"},
-                      TextCase{[] { return MainScript::ToHourseMinutesSeconds(75.9f); }, "01:15"},
-                      TextCase{[] { return MainScript::ToHourseMinutesSeconds(0); }, "00:00"},
-                      TextCase{[] { return MainScript::ToHourseMinutesSeconds(3725); }, "62:05"},
-                      // Not a time at all: no undefined conversion, just a plain text.
-                      TextCase{[] { return MainScript::ToHourseMinutesSeconds(std::nanf("")); }, "00:00"}));
+INSTANTIATE_TEST_SUITE_P(Values, TimeTexts,
+                         ::testing::Values(TextCase{[] { return MainScript::ToDualDigit(7); }, "07"},
+                                           TextCase{[] { return MainScript::ToDualDigit(10); }, "10"},
+                                           TextCase{[] { return MainScript::ToDualDigit(-3); }, "0-3"},
+                                           TextCase{[] { return MainScript::ToMinutesSeconds(120); }, "02Minutes"},
+                                           TextCase{[] { return MainScript::ToMinutesSeconds(75.9f); }, "01Min, 15Sec"},
+                                           TextCase{[] { return MainScript::ToMinutesSeconds(59); }, "00Min, 59Sec"},
+                                           TextCase{[] { return MainScript::ToHourseMinutesSeconds(75.9f); }, "01:15"},
+                                           TextCase{[] { return MainScript::ToHourseMinutesSeconds(0); }, "00:00"},
+                                           TextCase{[] { return MainScript::ToHourseMinutesSeconds(3725); }, "62:05"},
+                                           // Not a time at all: no undefined conversion, just a plain text.
+                                           TextCase{[] { return MainScript::ToHourseMinutesSeconds(std::nanf("")); },
+                                                    "00:00"}));
 
 }  // namespace
 }  // namespace furrow::test

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{6, {9, 10}, 100, "Pick The fruits Bag and Put on the CamelsBack and drop it to the Destination"},
         LevelCase{7, {11, 12}, 130, nullptr}, LevelCase{8, {13, 14}, 140, nullptr},
         LevelCase{9, {15, 16}, 150, nullptr},
-        LevelCase{10, {17, 18}, 150,
+        LevelCase{10,
+                  {17, 18},
+                  150,
                   "congrats! Everything is done.now Pick the child and Drop him to his home and take Camel back to "
                   "the his village Place"},
         LevelCase{0, {}, 0, nullptr}, LevelCase{11, {}, 0, nullptr}),

@@ -1,9 +1,8 @@
-#include "game/objectives/Cutter.h"
-
 #include "engine/audio.h"
 #include "engine/ui.h"
-#include "game/state/StaticVariablestwo.h"
+#include "game/objectives/Cutter.h"
 #include "game/objectives/ObjectiveTesting.h"
+#include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
 namespace {
@@ -174,7 +173,8 @@ TEST_F(CutterTest, TreeInTheRunningSawFallsOutAndCounts) {
   fx.seconds(4.9f);
   EXPECT_TRUE(standing());
   EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
-  const int frames = test::framesUntil(fx, [&] { return StaticVariablestwo::wheatcropscount == 1; }, 120);
+  const int frames = test::framesUntil(
+      fx, [&] { return StaticVariablestwo::wheatcropscount == 1; }, 120);
   EXPECT_GT(frames, 6);  // it must fall out of the saw first
   EXPECT_TRUE(tree.compareTag("Untagged"));
 }

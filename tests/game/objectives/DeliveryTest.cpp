@@ -6,9 +6,9 @@
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DermonLevel2ndScript.h"
 #include "game/objectives/DropCharacterSystem.h"
+#include "game/objectives/ObjectiveTesting.h"
 #include "game/objectives/charcterDestinition.h"
 #include "game/state/StaticVariables.h"
-#include "game/objectives/ObjectiveTesting.h"
 
 namespace furrow::game {
 namespace {
@@ -124,7 +124,8 @@ TEST_P(DeliveryHazardTest, FailsAfterItsDelay) {
   else
     target->onTriggerEnter(test::colliderOf(fx, c.other));
 
-  const int frames = test::framesUntil(fx, [&] { return test::inGameOver(fx); }, 150);
+  const int frames = test::framesUntil(
+      fx, [&] { return test::inGameOver(fx); }, 150);
   if (!c.logLine) {
     EXPECT_EQ(frames, -1);
     return;
@@ -137,24 +138,18 @@ TEST_P(DeliveryHazardTest, FailsAfterItsDelay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DeliveryHazardTest,
-    ::testing::Values(HazardCase{"/Walker1", false, "/BigFail", "traffic", 0},
-                      HazardCase{"/Walker1", false, "/SmallFail", "traffic", 0.1f},
-                      HazardCase{"/Walker1", false, "/Car", "traffic", 0.2f},
-                      HazardCase{"/Walker1", true, "/BigFail", "traffic", 1.7f},
-                      HazardCase{"/Walker1", true, "/SmallFail", nullptr, 0},
-                      HazardCase{"/Walker1", true, "/Car", nullptr, 0},
-                      HazardCase{"/Walker", false, "/SmallFail", "traffic", 1},
-                      HazardCase{"/Walker", false, "/Car", "traffic", 1},
-                      HazardCase{"/Walker", true, "/Car", "traffic", 1},
-                      HazardCase{"/Walker", false, "/BigFail", nullptr, 0},
-                      HazardCase{"/Walker", true, "/SmallFail", nullptr, 0},
-                      HazardCase{"/Camel", false, "/BigFail", "fail", 1.7f},
-                      HazardCase{"/Camel", false, "/SmallFail", "fail", 0},
-                      HazardCase{"/Camel", false, "/Car", "traffic", 1},
-                      HazardCase{"/Camel", true, "/SmallFail", "traffic", 1.7f},
-                      HazardCase{"/Camel", true, "/BigFail", nullptr, 0},
-                      HazardCase{"/Camel", true, "/Car", nullptr, 0},
-                      HazardCase{"/Camel", false, "/Stone", nullptr, 0}),
+    ::testing::Values(
+        HazardCase{"/Walker1", false, "/BigFail", "traffic", 0},
+        HazardCase{"/Walker1", false, "/SmallFail", "traffic", 0.1f},
+        HazardCase{"/Walker1", false, "/Car", "traffic", 0.2f},
+        HazardCase{"/Walker1", true, "/BigFail", "traffic", 1.7f},
+        HazardCase{"/Walker1", true, "/SmallFail", nullptr, 0}, HazardCase{"/Walker1", true, "/Car", nullptr, 0},
+        HazardCase{"/Walker", false, "/SmallFail", "traffic", 1}, HazardCase{"/Walker", false, "/Car", "traffic", 1},
+        HazardCase{"/Walker", true, "/Car", "traffic", 1}, HazardCase{"/Walker", false, "/BigFail", nullptr, 0},
+        HazardCase{"/Walker", true, "/SmallFail", nullptr, 0}, HazardCase{"/Camel", false, "/BigFail", "fail", 1.7f},
+        HazardCase{"/Camel", false, "/SmallFail", "fail", 0}, HazardCase{"/Camel", false, "/Car", "traffic", 1},
+        HazardCase{"/Camel", true, "/SmallFail", "traffic", 1.7f}, HazardCase{"/Camel", true, "/BigFail", nullptr, 0},
+        HazardCase{"/Camel", true, "/Car", nullptr, 0}, HazardCase{"/Camel", false, "/Stone", nullptr, 0}),
     hazardName);
 
 // A pending failure is not cancelled by a later pass, nor the other way round: the first to run wins.

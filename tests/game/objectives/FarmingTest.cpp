@@ -1,10 +1,9 @@
-#include "game/objectives/Farming.h"
-
 #include "engine/ui.h"
 #include "game/effects/SkidSound.h"
+#include "game/objectives/Farming.h"
+#include "game/objectives/ObjectiveTesting.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
-#include "game/objectives/ObjectiveTesting.h"
 
 namespace furrow::game {
 namespace {
@@ -211,10 +210,11 @@ TEST_P(FarmingFullBarTest, StartsFullAndPassesAtTheFirstCheck) {
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, FarmingFullBarTest,
-    ::testing::Values(FullBarCase{"PlayerWorkStep", [](Farming& f, Collider& vehicle, Collider&) { f.onTriggerStay(vehicle); }},
-                      FullBarCase{"BodyWorkStep", [](Farming& f, Collider&, Collider& b) { f.onTriggerStay(b); }},
-                      FullBarCase{"BodyExit", [](Farming& f, Collider&, Collider& b) { f.onTriggerExit(b); }},
-                      FullBarCase{"PlayerExit", [](Farming& f, Collider& vehicle, Collider&) { f.onTriggerExit(vehicle); }}),
+    ::testing::Values(
+        FullBarCase{"PlayerWorkStep", [](Farming& f, Collider& vehicle, Collider&) { f.onTriggerStay(vehicle); }},
+        FullBarCase{"BodyWorkStep", [](Farming& f, Collider&, Collider& b) { f.onTriggerStay(b); }},
+        FullBarCase{"BodyExit", [](Farming& f, Collider&, Collider& b) { f.onTriggerExit(b); }},
+        FullBarCase{"PlayerExit", [](Farming& f, Collider& vehicle, Collider&) { f.onTriggerExit(vehicle); }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 struct DestinationCase {

@@ -1,6 +1,5 @@
-#include "game/objectives/RopePull.h"
-
 #include "game/objectives/ObjectiveTesting.h"
+#include "game/objectives/RopePull.h"
 
 namespace furrow::game {
 namespace {
@@ -76,7 +75,9 @@ TEST_P(RopePullFinishTest, PassesWhenTheFirstRopeReachesPointNineteen) {
   fx.object("/Rope1").transform().setLocalScale(Vec3(0.1f, c.startHeight, 0.1f));
   game().duration = c.duration;
   if (c.pressed) game().RopePullDown();
-  EXPECT_EQ(test::framesUntil(fx, [&] { return passed(); }, 120), c.passFrame);
+  EXPECT_EQ(test::framesUntil(
+                fx, [&] { return passed(); }, 120),
+            c.passFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RopePullFinishTest,

@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/platform/AdOverlay.h"
