@@ -18,7 +18,7 @@
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW
-#include "engine/platform/Windowed.h"
+#include "engine/platform/windowed.h"
 #endif
 
 #ifndef FURROW_SCENES_DIR

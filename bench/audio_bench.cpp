@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 #include "support/HeadlessGame.h"
 
 namespace furrow::bench {

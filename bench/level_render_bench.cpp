@@ -6,8 +6,8 @@
 // the median gives, draw calls and triangles of the last frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/platform/GlRenderer.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/window.h"
 #include "engine/settings.h"
 #include "support/HeadlessGame.h"
 

@@ -12,7 +12,7 @@ set(WEB_LINK
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${WEB}/library-funcs.json)
 
 # The browser-only parts of the platform: what the page may ask the game.
-target_sources(furrow_platform PRIVATE ${FURROW_SOURCE_DIR}/src/engine/platform/web/PageHooks.cpp)
+target_sources(furrow_platform PRIVATE ${FURROW_SOURCE_DIR}/src/engine/platform/web/page_hooks.cpp)
 set_target_properties(furrow PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR} SUFFIX .js)
 target_link_options(furrow PRIVATE ${WEB_LINK}
     -sENVIRONMENT=web

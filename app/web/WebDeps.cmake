@@ -34,6 +34,6 @@ set(BULLET_INCLUDE_DIRS ${FURROW_WEB_DEPS}/include/bullet)
 include_directories(SYSTEM ${FURROW_WEB_DEPS}/headers/glm)
 
 # stb is header-only here: its implementation is compiled once, into a library of its own.
-add_library(furrow_web_stb STATIC ${CMAKE_SOURCE_DIR}/src/engine/platform/web/StbImplementation.cpp)
+add_library(furrow_web_stb STATIC ${CMAKE_SOURCE_DIR}/src/engine/platform/web/stb_implementation.cpp)
 target_include_directories(furrow_web_stb SYSTEM PUBLIC ${FURROW_WEB_DEPS}/headers/stb)
 add_library(PkgConfig::STB ALIAS furrow_web_stb)

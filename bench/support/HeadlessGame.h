@@ -16,7 +16,7 @@
 #include "content/Content.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 #include "engine/physics/physics.h"
 #include "game/Game.h"
 #include "game/state/Progress.h"

@@ -5,7 +5,7 @@
 #include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/platform/AdOverlay.h"
+#include "engine/platform/ad_overlay.h"
 #include "engine/systems.h"
 #include "engine/trace.h"
 #include "platform/RenderFixture.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "engine/input.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/sdl_input.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 

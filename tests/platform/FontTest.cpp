@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/platform/Font.h"
+#include "engine/platform/font.h"
 #include "engine/ui.h"
 
 namespace furrow::test {

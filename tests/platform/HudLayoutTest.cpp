@@ -7,7 +7,7 @@
 #include "content/automation/UiDriver.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/AdOverlay.h"
+#include "engine/platform/ad_overlay.h"
 #include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 

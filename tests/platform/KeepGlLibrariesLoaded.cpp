@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "engine/platform/Window.h"
+#include "engine/platform/window.h"
 
 namespace furrow::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/platform/MarkTrails.h"
+#include "engine/platform/mark_trails.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {

@@ -15,7 +15,7 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/audio.h"
 #include "engine/input.h"
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 #include "engine/trace.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"

@@ -15,7 +15,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 #include "support/SceneFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

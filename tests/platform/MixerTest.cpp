@@ -6,7 +6,7 @@
 
 #include "engine/assets.h"
 #include "engine/audio.h"
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 #include "support/SceneFixture.h"
 #include "support/Spectrum.h"
 

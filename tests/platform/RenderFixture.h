@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/GlRenderer.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/window.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {

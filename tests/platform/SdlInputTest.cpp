@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/input.h"
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/sdl_input.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {

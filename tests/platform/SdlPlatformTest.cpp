@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl_platform.h"
 
 namespace furrow::test {
 namespace {

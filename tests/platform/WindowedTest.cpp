@@ -11,7 +11,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/Windowed.h"
+#include "engine/platform/windowed.h"
 #include "engine/settings.h"
 #include "engine/systems.h"
 #include "engine/types.h"

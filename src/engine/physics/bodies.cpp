@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 // Building Bullet objects: a collider's own object, a body's compound, and the flush that brings
 // them up to date with the registered components.

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 namespace furrow {
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 namespace furrow {
 

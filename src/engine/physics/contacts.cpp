@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 // Contact events: the pairs touching after a step, compared with those of the step before, become
 // enter, stay and exit events delivered to both sides' components.

@@ -7,7 +7,7 @@
 
 #include "engine/assets.h"
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 // Each collider's Bullet shape, made for the object's scale: one function per collider kind, found
 // by the collider's class.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 // The step: Bullet follows the transforms the game changed, steps, and writes the bodies' poses
 // back; then the step's contacts become events (contacts.cpp).

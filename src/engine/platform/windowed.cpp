@@ -1,4 +1,4 @@
-#include "engine/platform/Windowed.h"
+#include "engine/platform/windowed.h"
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -6,7 +6,7 @@
 
 #include <emscripten/html5.h>
 
-#include "engine/platform/web/PageHooks.h"
+#include "engine/platform/web/page_hooks.h"
 #endif
 
 #include <algorithm>
@@ -17,12 +17,12 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
-#include "engine/platform/AdOverlay.h"
-#include "engine/platform/GlRenderer.h"
-#include "engine/platform/SdlAudio.h"
-#include "engine/platform/SdlInput.h"
-#include "engine/platform/SdlPlatform.h"
-#include "engine/platform/Window.h"
+#include "engine/platform/ad_overlay.h"
+#include "engine/platform/gl_renderer.h"
+#include "engine/platform/sdl_audio.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/platform/sdl_platform.h"
+#include "engine/platform/window.h"
 #include "engine/settings.h"
 #include "engine/systems.h"
 #include "engine/ui.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlPlatform.h"
+#include "engine/platform/sdl_platform.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/AdOverlay.h"
+#include "engine/platform/ad_overlay.h"
 
 #include <algorithm>
 #include <cmath>

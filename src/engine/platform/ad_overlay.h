@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/input.h"
-#include "engine/platform/UiPainter.h"
+#include "engine/platform/ui_painter.h"
 
 namespace furrow {
 class Engine;

@@ -1,4 +1,4 @@
-#include "engine/platform/Textures.h"
+#include "engine/platform/textures.h"
 
 #include <algorithm>
 #include <cmath>

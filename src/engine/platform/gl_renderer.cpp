@@ -1,4 +1,4 @@
-#include "engine/platform/GlRenderer.h"
+#include "engine/platform/gl_renderer.h"
 
 #include <stb_image_write.h>
 
@@ -12,7 +12,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/platform/Shaders.h"
-#include "engine/platform/Textures.h"
+#include "engine/platform/textures.h"
 #include "engine/registry.h"
 
 namespace furrow::platform {

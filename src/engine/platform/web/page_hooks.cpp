@@ -1,4 +1,4 @@
-#include "engine/platform/web/PageHooks.h"
+#include "engine/platform/web/page_hooks.h"
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
-#include "engine/platform/AdOverlay.h"
+#include "engine/platform/ad_overlay.h"
 #include "engine/ui.h"
 
 namespace furrow::platform {

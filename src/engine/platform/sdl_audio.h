@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio.h"
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 
 namespace furrow {
 class Engine;

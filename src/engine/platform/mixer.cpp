@@ -1,4 +1,4 @@
-#include "engine/platform/Mixer.h"
+#include "engine/platform/mixer.h"
 
 #include <algorithm>
 #include <cmath>

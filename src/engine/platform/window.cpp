@@ -1,4 +1,4 @@
-#include "engine/platform/Window.h"
+#include "engine/platform/window.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/Particles.h"
+#include "engine/platform/particles.h"
 
 #include <algorithm>
 

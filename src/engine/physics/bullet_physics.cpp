@@ -1,4 +1,4 @@
-#include "engine/physics/BulletPhysics.h"
+#include "engine/physics/bullet_physics.h"
 
 #include <algorithm>
 

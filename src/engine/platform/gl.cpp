@@ -1,4 +1,4 @@
-#include "engine/platform/Gl.h"
+#include "engine/platform/gl.h"
 
 #include <algorithm>
 #include <vector>

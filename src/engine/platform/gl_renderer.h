@@ -3,7 +3,7 @@
 // objects), the sky where nothing was drawn, the blob shadows (low quality), the wheel marks (one
 // batch per material), the transparent meshes from far to near, then the UI canvases and any
 // overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
-// (Gl.h) that deletes it.
+// (gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
 // right-handed eye space once, by flipping z. Faces are drawn from both sides, so a mesh's winding
@@ -18,11 +18,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/platform/Font.h"
-#include "engine/platform/Gl.h"
-#include "engine/platform/MarkTrails.h"
-#include "engine/platform/Particles.h"
-#include "engine/platform/UiPainter.h"
+#include "engine/platform/font.h"
+#include "engine/platform/gl.h"
+#include "engine/platform/mark_trails.h"
+#include "engine/platform/particles.h"
+#include "engine/platform/ui_painter.h"
 #include "engine/render_components.h"
 #include "engine/settings.h"
 #include "engine/systems.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Font.h"
+#include "engine/platform/font.h"
 
 #include <stb_rect_pack.h>
 #include <stb_truetype.h>

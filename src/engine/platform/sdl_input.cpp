@@ -1,4 +1,4 @@
-#include "engine/platform/SdlInput.h"
+#include "engine/platform/sdl_input.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/platform/SdlAudio.h"
+#include "engine/platform/sdl_audio.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/platform/MarkTrails.h"
+#include "engine/platform/mark_trails.h"
 
 #include <algorithm>
 #include <bit>

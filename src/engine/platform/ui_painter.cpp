@@ -1,11 +1,11 @@
-#include "engine/platform/UiPainter.h"
+#include "engine/platform/ui_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
 #include "engine/object.h"
-#include "engine/platform/Font.h"
+#include "engine/platform/font.h"
 
 namespace furrow::platform {
 
