@@ -3,6 +3,7 @@
 // the frame in which they are destroyed, or with their scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,9 +81,10 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  // Renaming and retagging keep the scene's name and tag index (find, findWithTag) up to date.
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -174,6 +176,13 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
+  // The scene's index of names and tags: this object's place in its parent's children (or the
+  // scene's roots), which orders the index's answers as a walk of the tree would, and its slots in
+  // the index's lists (kNoSlot when not listed).
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  uint32_t siblingIndex_ = 0;
+  uint32_t nameSlot_ = kNoSlot, tagSlot_ = kNoSlot;
+  bool indexed_ = false;  // in its scene's tree, and so in the name index
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;

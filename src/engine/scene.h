@@ -118,6 +118,24 @@ class Scene {
   friend class SceneBuild;
   void adopt(std::unique_ptr<GameObject> root, size_t index);
   std::unique_ptr<GameObject> release(GameObject& root);
+  // The index of names and tags: every object of the tree in the list of its name, and in the list
+  // of its tag unless it is untagged (untagged objects are many and never asked for by tag), each
+  // list in no order. A query orders what it finds as the walk of the tree would.
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+  void indexName(GameObject& o);
+  void unindexName(GameObject& o);
+  void indexTag(GameObject& o);
+  void unindexTag(GameObject& o);
+  void unindexTree(GameObject& o);
+  // The first of `list` in tree order (depth first, children in order) that is active in hierarchy
+  // (when `activeOnly`), or null.
+  static GameObject* firstInTreeOrder(const std::vector<GameObject*>* list, bool activeOnly);
+  // Renumbers the sibling places of list[from] onwards after an insertion or removal there.
+  static void renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
   using Matcher = bool (*)(const Component&);
@@ -172,6 +190,8 @@ class Scene {
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
   mutable std::vector<Query*> queryOrder_;  // in the order they were first asked
   std::vector<GameObject*> pendingDestroy_;
+  ObjectIndex names_, tags_;
+  bool indexing_ = true;  // false once unload has let go of the tree
   size_t objectCount_ = 0;
   size_t nullSlots_ = 0;
   size_t tickNullSlots_ = 0;
