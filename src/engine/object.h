@@ -3,10 +3,13 @@
 // the frame in which they are destroyed, or with their scene.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -17,6 +20,29 @@ namespace furrow {
 class Component;
 class GameObject;
 class Scene;
+
+namespace detail {
+// `dynamic_cast<T*>(c)` for a component, without the cast's search of the class tree (and its
+// failures' name compares) after the first time: whether a component's own class is a T is a fact
+// of the two classes, so it is decided once by the cast and kept, per T, in a small table keyed by
+// the class (its type_info's address, with the answer in the low bit). A class that misses the table
+// is simply cast again; a T reached from the component by anything but a plain downcast is never kept.
+template <class T, class C>
+T* componentAs(C* c) {
+  if constexpr (!std::is_base_of_v<C, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    static std::atomic<uintptr_t> table[64];
+    const uintptr_t key = reinterpret_cast<uintptr_t>(&typeid(*c));
+    std::atomic<uintptr_t>& slot = table[((key >> 4) ^ (key >> 10)) & 63];
+    const uintptr_t kept = slot.load(std::memory_order_relaxed);
+    if ((kept & ~uintptr_t(1)) == key) return kept & 1 ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t || t == static_cast<T*>(c)) slot.store(key | (t ? 1 : 0), std::memory_order_relaxed);
+    return t;
+  }
+}
+}  // namespace detail
 
 class Transform {
  public:
@@ -113,14 +139,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
