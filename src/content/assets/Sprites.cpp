@@ -400,16 +400,20 @@ void makeSprites(Assets& out) {
   auto painting = std::make_shared<Painting>();
   painting->atlas->width = kWidth;
   painting->atlas->height = height;
-  auto paintAll = [painting, order, at, height] {
+  // Where nothing draws the sprites, the atlas keeps the alpha alone (a quarter of the memory).
+  auto paintAll = [painting, order, at, height, alphaOnly = !out.drawn()] {
     if (painting->done) return;
     painting->done = true;
     Image8& atlas = *painting->atlas;
-    atlas.rgba.assign(static_cast<size_t>(kWidth) * height * 4, 0);
+    (alphaOnly ? atlas.alpha : atlas.rgba).assign(static_cast<size_t>(kWidth) * height * (alphaOnly ? 1 : 4), 0);
     for (size_t i = 0; i < order.size(); ++i) {
       const SpriteSpec& s = *order[i];
       Canvas canvas(s.width, s.height, s.unit);
       s.draw(canvas);
-      canvas.copyTo(atlas, at[i].x, at[i].y);
+      if (alphaOnly)
+        canvas.copyAlphaTo(atlas, at[i].x, at[i].y);
+      else
+        canvas.copyTo(atlas, at[i].x, at[i].y);
     }
   };
   for (size_t i = 0; i < order.size(); ++i) {
