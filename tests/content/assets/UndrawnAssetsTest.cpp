@@ -17,24 +17,51 @@ TEST(UndrawnAssets, KeepEverySpritesAlphaAndMakeTheSameMeshesWhenAsked) {
   makeAll(drawn);
   makeAll(undrawn);
 
-  // One sprite paints the whole atlas; every pixel of it is compared.
-  const Sprite* button = drawn.sprite("button");
-  const Sprite* undrawnButton = undrawn.sprite("button");
-  ASSERT_TRUE(button && undrawnButton);
-  const Image8& full = *button->atlas;
-  const Image8& alpha = *undrawnButton->atlas;
-  ASSERT_EQ(alpha.width, full.width);
-  ASSERT_EQ(alpha.height, full.height);
-  EXPECT_TRUE(alpha.rgba.empty()) << "no colours kept where nothing draws them";
-  size_t differ = 0;
-  for (int y = 0; y < full.height; ++y)
-    for (int x = 0; x < full.width; ++x) differ += full.alphaAt(x, y) != alpha.alphaAt(x, y);
-  EXPECT_EQ(differ, 0u) << "atlas pixels whose alpha differs";
-  for (const char* name : {"button", "button_round", "panel", "logo"}) {
+  // Each sprite is painted into the alpha atlas when asked for; every pixel of each is compared.
+  const char* const sprites[] = {"button",
+                                 "button_round",
+                                 "panel",
+                                 "icon_pause",
+                                 "icon_horn",
+                                 "icon_camera",
+                                 "icon_sound_on",
+                                 "icon_sound_off",
+                                 "icon_steering_wheel",
+                                 "icon_arrows",
+                                 "steering_wheel",
+                                 "pedal_gas",
+                                 "pedal_brake",
+                                 "arrow_left",
+                                 "arrow_right",
+                                 "joystick_base",
+                                 "joystick_knob",
+                                 "star",
+                                 "star_empty",
+                                 "lock",
+                                 "needle",
+                                 "gauge",
+                                 "bar_frame",
+                                 "bar_fill",
+                                 "hand",
+                                 "dig",
+                                 "shower",
+                                 "saw_button",
+                                 "jump",
+                                 "punch",
+                                 "white",
+                                 "fade",
+                                 "logo"};
+  for (const char* name : sprites) {
+    SCOPED_TRACE(name);
     const Sprite *a = drawn.sprite(name), *b = undrawn.sprite(name);
-    ASSERT_TRUE(a && b) << name;
-    EXPECT_EQ(std::tie(a->x, a->y, a->width, a->height, a->plain), std::tie(b->x, b->y, b->width, b->height, b->plain))
-        << name;
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(std::tie(a->x, a->y, a->width, a->height, a->plain), std::tie(b->x, b->y, b->width, b->height, b->plain));
+    ASSERT_EQ(b->atlas->width, a->atlas->width);
+    EXPECT_TRUE(b->atlas->rgba.empty()) << "no colours kept where nothing draws them";
+    size_t differ = 0;
+    for (int y = a->y; y < a->y + a->height; ++y)
+      for (int x = a->x; x < a->x + a->width; ++x) differ += a->atlas->alphaAt(x, y) != b->atlas->alphaAt(x, y);
+    EXPECT_EQ(differ, 0u) << "pixels whose alpha differs";
   }
 
   // A mesh of each group, known by name before it is made, and then the same as the drawn one.
