@@ -114,8 +114,8 @@ bool reached(const GameObject& o) {
 }
 }  // namespace
 
-void Scene::indexName(GameObject& o) {
-  if (!indexing_) return;
+void Scene::indexName(GameObject& o) const {
+  if (!indexBuilt_ || !indexing_) return;
   auto it = names_.find(std::string_view(o.name_));
   if (it == names_.end()) it = names_.emplace(o.name_, std::vector<GameObject*>()).first;
   addTo(it->second, o, o.nameSlot_);
@@ -127,8 +127,8 @@ void Scene::unindexName(GameObject& o) {
   o.nameSlot_ = GameObject::kNoSlot;
 }
 
-void Scene::indexTag(GameObject& o) {
-  if (!indexing_ || o.tag_ == "Untagged") return;
+void Scene::indexTag(GameObject& o) const {
+  if (!indexBuilt_ || !indexing_ || o.tag_ == "Untagged") return;
   auto it = tags_.find(std::string_view(o.tag_));
   if (it == tags_.end()) it = tags_.emplace(o.tag_, std::vector<GameObject*>()).first;
   addTo(it->second, o, o.tagSlot_);
@@ -138,6 +138,20 @@ void Scene::unindexTag(GameObject& o) {
   if (o.tagSlot_ == GameObject::kNoSlot) return;
   takeFrom(tags_.find(std::string_view(o.tag_))->second, o.tagSlot_, &GameObject::tagSlot_);
   o.tagSlot_ = GameObject::kNoSlot;
+}
+
+void Scene::buildIndex(const std::vector<std::unique_ptr<GameObject>>& list) const {
+  for (auto& o : list) {
+    indexName(*o);
+    indexTag(*o);
+    buildIndex(o->children_);
+  }
+}
+
+void Scene::ensureIndex() const {
+  if (indexBuilt_ || !indexing_) return;
+  indexBuilt_ = true;
+  buildIndex(roots_);
 }
 
 void Scene::unindexTree(GameObject& o) {
@@ -186,11 +200,13 @@ GameObject* Scene::firstInTreeOrder(const std::vector<GameObject*>* list, bool a
 
 GameObject* Scene::find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, true);
+  ensureIndex();
   return firstInTreeOrder(listOf(names_, nameOrPath), true);
 }
 
 GameObject* Scene::findAny(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, false);
+  ensureIndex();
   return firstInTreeOrder(listOf(names_, nameOrPath), false);
 }
 
@@ -212,7 +228,10 @@ size_t Scene::countAtPath(std::string_view path) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
-  if (tag != "Untagged") return firstInTreeOrder(listOf(tags_, tag), true);
+  if (tag != "Untagged") {
+    ensureIndex();
+    return firstInTreeOrder(listOf(tags_, tag), true);
+  }
   auto pred = [&](const GameObject& o) { return o.tag() == tag; };
   return walk(roots_, true, pred);
 }
@@ -221,6 +240,7 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
   if (tag != "Untagged") {
     // Few objects share a tag: take the first in tree order from what is left, one at a time.
+    ensureIndex();
     const std::vector<GameObject*>* list = listOf(tags_, tag);
     if (!list) return out;
     std::vector<GameObject*> left;
@@ -388,7 +408,7 @@ void Scene::unload() {
   unloading_ = true;
   for (size_t i = 0; i < roots_.size(); ++i) tearDown(*roots_[i]);
   engine_.tweens().dropScene(*this);
-  indexing_ = false;
+  indexing_ = indexBuilt_ = false;
   names_.clear();
   tags_.clear();
   roots_.clear();

@@ -120,16 +120,19 @@ class Scene {
   std::unique_ptr<GameObject> release(GameObject& root);
   // The index of names and tags: every object of the tree in the list of its name, and in the list
   // of its tag unless it is untagged (untagged objects are many and never asked for by tag), each
-  // list in no order. A query orders what it finds as the walk of the tree would.
+  // list in no order. A query orders what it finds as the walk of the tree would. It is built by the
+  // first query, so that loading a scene costs nothing for it, and kept up to date from then on.
   struct StringHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
-  void indexName(GameObject& o);
+  void indexName(GameObject& o) const;
   void unindexName(GameObject& o);
-  void indexTag(GameObject& o);
+  void indexTag(GameObject& o) const;
   void unindexTag(GameObject& o);
+  void buildIndex(const std::vector<std::unique_ptr<GameObject>>& list) const;
+  void ensureIndex() const;
   void unindexTree(GameObject& o);
   // The first of `list` in tree order (depth first, children in order) that is active in hierarchy
   // (when `activeOnly`), or null.
@@ -190,7 +193,8 @@ class Scene {
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
   mutable std::vector<Query*> queryOrder_;  // in the order they were first asked
   std::vector<GameObject*> pendingDestroy_;
-  ObjectIndex names_, tags_;
+  mutable ObjectIndex names_, tags_;
+  mutable bool indexBuilt_ = false;
   bool indexing_ = true;  // false once unload has let go of the tree
   size_t objectCount_ = 0;
   size_t nullSlots_ = 0;
