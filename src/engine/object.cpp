@@ -155,6 +155,8 @@ void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObje
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     changed.push_back(this);
+    if (now)
+      for (auto& c : components_) scene_.mayBeLive(*c);
   }
   for (auto& c : children_) c->updateActiveInHierarchy(now, changed);
 }

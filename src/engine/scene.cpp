@@ -284,6 +284,7 @@ void Scene::registerComponent(Component* c) {
   if (!c->type() || c->type()->ticks) {
     c->tickSlot_ = static_cast<uint32_t>(ticking_.size());
     ticking_.push_back(c);
+    tickMaybeLive_.push_back(1);
   }
   std::unique_ptr<ComponentList>& list = types_[c->type() ? c->type()->cppType : std::type_index(typeid(*c))];
   if (!list) {
@@ -398,7 +399,10 @@ void Scene::flushDestroyed() {
   if (!removedSinceSweep_) return;
   removedSinceSweep_ = false;
   if (sweepDue(nullSlots_, components_.size())) sweep(components_, nullSlots_, &Component::slot_);
-  if (sweepDue(tickNullSlots_, ticking_.size())) sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
+  if (sweepDue(tickNullSlots_, ticking_.size())) {
+    sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
+    tickMaybeLive_.assign(ticking_.size(), 1);  // the next passes find out again
+  }
   for (auto& [_, list] : types_)
     if (sweepDue(list->nulls, list->items.size())) sweep(list->items, list->nulls, &Component::typeSlot_);
 }
@@ -414,6 +418,7 @@ void Scene::unload() {
   roots_.clear();
   components_.clear();
   ticking_.clear();
+  tickMaybeLive_.clear();
   queries_.clear();
   queryOrder_.clear();
   types_.clear();
