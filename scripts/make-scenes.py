@@ -200,13 +200,13 @@ STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 # towards -z, 90: towards -x, 270: towards +x), and where the track up the route ends.
 DRESSING = {
     1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=None),
-    2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(-10, 158, 0), track=76),
+    2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
     3: dict(keep=[(-8, 17, -10, 170)], hedges=(-24, 30), yard=(52, 60, 90), track=78),
-    4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(12, 158, 0), track=72),
-    5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-14, 158, 0), track=72),
+    4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-40, 166, 0), track=72),
+    5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(44, 166, 0), track=72),
     6: dict(keep=[(-32, 32, -20, 130), (48, 72, -60, 200)], hedges=(-38, 80), yard=(-70, 70, 270), track=76),
     7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=None),
-    8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(0, 150, 0), track=104),
+    8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(-38, 158, 0), track=104),
     9: dict(keep=[(-22, 27, -10, 192)], hedges=(-30, 34), yard=(58, 96, 90), track=56),
     10: dict(keep=[(-18, 44, -14, 134)], hedges=(-26, 52), yard=(-60, 60, 270), track=None),
 }
@@ -355,20 +355,24 @@ def clumps(level, rnd):
     spots = [(left - 8, -30), (right + 8, -35), (left * 0.5, 215), (right * 0.6, 225), (left - 20, 110),
              (right + 22, 185)]
     kids = []
+    yard = yard_footprint(level, 2)
     for c, (x, z) in enumerate(spots):
         for t in range(rnd.randrange(3, 6)):
             tx, tz = x + rnd.uniform(-9, 9), z + rnd.uniform(-9, 9)
-            if clear_of(level, tx, tz, 3):
+            in_yard = yard[0] < tx < yard[1] and yard[2] < tz < yard[3]
+            if clear_of(level, tx, tz, 3) and not in_yard:
                 kids.append(tree_at(f"Clump {c} Tree {t}", at(level, tx, tz), rnd))
     return kids
 
 
 def lanes(level):
-    """The lane from the route to the farmyard's apron, as (x0, z0, x1, z1) runs along x or z: a
-    yard ahead is reached up the middle past the field, one beside the route straight across."""
+    """The lane from the route to the farmyard's apron, as (x0, z0, x1, z1) runs along x or z (x0
+    <= x1): a yard ahead, off to one side so that the HUD's bar at the top does not hide it, is
+    reached up the middle past the field and across in front of its paddock; one beside the route
+    straight across."""
     cx, cz, yaw = DRESSING[level]["yard"]
     if yaw == 0:
-        return [(0, 114, 0, cz - 12)]
+        return [(0, 114, 0, cz - 27), (min(0, cx), cz - 27, max(0, cx), cz - 27), (cx, cz - 27, cx, cz - 12)]
     front = cx - 13 if yaw == 90 else cx + 13
     return [(min(0, front), cz, max(0, front), cz)]
 
@@ -446,7 +450,7 @@ def menu_backdrop():
         static_thing("Red Barn", (-30, 0, 58), "barn", 35),
         static_thing("Silo", (-42, 0, 70), "silo"),
         static_thing("Shed", (34, 0, 66), "shed", -25),
-        static_thing("Lane", (0, 0, 40), "track", 0, (4, 1, 70), material="road", shadow=False),
+        static_thing("Lane", (0, 0, 30), "track", 0, (4, 1, 90), material="road", shadow=False),
         fence_run("Fence", (-8, 0, 18), (-40, 0, 30)),
         fence_run("Fence Right", (8, 0, 20), (40, 0, 34)),
         static_thing("Field Wheat", (-45, 0, 100), "patch_wheat", 0, (60, 1, 50), material="farmland", shadow=False),
