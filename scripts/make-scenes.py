@@ -392,12 +392,20 @@ def tracks(level, rnd):
         kids.append(static_thing(f"Yard Lane {k}", at(level, (x0 + x1) / 2, (z0 + z1) / 2, lift), "track",
                                  0 if along_z else 90, (5, 1, abs(z1 - z0) if along_z else abs(x1 - x0)),
                                  material="road", shadow=False))
-    for k in range(14):
-        x = rnd.uniform(d["hedges"][0] + 4, d["hedges"][1] - 4)
-        z = rnd.uniform(-25, 190)
-        size = rnd.uniform(12, 26)
-        kids.append(static_thing(f"Worn Grass {k}", at(level, x, z, 0.003), "grass_patches", rnd.uniform(0, 360),
-                                 (size, 1, size * rnd.uniform(0.7, 1.3)), material="grass", shadow=False))
+    # Worn grass on a grid of 30 m cells between the hedges, one patch inside each cell (patches lie
+    # in one plane, and where two overlapped they would flicker).
+    left, right = d["hedges"]
+    cols = max(1, int((right - left - 8) // 30))
+    cell_x = (right - left - 8) / cols
+    for row in range(7):
+        for col in range(cols):
+            if rnd.random() < 0.25:
+                continue
+            size = rnd.uniform(14, 26)
+            x = left + 4 + (col + 0.5) * cell_x + rnd.uniform(-1, 1) * (cell_x - size) / 2
+            z = -25 + (row + 0.5) * 30 + rnd.uniform(-1, 1) * (30 - size) / 2
+            kids.append(static_thing(f"Worn Grass {row}.{col}", at(level, x, z, 0.003), "grass_patches",
+                                     rnd.choice((0, 180)), (size, 1, size), material="grass", shadow=False))
     return kids
 
 

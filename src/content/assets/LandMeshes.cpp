@@ -258,20 +258,24 @@ Mesh gate() {
   return b.take();
 }
 
-// Grass worn and lush in patches, 1 m square (scaled to tens of metres): a few irregular flat
+// Grass worn and lush in patches, 1 m square (scaled to tens of metres): six irregular flat
 // blotches a shade darker or lighter than the meadow, laid over it so the ground near the camera is
 // not one colour.
 Mesh grassPatches() {
   MeshBuilder b;
-  const unsigned tones[] = {0x44712A, 0x3F6A26, 0x497629, 0x4F7D2E};
-  for (int k = 0; k < 12; ++k) {
-    float cx = hash(k, 1, 41) - 0.5f, cz = hash(k, 2, 41) - 0.5f, r = 0.05f + 0.08f * hash(k, 3, 41);
-    Vec3 ring[10];
-    for (int i = 0; i < 10; ++i) {
-      float a = -2 * kPi * static_cast<float>(i) / 10, rr = r * (0.8f + 0.35f * hash(k, 10 + i, 41));
-      ring[i] = Vec3(cx * 0.8f + rr * std::cos(a), 0, cz * 0.8f + rr * std::sin(a) * 1.5f);
+  // Each blotch keeps to its own cell of a 3 x 2 grid: blotches in one plane must not overlap, or
+  // they would flicker where they do.
+  const unsigned tones[] = {0x44712A, 0x3F6A26, 0x497629, 0x4F7D2E, 0x42702A, 0x4B782B};
+  for (int k = 0; k < 6; ++k) {
+    float cx = -1.0f / 3 + static_cast<float>(k % 3) / 3 + 0.04f * (hash(k, 1, 41) - 0.5f);
+    float cz = -0.25f + 0.5f * static_cast<float>(k / 3) + 0.04f * (hash(k, 2, 41) - 0.5f);
+    float r = 0.08f + 0.04f * hash(k, 3, 41);
+    Vec3 ring[12];
+    for (int i = 0; i < 12; ++i) {
+      float a = -2 * kPi * static_cast<float>(i) / 12, rr = r * (0.7f + 0.5f * hash(k, 10 + i, 41));
+      ring[i] = Vec3(cx + rr * std::cos(a), 0, cz + rr * std::sin(a) * 1.5f);
     }
-    b.face(ring, rgb(tones[k % 4]));
+    b.face(ring, rgb(tones[k]));
   }
   return b.take();
 }
