@@ -197,15 +197,16 @@ STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 
 # Per level, in metres from the level's origin: the play area's boxes (x0, x1, z0, z1) nothing may
 # stand in, the hedges' x on the left and right, the farmyard's centre and turn (0: its front
-# towards -z, 90: towards -x, 270: towards +x), and where the track up the route ends.
+# towards -z, 90: towards -x, 270: towards +x), and where the track up the route from behind the
+# start ends (level 1's meets its road there; none for level 10, walked from the start).
 DRESSING = {
-    1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=None),
+    1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=2),
     2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
     3: dict(keep=[(-8, 17, -10, 170)], hedges=(-24, 30), yard=(52, 60, 90), track=78),
     4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-40, 166, 0), track=72),
     5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(44, 166, 0), track=72),
     6: dict(keep=[(-32, 32, -20, 130), (48, 72, -60, 200)], hedges=(-38, 80), yard=(-70, 70, 270), track=76),
-    7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=None),
+    7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=16),
     8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(-38, 158, 0), track=104),
     9: dict(keep=[(-22, 27, -10, 192)], hedges=(-30, 34), yard=(58, 96, 90), track=56),
     10: dict(keep=[(-18, 44, -14, 134)], hedges=(-26, 52), yard=(-60, 60, 270), track=None),
@@ -383,7 +384,7 @@ def tracks(level, rnd):
     kids = []
     # Flat on the ground, under the wheel marks: the track mesh's own height is 0.012.
     lift = -0.006
-    if d["track"]:
+    if d["track"] is not None:
         end = d["track"]
         kids.append(static_thing("Route Track", at(level, 0, (end - 30) / 2, lift), "track", 0,
                                  (6, 1, end + 30), material="road", shadow=False))
