@@ -198,7 +198,7 @@ STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 # Per level, in metres from the level's origin: the play area's boxes (x0, x1, z0, z1) nothing may
 # stand in, the hedges' x on the left and right, the farmyard's centre and turn (0: its front
 # towards -z, 90: towards -x, 270: towards +x), and where the track up the route from behind the
-# start ends (level 1's meets its road there; none for level 10, walked from the start).
+# start ends (level 1's meets its road there; level 10's leads the walk and the ride to the village).
 DRESSING = {
     1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=2),
     2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
@@ -209,7 +209,7 @@ DRESSING = {
     7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=16),
     8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(-38, 158, 0), track=104),
     9: dict(keep=[(-22, 27, -10, 192)], hedges=(-30, 34), yard=(58, 96, 90), track=56),
-    10: dict(keep=[(-18, 44, -14, 134)], hedges=(-26, 52), yard=(-60, 60, 270), track=None),
+    10: dict(keep=[(-18, 44, -14, 134)], hedges=(-26, 52), yard=(-60, 60, 270), track=110),
 }
 
 HEDGE_Z = (-40, 205)  # the hedgerows' run along z
