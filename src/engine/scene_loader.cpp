@@ -96,10 +96,7 @@ std::map<std::string, CachedForm, std::less<>>& formCache() {
 }  // namespace
 
 bool SceneBuild::parse(std::string_view text) {
-  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
-    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
-                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
-           false;
+  // The text a form was read from passed every check below: the same text needs none of them.
   auto& cache = formCache();
   if (auto it = cache.find(source_);
       it != cache.end() && it->second.types == registry().size() && it->second.text == text) {
@@ -107,6 +104,10 @@ bool SceneBuild::parse(std::string_view text) {
     scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
     return true;
   }
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
