@@ -498,8 +498,9 @@ def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=14
         comps.append(comp("SkidSoundOwn"))
     mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
+    # The model follows the wheel: it rides the suspension, steers and rolls (WheelModel).
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
-                 comps=[mesh(mesh_name)])] if mesh_name else []
+                 comps=[mesh(mesh_name), comp("WheelModel")])] if mesh_name else []
     if skid:  # the wheels that leave marks also throw up dust behind them
         model.append(particles(name + " Dust", (0, -REST_TRAVEL - radius + 0.15, -radius * 0.8), "dust",
                                per_metre=2.5, spread=0.4))
