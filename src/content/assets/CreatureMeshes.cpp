@@ -135,9 +135,9 @@ void camelHead(MeshBuilder& b, const Look&, const Mat4& xf) {
 // Origin at the top of the leg; it reaches the ground at y -1.25: a thick upper leg, a knobbly knee,
 // a thin shank and a broad flat foot.
 void camelLeg(MeshBuilder& b, const Look&, const Mat4& xf) {
-  b.frustum(0.065f, 0.12f, 0.62f, 7, kCamel, xf * place(Vec3(0, -0.3f, 0)));
-  b.sphere(0.075f, 3, 7, kCamelDark, xf * place(Vec3(0, -0.63f, 0.01f)));
-  b.frustum(0.045f, 0.055f, 0.55f, 6, kCamel, xf * place(Vec3(0, -0.93f, 0)));
+  b.frustum(0.075f, 0.14f, 0.62f, 7, kCamel, xf * place(Vec3(0, -0.3f, 0)));
+  b.sphere(0.085f, 3, 7, kCamelDark, xf * place(Vec3(0, -0.63f, 0.01f)));
+  b.frustum(0.055f, 0.065f, 0.55f, 6, kCamel, xf * place(Vec3(0, -0.93f, 0)));
   b.cylinder(0.06f, 0.05f, 6, kCamelDark, xf * place(Vec3(0, -1.18f, 0.01f)));  // fetlock
   b.cylinder(0.1f, 0.05f, 8, kCamelDark, xf * place(Vec3(0, -1.225f, 0.03f), Vec3(0), Vec3(1, 1, 1.25f)));
 }

@@ -335,9 +335,15 @@ Mesh trolley() {
   MeshBuilder b;
   const Color green = rgb(0x3C8D2F), stake = rgb(0x2A6320), floor = rgb(0x9C6B3A);
   b.box(Vec3(2.1f, 0.08f, 4.0f), floor, place(Vec3(0, 0.94f, 0)));
+  for (int k = 1; k < 7; ++k)  // the gaps between the floor's planks
+    b.box(Vec3(0.02f, 0.01f, 3.9f), shade(floor, 0.7f), place(Vec3(-1.05f + 0.3f * static_cast<float>(k), 0.982f, 0)));
   for (float side : {-1.0f, 1.0f}) {
     b.box(Vec3(0.06f, 0.45f, 4.0f), green, place(Vec3(side * 1.02f, 1.205f, 0)));
     b.box(Vec3(2.1f, 0.45f, 0.06f), green, place(Vec3(0, 1.205f, side * 1.97f)));
+    // A darker rail along the top of each side and a line between its two boards.
+    b.box(Vec3(0.08f, 0.05f, 4.02f), stake, place(Vec3(side * 1.02f, 1.43f, 0)));
+    b.box(Vec3(2.12f, 0.05f, 0.08f), stake, place(Vec3(0, 1.43f, side * 1.97f)));
+    b.box(Vec3(0.07f, 0.02f, 4.0f), stake, place(Vec3(side * 1.02f, 1.2f, 0)));
     for (float z : {-1.95f, -0.65f, 0.65f, 1.95f})
       b.box(Vec3(0.08f, 0.47f, 0.08f), stake, place(Vec3(side * 1.04f, 1.205f, z)));
     b.box(Vec3(0.12f, 0.16f, 3.9f), kDark, place(Vec3(side * 0.5f, 0.82f, 0)));      // chassis rail

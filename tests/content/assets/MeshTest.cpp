@@ -89,7 +89,7 @@ const Expected kMeshes[] = {
     {"camel", {0.84f, 2.63f, 2.67f}, 0},
     {"camel_body", {0.84f, 1.42f, 1.94f}, -0.27f},
     {"camel_head", {0.28f, 1.2f, 1.05f}, -0.13f},
-    {"camel_leg", {0.23f, 1.26f, 0.27f}, -1.25f},
+    {"camel_leg", {0.27f, 1.26f, 0.29f}, -1.25f},
 };
 
 TEST(Meshes, EveryMeshIsClosedWoundOutwardsAndOfItsSize) {
