@@ -392,7 +392,9 @@ Mesh harvester() {
     // The back: lights at the corners and the engine's air intake high up.
     lamp(b, Vec3(side * 0.95f, 2.55f, -3.0f), Vec3(0.16f, 0.12f, 0.06f), -1, kTailLamp);
     lamp(b, Vec3(side * 0.95f, 2.35f, -3.0f), Vec3(0.16f, 0.1f, 0.06f), -1, kAmber);
-    b.box(Vec3(0.02f, 0.5f, 1.2f), kDark, place(Vec3(side * 1.105f, 3.35f, -1.0f)));     // tank window
+    b.box(Vec3(0.02f, 0.45f, 1.2f), kDark, place(Vec3(side * 1.16f, 3.3f, -1.0f)));  // tank window
+    for (float z : {-1.3f, 0.2f})                                                    // the seams of the side panels
+      b.box(Vec3(0.02f, 1.5f, 0.03f), darkGreen, place(Vec3(side * 1.105f, 1.75f, z)));
     b.box(Vec3(0.02f, 0.1f, 4.6f), kYellow, place(Vec3(side * 1.105f, 2.0f, -0.4f)));    // stripe
     b.box(Vec3(0.02f, 0.4f, 1.0f), kDark, place(Vec3(side * 1.105f, 2.45f, -2.1f)));     // engine grille
     arc(b, Vec3(side * 1.45f, 0.8f, 1.1f), 0.9f, 15, 165, 7, Vec2(0.6f, 0.05f), green);  // mudguard
