@@ -835,9 +835,12 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
     if stops == 3:
         children.append(obj("Stage 3", active=False, children=[
             trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
-    # The camel's goods ride on its back.
-    children[1]["children"].append(obj("Goods", (0, round(2.4 * k, 3), 0), active=False,
-                                       scale=(k, k, k) if k != 1 else None, comps=[mesh(goods)]))
+    # The camel's goods ride on the pack frame over its rear hump, and the rider, shown with them,
+    # sits between the humps.
+    children[1]["children"].append(obj("Goods", (0, round(2.3 * k, 3), round(-0.55 * k, 3)), active=False,
+                                       scale=(k, k, k) if k != 1 else None, comps=[mesh(goods)],
+                                       children=[obj("Rider", (0, -0.4, 0.6),
+                                                     comps=[mesh("character_seated", "default", True)])]))
     # The camel's views ride with it and hold its guidance arrow: the arrow starts, and so takes the
     # one active destination, only when the camel is first ridden, after the parking spot has gone.
     children[1]["children"].append(obj("Camel Views", active=False, children=[

@@ -93,21 +93,23 @@ const Color kCloth = rgb(0xB03A2E);
 const Color kWood = rgb(0x7A5230);
 
 // Origin at the top of the legs, under the middle of the barrel: the barrel, two humps with a
-// saddle cloth between them and a wooden pack frame over them (what the camel carries rides on the
-// frame's top), a tail.
+// saddle cloth between them, a wooden pack frame over the rear hump, a tail.
 void camelBody(MeshBuilder& b, const Look&, const Mat4& xf) {
   b.sphere(1.0f, 6, 10, kCamel, xf * place(Vec3(0, 0.25f, 0), Vec3(0), Vec3(0.4f, 0.35f, 0.86f)));
   b.sphere(1.0f, 5, 8, kCamel, xf * place(Vec3(0, 0.42f, 0.62f), Vec3(0), Vec3(0.3f, 0.3f, 0.3f)));  // shoulders
   for (float z : {0.38f, -0.38f})
     b.sphere(1.0f, 5, 8, kCamelDark, xf * place(Vec3(0, 0.58f, z), Vec3(0), Vec3(0.25f, 0.3f, 0.27f)));  // humps
   b.sphere(1.0f, 5, 8, kCloth, xf * place(Vec3(0, 0.3f, 0), Vec3(0), Vec3(0.42f, 0.36f, 0.2f)));         // cloth
-  // The pack frame stands over the humps on four legs; its top is where the goods ride.
-  const float top = 1.13f, fz = 0.45f, fx = 0.2f;
+  // The pack frame stands over the rear hump on four legs; its top is where the goods ride, and the
+  // rider sits between the humps in front of it.
+  const float top = 1.02f, fz0 = -0.85f, fz1 = -0.25f, fx = 0.22f;
   for (float side : {-1.0f, 1.0f}) {
     b.box(Vec3(0.02f, 0.08f, 0.4f), rgb(0xE8C040), xf * place(Vec3(side * 0.41f, 0.12f, 0)));  // fringe
-    b.box(Vec3(0.045f, 0.045f, 2 * fz + 0.05f), kWood, xf * place(Vec3(side * fx, top, 0)));
-    b.box(Vec3(2 * fx + 0.05f, 0.045f, 0.045f), kWood, xf * place(Vec3(0, top, side * fz)));
-    for (float z : {-fz, fz}) b.tube(Vec3(side * fx, top, z), Vec3(side * 0.37f, 0.3f, z * 0.6f), 0.025f, 5, kWood, xf);
+    b.box(Vec3(0.045f, 0.045f, fz1 - fz0 + 0.05f), kWood, xf * place(Vec3(side * fx, top, (fz0 + fz1) / 2)));
+    for (float z : {fz0, fz1}) {
+      b.box(Vec3(2 * fx + 0.05f, 0.045f, 0.045f), kWood, xf * place(Vec3(0, top, z)));
+      b.tube(Vec3(side * fx, top, z), Vec3(side * 0.36f, 0.3f, z * 0.85f), 0.025f, 5, kWood, xf);
+    }
   }
   b.tube(Vec3(0, 0.38f, -0.82f), Vec3(0, -0.15f, -0.97f), 0.035f, 5, kCamelDark, xf);
   b.cone(0.06f, 0.14f, 5, rgb(0x5A4020), xf * place(Vec3(0, -0.2f, -0.98f), Vec3(180, 0, 0)));
@@ -140,6 +142,21 @@ void camelLeg(MeshBuilder& b, const Look&, const Mat4& xf) {
   b.frustum(0.055f, 0.065f, 0.55f, 6, kCamel, xf * place(Vec3(0, -0.93f, 0)));
   b.cylinder(0.06f, 0.05f, 6, kCamelDark, xf * place(Vec3(0, -1.18f, 0.01f)));  // fetlock
   b.cylinder(0.1f, 0.05f, 8, kCamelDark, xf * place(Vec3(0, -1.225f, 0.03f), Vec3(0), Vec3(1, 1, 1.25f)));
+}
+
+// The farmer sitting astride, for a rider: origin at the seat, facing +z; the legs reach out and down
+// round the animal's barrel, the hands forward on the reins.
+Mesh seatedFarmer() {
+  MeshBuilder b;
+  const Look& l = kFarmer;
+  const Vec3 hips(0, 0.09f, 0);
+  humanTorso(b, l, place(hips));
+  humanHead(b, l, place(hips + Vec3(0, 0.58f, 0)));
+  for (float side : {-1.0f, 1.0f}) {
+    humanArm(b, l, place(hips + Vec3(side * 0.27f, 0.5f, 0), Vec3(-50, 0, side * 8)));
+    humanLeg(b, l, place(hips + Vec3(side * 0.1f, 0, 0), Vec3(-35, 0, side * 30)));
+  }
+  return b.take();
 }
 
 struct RigPart {
@@ -187,6 +204,7 @@ void makeCreatureMeshes(Assets& out) {
   out.addMesh("character_head", part(humanHead, kFarmer));
   out.addMesh("character_arm", part(humanArm, kFarmer));
   out.addMesh("character_leg", part(humanLeg, kFarmer));
+  out.addMesh("character_seated", seatedFarmer());
   out.addMesh("child", body(kHumanRig, kChild, 0.62f));
   out.addMesh("camel", body(kCamelRig, kFarmer, 1.0f));
   out.addMesh("camel_body", part(camelBody, kFarmer));

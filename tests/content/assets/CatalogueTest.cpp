@@ -50,6 +50,7 @@ const Named kCatalogue[] = {
       "character_head",
       "character_arm",
       "character_leg",
+      "character_seated",
       "child",
       "tree",
       "tree_stump",
