@@ -63,6 +63,17 @@ Mesh* Assets::meshOrMake(const std::string& n) const {
   return it == meshes_.end() ? nullptr : it->second.get();
 }
 
+const AudioClip* Assets::clip(const std::string& n) const {
+  AudioClip* c = getOrMake(clips_, clipMakers_, n);
+  // Made as everywhere (so its length is the same), then only the length is kept: a long music
+  // loop is megabytes that a run without a sound device never mixes.
+  if (c && !drawn_ && !c->samples.empty()) {
+    c->lengthKept = c->samples.size();
+    std::vector<float>().swap(c->samples);
+  }
+  return c;
+}
+
 bool Assets::has(AssetKind kind, const std::string& name) const {
   switch (kind) {
     case AssetKind::Mesh: return meshes_.count(name) > 0 || meshMakers_.count(name) > 0;

@@ -44,8 +44,12 @@ struct Material {
 
 struct AudioClip {
   int sampleRate = 22050;
-  std::vector<float> samples;  // mono, -1..1
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+  std::vector<float> samples;  // mono, -1..1; let go where nothing plays them (Assets::drawn)
+  size_t lengthKept = 0;       // the samples' count once they are let go
+  float length() const {
+    const size_t count = samples.empty() ? lengthKept : samples.size();
+    return sampleRate > 0 ? static_cast<float>(count) / sampleRate : 0.0f;
+  }
 };
 
 // An RGBA image; a sprite is a rectangle of one (its atlas). Where nothing draws it, only its
@@ -109,13 +113,14 @@ class Assets {
   // The mesh to change in place (see Mesh::markDirty); null when there is none of that name.
   Mesh* editMesh(const std::string& n) { return meshOrMake(n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
-  const AudioClip* clip(const std::string& n) const { return getOrMake(clips_, clipMakers_, n); }
+  const AudioClip* clip(const std::string& n) const;
   const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
 
-  // False in a run where nothing draws (headless): the makers may then keep only what the game
-  // itself reads (a sprite's alpha for hit tests), and leave out what is only drawn.
+  // False in a run where nothing draws or plays (headless): the makers may then keep only what the
+  // game itself reads (a sprite's alpha for hit tests, a clip's length), and leave out what is only
+  // drawn or heard.
   bool drawn() const { return drawn_; }
   void setDrawn(bool on) { drawn_ = on; }
 

@@ -1,6 +1,7 @@
-// A run where nothing draws (headless) keeps its assets smaller: sprites keep their alpha alone and
-// meshes are made only when asked for. What the game reads of them must not change: every sprite's
-// alpha, pixel for pixel, and every mesh asked for, vertex for vertex.
+// A run where nothing draws (headless) keeps its assets smaller: sprites keep their alpha alone,
+// meshes are made only when asked for, and sound clips keep their length alone. What the game reads
+// of them must not change: every sprite's alpha, pixel for pixel, every mesh asked for, vertex for
+// vertex, and every clip's length.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -75,6 +76,22 @@ TEST(UndrawnAssets, KeepEverySpritesAlphaAndMakeTheSameMeshesWhenAsked) {
     EXPECT_EQ(a->indices, b->indices);
     EXPECT_EQ(a->boundsMin, b->boundsMin);
     EXPECT_EQ(a->boundsMax, b->boundsMax);
+  }
+}
+
+TEST(UndrawnAssets, KeepEveryClipsLengthAndNoSamples) {
+  Assets drawn, undrawn;
+  undrawn.setDrawn(false);
+  makeAll(drawn);
+  makeAll(undrawn);
+  for (const char* name : {"music", "engine", "horn", "click", "complete"}) {
+    SCOPED_TRACE(name);
+    const AudioClip *a = drawn.clip(name), *b = undrawn.clip(name);
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(a->length(), 0.0f);
+    EXPECT_EQ(b->length(), a->length());
+    EXPECT_TRUE(b->samples.empty());
+    EXPECT_EQ(undrawn.clip(name)->length(), a->length()) << "asked again";
   }
 }
 
