@@ -157,15 +157,19 @@ def static_thing(name, pos, model, rot_y=0, scale=None, material="default", shad
                comps=[mesh(model, material, shadow, static=True)])
 
 
-def fence_run(name, start, end, step=3.0):
-    """Fence sections from `start` to `end` on the ground, each `step` long."""
+def fence_run(name, start, end, step=3.0, solid=False):
+    """Fence sections from `start` to `end` on the ground, each `step` long; a `solid` run stops
+    what runs into it with one box along its whole length (one static body, not one a section)."""
     (x0, _, z0), (x1, _, z1) = start, end
     length = math.hypot(x1 - x0, z1 - z0)
     n = max(1, int(round(length / step)))
     yaw = math.degrees(math.atan2(-(z1 - z0), x1 - x0))
-    return obj(name, children=[
-        static_thing(f"{name} {i}", (x0 + (x1 - x0) * (i + 0.5) / n, 0, z0 + (z1 - z0) * (i + 0.5) / n), "fence", yaw,
-                     (length / n, 1, 1), shadow=False) for i in range(n)])
+    kids = [static_thing(f"{name} {i}", (x0 + (x1 - x0) * (i + 0.5) / n, 0, z0 + (z1 - z0) * (i + 0.5) / n), "fence",
+                         yaw, (length / n, 1, 1), shadow=False) for i in range(n)]
+    if solid:
+        kids.append(obj(f"{name} Collider", ((x0 + x1) / 2, 0, (z0 + z1) / 2), (0, yaw, 0),
+                        comps=[box((length, 1.2, 0.3), (0, 0.6, 0))]))
+    return obj(name, children=kids)
 
 
 SHOW_WHEELS = {
@@ -275,17 +279,13 @@ def farmyard_near(level):
     # The bale on top of the first two.
     kids[[k["name"] for k in kids].index("Bale 3")]["position"][1] = 1.25
     # The paddock's fence: three sides around the mown grass, a gate in the front.
-    kids += [fence_run("Paddock Fence West", (-45, 0, -23), (-45, 0, 3)),
-             fence_run("Paddock Fence North", (-45, 0, 3), (-19, 0, 3)),
-             fence_run("Paddock Fence East", (-19, 0, 3), (-19, 0, -23)),
-             fence_run("Paddock Fence South", (-45, 0, -23), (-36, 0, -23)),
-             fence_run("Paddock Fence South 2", (-28, 0, -23), (-19, 0, -23)),
+    kids += [fence_run("Paddock Fence West", (-45, 0, -23), (-45, 0, 3), solid=True),
+             fence_run("Paddock Fence North", (-45, 0, 3), (-19, 0, 3), solid=True),
+             fence_run("Paddock Fence East", (-19, 0, 3), (-19, 0, -23), solid=True),
+             fence_run("Paddock Fence South", (-45, 0, -23), (-36, 0, -23), solid=True),
+             fence_run("Paddock Fence South 2", (-28, 0, -23), (-19, 0, -23), solid=True),
              blocker("Paddock Gate", (-32, 0, -23), "gate", (4.3, 1.5, 0.3)),
-             fence_run("Yard Fence Back", (-20, 0, 26), (40, 0, 26))]
-    for f in kids:
-        if f["name"].startswith(("Paddock Fence", "Yard Fence")):
-            for section in f["children"]:
-                section["components"].append(box((1, 1.2, 0.3), (0, 0.6, 0)))
+             fence_run("Yard Fence Back", (-20, 0, 26), (40, 0, 26), solid=True)]
     return obj("Farmyard", at(level, cx, cz), (0, yaw, 0), children=kids)
 
 
@@ -297,31 +297,47 @@ def yard_footprint(level, pad=6):
 
 def hedgerows(level, rnd):
     """Both hedgerows: bushes one after another along z with a field gate in each, a tree now and
-    then among them; none inside the play area or the farmyard."""
+    then among them; none inside the play area or the farmyard. Each unbroken run of bushes stops
+    what runs into it with one box (one static body a run, not one a bush)."""
     kids = []
     yard = yard_footprint(level, 2)
     for side, x in zip(("Left", "Right"), DRESSING[level]["hedges"]):
         gate_z = rnd.choice((30, 50, 120, 150))
         z = HEDGE_Z[0]
         k = 0
+        run = []  # the bushes' z of the run being laid
+
+        def close_run():
+            if run:
+                z0, z1 = run[0] - 2.1, run[-1] + 2.1
+                kids.append(obj(f"{side} Hedge Run {len(kids)}", at(level, x, (z0 + z1) / 2),
+                                comps=[box((1.6, 1.8, z1 - z0), (0, 0.9, 0))]))
+                run.clear()
+
         while z < HEDGE_Z[1]:
             inside_yard = yard[0] < x < yard[1] and yard[2] < z < yard[3]
             if any(x0 < x < x1 and abs(z - z0) < 5 for x0, z0, x1, _ in lanes(level) if z0 == _):
+                close_run()
                 z += 4
                 continue
             if abs(z - gate_z) < 4:
+                close_run()
                 if clear_of(level, x, z, 3) and not inside_yard:
                     kids.append(blocker(f"{side} Gate", at(level, x, gate_z), "gate", (4.3, 1.5, 0.3), 90))
                 z += 6
                 continue
             if clear_of(level, x, z, 3) and not inside_yard:
                 length = 0.9 + 0.25 * rnd.random()
-                kids.append(blocker(f"{side} Hedge {k}", at(level, x + rnd.uniform(-0.3, 0.3), z), "hedge_bush",
-                                    (4.2, 1.8, 1.6), 90 + rnd.uniform(-4, 4), (length, 0.8 + 0.5 * rnd.random(), 1)))
+                kids.append(static_thing(f"{side} Hedge {k}", at(level, x + rnd.uniform(-0.3, 0.3), z), "hedge_bush",
+                                         90 + rnd.uniform(-4, 4), (length, 0.8 + 0.5 * rnd.random(), 1)))
+                run.append(z)
                 if rnd.random() < 0.28:
                     kids.append(tree_at(f"{side} Hedge Tree {k}", at(level, x + rnd.uniform(-1, 1), z + 2), rnd))
+            else:
+                close_run()
             k += 1
             z += 4
+        close_run()
     return kids
 
 
