@@ -6,6 +6,8 @@
 // the median gives, draw calls and triangles of the last frame.
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/window.h"
 #include "engine/settings.h"
@@ -26,6 +28,8 @@ void LevelFrameAt720p(benchmark::State& state) {
   platform::Window window;
   platform::WindowConfig wc;
   wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+  // As the game opens its window: smoothed edges at high quality.
+  wc.multisample = quality == GraphicsQuality::High ? 4 : 0;
   std::string error;
   if (!window.open(wc, error)) {
     state.SkipWithError(("no window: " + error).c_str());
@@ -42,6 +46,14 @@ void LevelFrameAt720p(benchmark::State& state) {
   engine->setRenderer(&renderer);
 
   FrameTimes times;
+  // The whole process's processor time over the timed frames: the driver's drawing threads
+  // included, and less stretched than wall time when other work shares the machine.
+  auto processSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double cpu = 0;
   for (auto _ : state) {
     game::StaticVariables::LevelCounter = level;
     if (!engine->loadSceneNow(game::scenes::Gameplay)) {
@@ -57,9 +69,13 @@ void LevelFrameAt720p(benchmark::State& state) {
     for (long f = 0; f < warm + timed && !ended; ++f) {
       pilot.beforeFrame();
       auto start = Clock::now();
+      double cpuStart = processSeconds();
       engine->frame(dt);
       glFinish();
-      if (f >= warm) times.add(secondsSince(start));
+      if (f >= warm) {
+        times.add(secondsSince(start));
+        cpu += processSeconds() - cpuStart;
+      }
     }
   }
   engine->setRenderer(nullptr);
@@ -67,8 +83,12 @@ void LevelFrameAt720p(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = times.quantile(0.95) / 1000;
   state.counters["fps"] = median > 0 ? 1000 / median : 0;
+  state.counters["cpu_ms"] = times.us.empty() ? 0 : cpu * 1000 / static_cast<double>(times.us.size());
   state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["frames"] = static_cast<double>(times.us.size());
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  state.counters["samples"] = samples;
 }
 
 void levelsAndQualities(benchmark::internal::Benchmark* b) {

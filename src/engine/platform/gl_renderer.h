@@ -10,6 +10,7 @@
 // does not matter.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -114,6 +115,20 @@ class GlRenderer final : public RenderSystem {
   };
   struct View;
   struct Uniforms;
+  struct LitProgram;
+  // One instance of a moving mesh: its model matrix and the matrix for its normals.
+  struct Instance {
+    Mat4 model;
+    glm::mat3 normal;
+  };
+  // What every lit program of a frame's picture reads, set on a program when it is first used in it.
+  struct FrameUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0};
+    Color horizon;
+    Vec2 fog{0, 1};
+    bool mapped = false;
+  };
   struct DrawItem {
     const MeshRenderer* renderer;
     const MeshGpu* mesh;
@@ -148,7 +163,12 @@ class GlRenderer final : public RenderSystem {
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
   GLuint imageTexture(const UiPainter::Texture& image);
-  void useMaterial(const Material& m, bool marks);
+  LitProgram* useMaterial(const Material& m, bool marks);
+  // The mesh or mark program for what a draw uses, made when first asked for, in use and with this
+  // picture's uniforms set. Null (with a warning) if the driver cannot build it.
+  LitProgram* useLit(bool marks, bool shadows, int texture, bool lit);
+  // Draws `count` instances of a mesh from `instances`, starting at instance `first`.
+  void drawInstances(const MeshGpu& mesh, const GrowingBuffer& instances, size_t first, size_t count);
   void ensureQuadIndices(size_t quads);
   void warnOnce(const std::string& text);
 
@@ -182,7 +202,15 @@ class GlRenderer final : public RenderSystem {
   GrowingBuffer uiBuffer_{GL_ARRAY_BUFFER};
   GlVertexArray uiVao_;
   GlVertexArray skyVao_;
-  GlProgram meshProgram_, skyProgram_, uiProgram_, shadowProgram_;
+  GlProgram skyProgram_, uiProgram_, shadowProgram_;
+  std::vector<std::unique_ptr<LitProgram>> litPrograms_;  // by variant, made when first used
+  LitProgram* currentLit_ = nullptr;                      // the one in use, if any
+  unsigned picture_ = 0;                                  // counts draw() calls
+  FrameUniforms frame_;
+  std::vector<Instance> instanceScratch_;
+  // Instances of the moving meshes of one picture: opaque, transparent, shadow casters (each written
+  // once a picture, so a pass never waits for the driver to finish with another's).
+  std::array<std::unique_ptr<GrowingBuffer>, 3> instanceBuffers_;
   GlTexture white_, blob_;
   // The sun's shadow map: a depth texture read with comparison, its framebuffer, and the static
   // casters merged into one batch (positions only matter).
