@@ -309,11 +309,77 @@ bool GlRenderer::staticChanged() const {
   return false;
 }
 
+namespace {
+// Static scenery is merged into batches of at most about this many vertices, each of one stretch
+// of the world, so that the parts out of view (or out of the sun's shadow map) are not drawn.
+constexpr size_t kChunkVertices = 16384;
+
+struct Piece {
+  const MeshRenderer* renderer;
+  const Mesh* mesh;
+  Vec3 lo, hi;  // world bounds
+};
+
+Piece pieceOf(const MeshRenderer& r, const Mesh& mesh) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  const Mat4& m = r.transform().localToWorld();
+  for (Vec3 p : corners(mesh.boundsMin, mesh.boundsMax)) {
+    Vec3 w = Vec3(m * Vec4(p, 1));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return Piece{&r, &mesh, lo, hi};
+}
+
+// Cuts pieces[first, last) in two across its longer side on the ground, at the middle piece, until
+// each part has at most kChunkVertices vertices or one piece; `part` gets each part.
+template <class Part>
+void chunk(std::vector<Piece>& pieces, size_t first, size_t last, const Part& part) {
+  size_t vertices = 0;
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (size_t i = first; i < last; ++i) {
+    vertices += pieces[i].mesh->vertices.size();
+    lo = glm::min(lo, (pieces[i].lo + pieces[i].hi) * 0.5f);
+    hi = glm::max(hi, (pieces[i].lo + pieces[i].hi) * 0.5f);
+  }
+  if (vertices <= kChunkVertices || last - first < 2) {
+    part(first, last);
+    return;
+  }
+  int axis = hi.x - lo.x >= hi.z - lo.z ? 0 : 2;
+  size_t middle = first + (last - first) / 2;
+  auto at = [&](size_t i) { return pieces.begin() + static_cast<std::ptrdiff_t>(i); };
+  std::nth_element(at(first), at(middle), at(last), [axis](const Piece& a, const Piece& b) {
+    return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
+  });
+  chunk(pieces, first, middle, part);
+  chunk(pieces, middle, last, part);
+}
+
+// The world bounds of pieces[first, last) as a sphere.
+std::pair<Vec3, float> sphereOf(const std::vector<Piece>& pieces, size_t first, size_t last) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (size_t i = first; i < last; ++i) {
+    lo = glm::min(lo, pieces[i].lo);
+    hi = glm::max(hi, pieces[i].hi);
+  }
+  return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f};
+}
+
+void appendTriangles(const Mesh& mesh, uint32_t base, std::vector<uint32_t>& indices) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+    indices.insert(indices.end(), {base + a, base + b, base + c});
+  }
+}
+}  // namespace
+
 void GlRenderer::rebuildStatic() {
   staticBatches_.clear();
   staticEntries_.clear();
   const Assets& assets = engine_.assets();
-  std::map<std::string, std::pair<std::vector<Vertex>, std::vector<uint32_t>>> merged;
+  std::map<std::string, std::vector<Piece>> byMaterial;
   std::vector<std::string> order;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = assets.mesh(r->mesh);
@@ -323,41 +389,51 @@ void GlRenderer::rebuildStatic() {
       warnOnce("RENDER: " + r->gameObject().path() + ": no mesh named '" + r->mesh + "'; not drawn");
       continue;
     }
-    auto [it, added] = merged.try_emplace(r->material);
+    auto [it, added] = byMaterial.try_emplace(r->material);
     if (added) order.push_back(r->material);
-    auto& [vertices, indices] = it->second;
-    const Mat4& m = r->transform().localToWorld();
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
-    auto base = static_cast<uint32_t>(vertices.size());
-    for (const Vertex& v : mesh->vertices)
-      vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
-      indices.insert(indices.end(), {base + a, base + b, base + c});
-    }
+    it->second.push_back(pieceOf(*r, *mesh));
   }
   glBindVertexArray(0);
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
   for (const std::string& name : order) {
-    auto& [vertices, indices] = merged[name];
-    if (indices.empty()) continue;
-    StaticBatch b;
-    b.material = name;
-    b.vao = GlVertexArray::make();
-    b.vbo = GlBuffer::make();
-    b.ibo = GlBuffer::make();
-    glBindVertexArray(b.vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    meshLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    b.indices = static_cast<GLsizei>(indices.size());
-    staticBatches_.push_back(std::move(b));
+    std::vector<Piece>& pieces = byMaterial[name];
+    chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
+      vertices.clear();
+      indices.clear();
+      for (size_t i = first; i < last; ++i) {
+        const Mesh& mesh = *pieces[i].mesh;
+        const Mat4& m = pieces[i].renderer->transform().localToWorld();
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+        auto base = static_cast<uint32_t>(vertices.size());
+        for (const Vertex& v : mesh.vertices)
+          vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
+        appendTriangles(mesh, base, indices);
+      }
+      if (indices.empty()) return;
+      StaticBatch b;
+      b.material = name;
+      std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
+      b.vao = GlVertexArray::make();
+      b.vbo = GlBuffer::make();
+      b.ibo = GlBuffer::make();
+      glBindVertexArray(b.vao.get());
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+      meshLayout();
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+      glBindVertexArray(0);
+      b.indices = static_cast<GLsizei>(indices.size());
+      staticBatches_.push_back(std::move(b));
+    });
   }
+  // Small stretches (buildings, trees, fences) before the wide ones (the land), so that the land's
+  // pixels behind them fail the depth test before they are shaded.
+  std::stable_sort(staticBatches_.begin(), staticBatches_.end(),
+                   [](const StaticBatch& a, const StaticBatch& b) { return a.radius < b.radius; });
 }
 
 const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
@@ -693,7 +769,12 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
   auto drawStatic = [&](bool transparentBatches) {
     for (const StaticBatch& b : staticBatches_) {
       const Material& m = materialFor(b.material);
-      if (m.transparent != transparentBatches || !useMaterial(m, false)) continue;
+      if (m.transparent != transparentBatches) continue;
+      if (!v.sees(b.centre, b.radius)) {
+        ++stats_.staticCulled;
+        continue;
+      }
+      if (!useMaterial(m, false)) continue;
       glBindVertexArray(b.vao.get());
       glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
@@ -1038,38 +1119,43 @@ bool GlRenderer::ensureShadowMap(int size) {
 
 void GlRenderer::rebuildShadowCasters() {
   const Assets& assets = engine_.assets();
-  std::vector<Vec3> positions;
-  std::vector<uint32_t> indices;
+  casters_.clear();
+  std::vector<Piece> pieces;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = r->castShadow ? assets.mesh(r->mesh) : nullptr;
-    if (!mesh || materialFor(r->material).transparent) continue;
-    const Mat4& m = r->transform().localToWorld();
-    auto base = static_cast<uint32_t>(positions.size());
-    for (const Vertex& v : mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
-      indices.insert(indices.end(), {base + a, base + b, base + c});
+    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, *mesh));
+  }
+  glBindVertexArray(0);
+  std::vector<Vec3> positions;
+  std::vector<uint32_t> indices;
+  chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
+    positions.clear();
+    indices.clear();
+    for (size_t i = first; i < last; ++i) {
+      const Mat4& m = pieces[i].renderer->transform().localToWorld();
+      auto base = static_cast<uint32_t>(positions.size());
+      for (const Vertex& v : pieces[i].mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
+      appendTriangles(*pieces[i].mesh, base, indices);
     }
-  }
-  casterIndices_ = static_cast<GLsizei>(indices.size());
-  if (indices.empty()) return;
-  glBindVertexArray(0);
-  if (!casterVao_) {
-    casterVao_ = GlVertexArray::make();
-    casterVbo_ = GlBuffer::make();
-    casterIbo_ = GlBuffer::make();
-  }
-  glBindVertexArray(casterVao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, casterVbo_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+    if (indices.empty()) return;
+    CasterBatch b;
+    std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
+    b.vao = GlVertexArray::make();
+    b.vbo = GlBuffer::make();
+    b.ibo = GlBuffer::make();
+    glBindVertexArray(b.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.indices = static_cast<GLsizei>(indices.size());
+    casters_.push_back(std::move(b));
+  });
 }
 
 bool GlRenderer::drawShadowMap(const View& v) {
@@ -1122,9 +1208,13 @@ bool GlRenderer::drawShadowMap(const View& v) {
   glPolygonOffset(2, 4);  // the slope-scaled part of the bias; the shader adds a little more
   glUseProgram(shadowProgram_.get());
   glUniformMatrix4fv(loc_->casterViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
-  if (casterIndices_ > 0) {
-    glBindVertexArray(casterVao_.get());
-    glDrawElements(GL_TRIANGLES, casterIndices_, GL_UNSIGNED_INT, nullptr);
+  // The static casters whose stretch of the world falls across the map (at any depth towards the sun).
+  for (const CasterBatch& b : casters_) {
+    Vec4 at = shadowViewProj_ * Vec4(b.centre, 1);
+    float reachNdc = b.radius / radius + 1;
+    if (std::fabs(at.x) > reachNdc || std::fabs(at.y) > reachNdc) continue;
+    glBindVertexArray(b.vao.get());
+    glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
   // The moving casters, every one of a mesh in one instanced draw.

@@ -1,8 +1,9 @@
 // The OpenGL ES 3.0 renderer. Each frame, in this order: the sun's shadow map (medium and high
-// quality), the opaque meshes (static scenery merged into one batch per material, then the moving
-// objects), the sky where nothing was drawn, the blob shadows (low quality), the wheel marks (one
-// batch per material), the transparent meshes from far to near, then the UI canvases and any
-// overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
+// quality), the opaque meshes (the moving ones near to far, one instanced draw per mesh and
+// material, then static scenery merged into batches per material and stretch of the world, each
+// culled to the view), the sky where nothing was drawn, the blob shadows (low quality), the wheel
+// marks (one batch per material), the transparent meshes from far to near, then the UI canvases and
+// any overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
 // (gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
@@ -36,8 +37,9 @@ namespace furrow::platform {
 
 struct RenderStats {
   int drawCalls = 0;
-  int staticBatches = 0;
-  int meshesDrawn = 0;  // moving objects, opaque and transparent
+  int staticBatches = 0;  // drawn
+  int staticCulled = 0;   // static batches out of view
+  int meshesDrawn = 0;    // moving objects, opaque and transparent
   int meshesCulled = 0;
   int markBatches = 0;
   size_t marks = 0;
@@ -105,6 +107,8 @@ class GlRenderer final : public RenderSystem {
   };
   struct StaticBatch {
     std::string material;
+    Vec3 centre{0};  // of the sphere around it
+    float radius = 0;
     GlVertexArray vao;
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
@@ -213,14 +217,19 @@ class GlRenderer final : public RenderSystem {
   std::array<std::unique_ptr<GrowingBuffer>, 3> instanceBuffers_;
   GlTexture white_, blob_;
   // The sun's shadow map: a depth texture read with comparison, its framebuffer, and the static
-  // casters merged into one batch (positions only matter).
+  // casters merged into batches of one stretch of the world each (positions only matter).
   GlTexture shadowMap_;
   GlFramebuffer shadowFramebuffer_;
   int shadowSize_ = 0;
   Mat4 shadowViewProj_{1};
-  GlVertexArray casterVao_;
-  GlBuffer casterVbo_, casterIbo_;
-  GLsizei casterIndices_ = 0;
+  struct CasterBatch {
+    Vec3 centre{0};
+    float radius = 0;
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
+    GLsizei indices = 0;
+  };
+  std::vector<CasterBatch> casters_;
   // Particles: a pool per kind, where each emitter was last frame and the share of a particle it
   // still owes, and the instances sent for a draw.
   struct EmitterState {
