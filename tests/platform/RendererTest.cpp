@@ -379,6 +379,22 @@ TEST_F(RendererTest, MarksOfOneMaterialAreOneBatchThatOnlyGrows) {
   EXPECT_EQ(render.renderer().stats().marks, 3015u);
 }
 
+// A mark darkens the lit ground it lies on, and marks laid over each other (wheels in each other's
+// tracks, a field driven again) darken it once: the picture is the same for one layer or many.
+TEST_F(RendererTest, StackedMarksDarkenTheGroundOnce) {
+  Vec2 spot = screenOf(Vec3(0, 0, -2.75f));
+  Color ground = render.shoot("stack-none").at(spot);
+  addMarks(6, "tyre");  // one layer
+  Color one = render.shoot("stack-one").at(spot);
+  addMarks(60, "tyre");  // ten more
+  Color eleven = render.shoot("stack-eleven").at(spot);
+  EXPECT_LT(one.g, ground.g * 0.5f) << "the mark does not darken the ground";
+  EXPECT_GT(one.g, 0.02f) << "the mark hides the ground instead of darkening it";
+  EXPECT_NEAR(eleven.r, one.r, 0.01f);
+  EXPECT_NEAR(eleven.g, one.g, 0.01f);
+  EXPECT_NEAR(eleven.b, one.b, 0.01f);
+}
+
 TEST_F(RendererTest, MarksThatGoAwayLeaveTheirTrail) {
   addMarks(100, "tyre");
   render.shoot("trail");

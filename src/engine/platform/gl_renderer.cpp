@@ -637,7 +637,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
 
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else {
     View v;
     const Transform& t = camera->transform();
@@ -668,7 +668,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
 
     Color c = camera->clearColor;
     glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     bool mapped = drawShadowMap(v);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -877,8 +877,14 @@ void GlRenderer::drawInstances(const MeshGpu& mesh, const GrowingBuffer& instanc
 
 void GlRenderer::drawMarks() {
   glPolygonOffset(-1, -2);
-  // The picture times the mark's colour; its alpha stays.
+  // The picture times the mark's colour; its alpha stays. Each pixel takes one mark, the first drawn
+  // there: wheels run in each other's tracks and a worked field is driven over again and again, and
+  // on a software driver every layer of marks costs as much as the ground under it. (Without a
+  // stencil buffer the test passes and the layers darken each other.)
   glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   auto& trails = trails_.trails();
   for (size_t i = 0; i < trails.size(); ++i) {
     if (trails[i].quads() == 0) continue;
@@ -889,6 +895,7 @@ void GlRenderer::drawMarks() {
     ++stats_.drawCalls;
     ++stats_.markBatches;
   }
+  glDisable(GL_STENCIL_TEST);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
@@ -1277,10 +1284,10 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
   glBindRenderbuffer(GL_RENDERBUFFER, color.get());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.get());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   std::vector<unsigned char> pixels;
   if (ok) {
