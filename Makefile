@@ -27,7 +27,7 @@ WEB_BUILD := build-web
 WEB_DEPS := build-web-deps
 WEB_PORT ?= 8080
 WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
-  -DFURROW_WEB_DEPS=$(CURDIR)/$(WEB_DEPS)/prefix -DFURROW_NATIVE_PROGRAM=$(CURDIR)/$(BUILD)/app/furrow
+  -DFURROW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix -DFURROW_NATIVE_PROGRAM=$(abspath $(BUILD))/app/furrow
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 

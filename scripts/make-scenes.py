@@ -117,7 +117,20 @@ AUDIO = comp("AudioScript")
 ADS = obj("AdManager", comps=[comp("AdManager")])
 
 
+def on_type_scale(o):
+    """Every text of a scene in one of the type scale's sizes: a size asked for between two steps
+    takes the nearer, and none is smaller than the scale's smallest (3 % of a phone's height)."""
+    steps = sorted(TYPE.values())
+    for c in o.get("components", []):
+        if c["type"] == "Text":
+            c["fontSize"] = min(steps, key=lambda s: (abs(s - c["fontSize"]), -s))
+    for child in o.get("children", []):
+        on_type_scale(child)
+
+
 def write(file_name, objects, prefabs=None):
+    for o in objects:
+        on_type_scale(o)
     scene = {"objects": objects}
     if prefabs:
         scene["prefabs"] = prefabs
@@ -155,20 +168,6 @@ def fence_run(name, start, end, step=3.0):
                      (length / n, 1, 1), shadow=False) for i in range(n)])
 
 
-def farmyard(origin, name="Farmyard"):
-    """Barn, shed and silo behind a fence, off to the side of a level's route, doors towards it."""
-    ox, _, oz = origin
-    return obj(name, children=[
-        static_thing("Barn", (ox + 92, 0, oz + 34), "barn", -90),
-        static_thing("Shed", (ox + 90, 0, oz + 8), "shed", -90),
-        static_thing("Silo", (ox + 104, 0, oz + 58), "silo"),
-        static_thing("Yard", (ox + 86, 0, oz + 30), "patch_stubble", scale=(22, 1, 60), material="farmland",
-                     shadow=False),
-        fence_run("Yard Fence", (ox + 72, 0, oz - 4), (ox + 72, 0, oz + 64)),
-        static_thing("Yard Track", (ox + 38, 0, oz + 22), "track", 90, (4, 1, 68), material="road", shadow=False),
-    ])
-
-
 SHOW_WHEELS = {
     "tractor": [((-0.8, 0.8, -0.75), "tractor_wheel_rear", 1), ((0.8, 0.8, -0.75), "tractor_wheel_rear", 1),
                 ((-0.72, 0.5, 1.3), "tractor_wheel_front", 1), ((0.72, 0.5, 1.3), "tractor_wheel_front", 1)],
@@ -187,34 +186,235 @@ def show_vehicle(name, model, pos, yaw, active=None):
 STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 
 
-def neighbour_fields(origin, seed, name="Neighbours"):
-    """Fields at every stage behind a hedge, between this level's ground and the next one's."""
-    ox, _, oz = origin
-    kids = [static_thing("Hedge East", (ox + 122, 0, oz + 90), "hedge", 90, (300, 1, 1)),
-            static_thing("Hedge North", (ox + 30, 0, oz + 250), "hedge", 0, (200, 1, 1))]
-    for k, z in enumerate((-30, 40, 110, 180)):
-        stage = STAGES[(seed + k) % 4]
-        kids.append(static_thing(f"Field {k}", (ox + 165, 0, oz + z), stage, scale=(64, 1, 62), material="farmland",
-                                 shadow=False))
-        if stage in ("patch_green", "patch_wheat"):
-            crop = "crop_green" if stage == "patch_green" else "crop_wheat"
-            kids.append(static_thing(f"Crop {k}", (ox + 165, 0, oz + z), crop, scale=(60, 1, 58), shadow=False))
-    for k in range(9):  # trees along the hedge, a few in the yard
-        z = -40 + k * 33 + (seed * 7 + k * 13) % 11
-        kids.append(static_thing(f"Hedge Tree {k}", (ox + 124, 0, oz + z), "tree", (seed * 40 + k * 73) % 360,
-                                 (1.3, 1.3 + 0.1 * (k % 3), 1.3)))
-    for k, (x, z) in enumerate(((-70, 150), (-78, 60), (60, 235), (-30, 245))):
-        kids.append(static_thing(f"Tree {k}", (ox + x, 0, oz + z), "tree", k * 97, (1.2, 1.2, 1.2)))
-    return obj(name, children=kids)
+# ---- Each level's own surroundings ------------------------------------------------------------
+# What the player sees from the chase and on-foot cameras: hedgerows and trees along the play
+# area's edges, a farmyard ahead or beside the route, the neighbours' fields beyond the hedges and
+# earth tracks joining them. Everything stands outside the ground the level is played on (its
+# `keep` boxes), so every level plays as before; the flat pieces (tracks, worn grass) lie on it.
+# The buildings, hedges, fences and trees have plain static colliders: driving into one is a crash
+# like any other, and a walker stops at it. A few meshes are used many times over, and each
+# level's dressing is shown only while that level is played.
+
+# Per level, in metres from the level's origin: the play area's boxes (x0, x1, z0, z1) nothing may
+# stand in, the hedges' x on the left and right, the farmyard's centre and turn (0: its front
+# towards -z, 90: towards -x, 270: towards +x), and where the track up the route from behind the
+# start ends (level 1's meets its road there; level 10's leads the walk and the ride to the village).
+DRESSING = {
+    1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=2),
+    2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
+    3: dict(keep=[(-8, 17, -10, 170)], hedges=(-24, 30), yard=(52, 60, 90), track=78),
+    4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-40, 166, 0), track=72),
+    5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(44, 166, 0), track=72),
+    6: dict(keep=[(-32, 32, -20, 130), (48, 72, -60, 200)], hedges=(-38, 80), yard=(-70, 70, 270), track=76),
+    7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=16),
+    8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(-38, 158, 0), track=104),
+    9: dict(keep=[(-22, 27, -10, 192)], hedges=(-30, 34), yard=(58, 96, 90), track=56),
+    10: dict(keep=[(-18, 44, -14, 134)], hedges=(-26, 52), yard=(-60, 60, 270), track=110),
+}
+
+HEDGE_Z = (-40, 205)  # the hedgerows' run along z
 
 
-def farm_world():
-    """The dressing of every level's area, always shown: neighbouring levels are seen far off."""
+def clear_of(level, x, z, r):
+    """Whether a thing of radius `r` at (x, z) stands outside the level's play area."""
+    return all(x + r < x0 or x - r > x1 or z + r < z0 or z - r > z1 for x0, x1, z0, z1 in DRESSING[level]["keep"])
+
+
+def blocker(name, pos, model, size, rot_y=0, scale=None, material="default", shadow=True, centre_y=None):
+    """Scenery that stops what runs into it: the mesh and a static box of `size` (model units)."""
+    o = static_thing(name, pos, model, rot_y, scale, material, shadow)
+    o["components"].append(box(size, (0, size[1] / 2 if centre_y is None else centre_y, 0)))
+    return o
+
+
+def tree_at(name, pos, rnd, kind=None):
+    kind = kind or ("tree" if rnd.random() < 0.65 else "poplar")
+    k = (1.5 if kind == "tree" else 1.25) * (0.85 + 0.35 * rnd.random())
+    return blocker(name, pos, kind, (0.7, 4, 0.7), rnd.uniform(0, 360), (k, k, k))
+
+
+def farmyard_local():
+    """The farmyard as laid out around its centre, its front (the gravel apron) towards -z:
+    (name, x, z, model, yaw, scale, collider size or None, material, shadow)."""
+    b = 1.3  # buildings a little over life size beside the drawn-large vehicles
+    return [
+        ("Yard", 0, 2, "yard", 0, (46, 1, 30), None, "road", False),
+        ("Barn", -10, 12, "barn", 180, (b, b, b), (10, 8, 14), "default", True),
+        ("Machine Shed", 12, 14, "machine_shed", 180, (b, b, b), (12.4, 6, 8), "default", True),
+        ("Silo", -25, 18, "silo", 0, (b, b, b), (5.4, 13, 5.4), "default", True),
+        ("Silo 2", -25, 8, "silo", 0, (1.1, 0.85, 1.1), (5.4, 13, 5.4), "default", True),
+        ("Farmhouse", 30, 8, "house", 200, (1.7, 1.7, 1.7), (5, 4.5, 4), "default", True),
+        ("Lawn", 30, 2, "mown", 0, (16, 1, 18), None, "grass", False),
+        ("Lean-to", 14, -6, "shed", 0, (b, b, b), (8.6, 4, 5), "default", True),
+        ("Bale 1", -2, -8, "hay_bale", 0, None, (1.2, 1.5, 1.5), "default", True),
+        ("Bale 2", -0.6, -8, "hay_bale", 0, None, (1.2, 1.5, 1.5), "default", True),
+        ("Bale 3", -1.3, -8, "hay_bale", 0, None, None, "default", True),
+        ("Bale 4", 2.5, -9.5, "hay_bale", 75, None, (1.2, 1.5, 1.5), "default", True),
+        ("Paddock", -32, -10, "mown", 90, (22, 1, 26), None, "grass", False),
+        ("Trough", -30, -12, "trough", 20, None, (2.4, 0.9, 0.9), "default", True),
+    ]
+
+
+def farmyard_near(level):
+    cx, cz, yaw = DRESSING[level]["yard"]
     kids = []
-    for n in range(1, 11):
-        o = level_origin(n)
-        kids.append(obj(f"Farm {n}", children=[farmyard(o), neighbour_fields(o, n)]))
-    return obj("Farm", children=kids)
+    for name, x, z, model, rot, scale, size, material, shadow in farmyard_local():
+        if size:
+            kids.append(blocker(name, (x, 0, z), model, size, rot, scale, material, shadow))
+        else:
+            kids.append(static_thing(name, (x, 0.006, z), model, rot, scale, material, shadow))
+    # The bale on top of the first two.
+    kids[[k["name"] for k in kids].index("Bale 3")]["position"][1] = 1.25
+    # The paddock's fence: three sides around the mown grass, a gate in the front.
+    kids += [fence_run("Paddock Fence West", (-45, 0, -23), (-45, 0, 3)),
+             fence_run("Paddock Fence North", (-45, 0, 3), (-19, 0, 3)),
+             fence_run("Paddock Fence East", (-19, 0, 3), (-19, 0, -23)),
+             fence_run("Paddock Fence South", (-45, 0, -23), (-36, 0, -23)),
+             fence_run("Paddock Fence South 2", (-28, 0, -23), (-19, 0, -23)),
+             blocker("Paddock Gate", (-32, 0, -23), "gate", (4.3, 1.5, 0.3)),
+             fence_run("Yard Fence Back", (-20, 0, 26), (40, 0, 26))]
+    for f in kids:
+        if f["name"].startswith(("Paddock Fence", "Yard Fence")):
+            for section in f["children"]:
+                section["components"].append(box((1, 1.2, 0.3), (0, 0.6, 0)))
+    return obj("Farmyard", at(level, cx, cz), (0, yaw, 0), children=kids)
+
+
+def yard_footprint(level, pad=6):
+    cx, cz, yaw = DRESSING[level]["yard"]
+    half_x, half_z = (50, 28) if yaw % 180 == 0 else (28, 50)
+    return (cx - half_x - pad, cx + half_x + pad, cz - half_z - pad, cz + half_z + pad)
+
+
+def hedgerows(level, rnd):
+    """Both hedgerows: bushes one after another along z with a field gate in each, a tree now and
+    then among them; none inside the play area or the farmyard."""
+    kids = []
+    yard = yard_footprint(level, 2)
+    for side, x in zip(("Left", "Right"), DRESSING[level]["hedges"]):
+        gate_z = rnd.choice((30, 50, 120, 150))
+        z = HEDGE_Z[0]
+        k = 0
+        while z < HEDGE_Z[1]:
+            inside_yard = yard[0] < x < yard[1] and yard[2] < z < yard[3]
+            if any(x0 < x < x1 and abs(z - z0) < 5 for x0, z0, x1, _ in lanes(level) if z0 == _):
+                z += 4
+                continue
+            if abs(z - gate_z) < 4:
+                if clear_of(level, x, z, 3) and not inside_yard:
+                    kids.append(blocker(f"{side} Gate", at(level, x, gate_z), "gate", (4.3, 1.5, 0.3), 90))
+                z += 6
+                continue
+            if clear_of(level, x, z, 3) and not inside_yard:
+                length = 0.9 + 0.25 * rnd.random()
+                kids.append(blocker(f"{side} Hedge {k}", at(level, x + rnd.uniform(-0.3, 0.3), z), "hedge_bush",
+                                    (4.2, 1.8, 1.6), 90 + rnd.uniform(-4, 4), (length, 0.8 + 0.5 * rnd.random(), 1)))
+                if rnd.random() < 0.28:
+                    kids.append(tree_at(f"{side} Hedge Tree {k}", at(level, x + rnd.uniform(-1, 1), z + 2), rnd))
+            k += 1
+            z += 4
+    return kids
+
+
+def neighbours_near(level, rnd):
+    """The neighbours' fields just beyond the hedges, at every stage, one after another along z."""
+    kids = []
+    yard = yard_footprint(level)
+    left, right = DRESSING[level]["hedges"]
+    for side, x0, x1 in (("Left", left - 70, left - 4), ("Right", right + 4, right + 70)):
+        z = HEDGE_Z[0]
+        k = rnd.randrange(4)
+        while z < HEDGE_Z[1]:
+            length = rnd.choice((50, 60, 70))
+            cx, cz = (x0 + x1) / 2, z + length / 2
+            overlaps_yard = not (x1 < yard[0] or x0 > yard[1] or z + length < yard[2] or z > yard[3])
+            blocked = any(not (x1 < kx0 or x0 > kx1 or z + length < kz0 or z > kz1)
+                          for kx0, kx1, kz0, kz1 in DRESSING[level]["keep"])
+            if not overlaps_yard and not blocked:
+                stage = STAGES[k % 4]
+                pos = at(level, cx, cz, 0.015)
+                kids.append(static_thing(f"{side} Field {k}", pos, stage, scale=(x1 - x0, 1, length - 3),
+                                         material="farmland", shadow=False))
+                if stage in ("patch_green", "patch_wheat"):
+                    crop = "crop_green" if stage == "patch_green" else "crop_wheat"
+                    kids.append(static_thing(f"{side} Crop {k}", pos, crop, material="farmland",
+                                             scale=(x1 - x0 - 4, 0.9 if stage == "patch_wheat" else 0.5, length - 7),
+                                             shadow=False))
+                elif stage == "patch_stubble" and rnd.random() < 0.8:  # bales left on the stubble
+                    for b in range(5):
+                        bx, bz = cx + rnd.uniform(-0.35, 0.35) * (x1 - x0), cz + rnd.uniform(-0.4, 0.4) * length
+                        kids.append(static_thing(f"{side} Field Bale {k}.{b}", at(level, bx, bz), "hay_bale",
+                                                 rnd.uniform(0, 180)))
+            k += 1
+            z += length
+    return kids
+
+
+def clumps(level, rnd):
+    """Tree clumps in the corners and beyond the far end of the play area."""
+    left, right = DRESSING[level]["hedges"]
+    spots = [(left - 8, -30), (right + 8, -35), (left * 0.5, 215), (right * 0.6, 225), (left - 20, 110),
+             (right + 22, 185)]
+    kids = []
+    yard = yard_footprint(level, 2)
+    for c, (x, z) in enumerate(spots):
+        for t in range(rnd.randrange(3, 6)):
+            tx, tz = x + rnd.uniform(-9, 9), z + rnd.uniform(-9, 9)
+            in_yard = yard[0] < tx < yard[1] and yard[2] < tz < yard[3]
+            if clear_of(level, tx, tz, 3) and not in_yard:
+                kids.append(tree_at(f"Clump {c} Tree {t}", at(level, tx, tz), rnd))
+    return kids
+
+
+def lanes(level):
+    """The lane from the route to the farmyard's apron, as (x0, z0, x1, z1) runs along x or z (x0
+    <= x1): a yard ahead, off to one side so that the HUD's bar at the top does not hide it, is
+    reached up the middle past the field and across in front of its paddock; one beside the route
+    straight across."""
+    cx, cz, yaw = DRESSING[level]["yard"]
+    if yaw == 0:
+        return [(0, 114, 0, cz - 27), (min(0, cx), cz - 27, max(0, cx), cz - 27), (cx, cz - 27, cx, cz - 12)]
+    front = cx - 13 if yaw == 90 else cx + 13
+    return [(min(0, front), cz, max(0, front), cz)]
+
+
+def tracks(level, rnd):
+    """The earth track up the route from the start, and a lane to the farmyard; worn grass around."""
+    d = DRESSING[level]
+    kids = []
+    # Flat on the ground, under the wheel marks: the track mesh's own height is 0.012.
+    lift = -0.006
+    if d["track"] is not None:
+        end = d["track"]
+        kids.append(static_thing("Route Track", at(level, 0, (end - 30) / 2, lift), "track", 0,
+                                 (6, 1, end + 30), material="road", shadow=False))
+    for k, (x0, z0, x1, z1) in enumerate(lanes(level)):
+        along_z = x0 == x1
+        kids.append(static_thing(f"Yard Lane {k}", at(level, (x0 + x1) / 2, (z0 + z1) / 2, lift), "track",
+                                 0 if along_z else 90, (5, 1, abs(z1 - z0) if along_z else abs(x1 - x0)),
+                                 material="road", shadow=False))
+    # Worn grass on a grid of 30 m cells between the hedges, one patch inside each cell (patches lie
+    # in one plane, and where two overlapped they would flicker).
+    left, right = d["hedges"]
+    cols = max(1, int((right - left - 8) // 30))
+    cell_x = (right - left - 8) / cols
+    for row in range(7):
+        for col in range(cols):
+            if rnd.random() < 0.25:
+                continue
+            size = rnd.uniform(14, 26)
+            x = left + 4 + (col + 0.5) * cell_x + rnd.uniform(-1, 1) * (cell_x - size) / 2
+            z = -25 + (row + 0.5) * 30 + rnd.uniform(-1, 1) * (30 - size) / 2
+            kids.append(static_thing(f"Worn Grass {row}.{col}", at(level, x, z, 0.003), "grass_patches",
+                                     rnd.choice((0, 180)), (size, 1, size), material="grass", shadow=False))
+    return kids
+
+
+def level_dressing(level):
+    import random
+    rnd = random.Random(level * 7919)
+    return obj("Surroundings", children=[farmyard_near(level), *hedgerows(level, rnd), *neighbours_near(level, rnd),
+                                         *clumps(level, rnd), *tracks(level, rnd)])
 
 
 def sky_backdrop():
@@ -259,7 +459,7 @@ def menu_backdrop():
         static_thing("Red Barn", (-30, 0, 58), "barn", 35),
         static_thing("Silo", (-42, 0, 70), "silo"),
         static_thing("Shed", (34, 0, 66), "shed", -25),
-        static_thing("Lane", (0, 0, 40), "track", 0, (4, 1, 70), material="road", shadow=False),
+        static_thing("Lane", (0, 0, 30), "track", 0, (4, 1, 90), material="road", shadow=False),
         fence_run("Fence", (-8, 0, 18), (-40, 0, 30)),
         fence_run("Fence Right", (8, 0, 20), (40, 0, 34)),
         static_thing("Field Wheat", (-45, 0, 100), "patch_wheat", 0, (60, 1, 50), material="farmland", shadow=False),
@@ -938,7 +1138,8 @@ def level_objects():
            field(10, "Dig Site", 30, 30, size=20),
            obj("Village", at(10, -2, 118), scale=(BUILDING_SCALE,) * 3, comps=[mesh("house", "default", True, False)]),
            *well_sweeps(10, 14, 124),
-           obj("Parked Car", at(10, -6, -4), tag="TrafficCar",
+           # Beside the farmer's way, not behind him: the on-foot camera starts behind the farmer.
+           obj("Parked Car", at(10, -14, 8), tag="TrafficCar",
                comps=[box((4, 1.6, 2), (0, 0.8, 0)), box((4.6, 2, 2.6), (0, 1, 0), trigger=True),
                       comp("RigidBody", mass=1000, isKinematic=True)],
                children=[obj("Parked Car Model", (0, 0, 0), (0, 90, 0), comps=[mesh("traffic_car", "default", True)])]),
@@ -1232,7 +1433,8 @@ def gameplay_scene():
     objectives = []
     for n, content in enumerate(levels, start=1):
         objectives.append(obj(f"Level {n}", active=False,
-                              children=content + [ambience(lambda x, z, y, n=n: at(n, x, z, y))]))
+                              children=content + [ambience(lambda x, z, y, n=n: at(n, x, z, y)),
+                                                  level_dressing(n)]))
     positions = [obj(f"Start {n}", at(n, 0, 0, 0.2)) for n in range(1, 11)]
     objects = [
         camera(pos=(0, 6, -14), rot=(12, 0, 0), comps=[
@@ -1254,7 +1456,6 @@ def gameplay_scene():
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),
         ground(),
-        farm_world(),
         obj("Starts", children=positions),
         *vehicles_list(),
     ]

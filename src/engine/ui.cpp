@@ -229,7 +229,8 @@ void UiSystem::dispatch(Scene& scene, const std::vector<PointerEvent>& events) {
 namespace furrow {
 
 namespace {
-bool held(const Button& b) { return !b.onPress.empty() || !b.onRelease.empty(); }
+bool adjustable(const Button& b) { return b.getComponent<FocusAdjustable>() != nullptr; }
+bool held(const Button& b) { return !adjustable(b) && (!b.onPress.empty() || !b.onRelease.empty()); }
 
 Vec2 centreOf(const Button& b, Vec2 screen) {
   auto* r = b.getComponent<RectTransform>();
@@ -252,7 +253,7 @@ std::vector<Button*> UiSystem::focusable(Scene& scene) const {
     Button* b = img->getComponent<Button>();
     if (!b || !reachable(scene, b)) continue;
     if (held(*b)) return {};
-    if (!b->onClick.empty()) out.push_back(b);
+    if (!b->onClick.empty() || adjustable(*b)) out.push_back(b);
   }
   return out;
 }
@@ -299,6 +300,11 @@ void UiSystem::dispatchKeys(Engine& engine, Scene& scene, const Input& input) {
       continue;
     }
     if (!move) continue;
+    if (auto* a = now->getComponent<FocusAdjustable>(); a && move->y == 0) {
+      a->adjust(move->x > 0 ? 1 : -1);
+      now->release(false);
+      continue;
+    }
     // The nearest button that way, counting a step aside twice as far as a step ahead.
     Vec2 from = centreOf(*now, screen_);
     Button* best = nullptr;

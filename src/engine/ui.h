@@ -98,6 +98,15 @@ class Button : public Component {
   int pointerId_ = -1;
 };
 
+// A control on a button's object that the focus keys can set as well as a finger can drag it (a
+// slider): while its button has the focus, "PadLeft" and "PadRight" step it, and its button's
+// release bindings run as when a finger lets go. Such a button counts as a menu control, not a
+// held one, so a screen with sliders still takes the focus keys.
+class FocusAdjustable : public Component {
+ public:
+  virtual void adjust(int direction) = 0;  // -1 left, +1 right
+};
+
 // Keys that work the button on the same object as a finger does: a key's press presses it and the
 // key's release clicks it, when a finger at the button's centre would reach it (active,
 // interactable, not covered). Of several buttons with one key, the topmost takes it.

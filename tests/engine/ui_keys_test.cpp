@@ -18,8 +18,19 @@ class Clicks : public Component {
   void Click() { log.push_back(gameObject().name()); }
 };
 
+// A slider-like control: a finger drags it, the focus keys step it.
+class Dial : public FocusAdjustable {
+ public:
+  static inline int value = 0;
+  static void describe(Type<Dial>&) {}
+  void adjust(int direction) override { value += direction; }
+};
+
 struct Registered {
-  Registered() { registry().add<Clicks>("Clicks"); }
+  Registered() {
+    registry().add<Clicks>("Clicks");
+    registry().add<Dial>("Dial");
+  }
 };
 
 // A menu of three buttons in a column and one to the right of the middle one, a cover over the
@@ -106,6 +117,46 @@ TEST_F(UiKeys, WithAHeldControlOnScreenTheFocusKeysLeaveTheButtonsAlone) {
   tap("PadA");
   EXPECT_EQ(focused(), "");
   EXPECT_TRUE(Clicks::log.empty());
+}
+
+// A settings panel: a button over a slider whose release plays a click (so it looks held). The
+// slider must not keep the focus keys away from the panel, and left and right step it.
+TEST(UiKeysSlider, TheFocusReachesASliderAndLeftAndRightStepIt) {
+  static Registered once;
+  Clicks::log.clear();
+  Dial::value = 0;
+  test::SceneFixture fx;
+  fx.load(R"({"objects": [
+    {"name": "Panel", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Back", "components": [{"type": "RectTransform", "anchoredPosition": [0, 100], "sizeDelta": [200, 60]},
+         {"type": "Image"}, {"type": "Button", "onClick": [{"object": "/Panel/Back", "call": "Clicks.Click"}]},
+         {"type": "Clicks"}]},
+      {"name": "Music", "components": [{"type": "RectTransform", "sizeDelta": [400, 30]}, {"type": "Image"},
+         {"type": "Button", "onRelease": [{"object": "/Panel/Music", "call": "Clicks.Click"}]},
+         {"type": "Clicks"}, {"type": "Dial"}]}]}]})");
+  fx.engine().ui().setScreen(Vec2(1280, 720));
+  auto tap = [&](const char* key) {
+    fx.engine().input().setKey(key, true);
+    fx.frames(1);
+    fx.engine().input().setKey(key, false);
+    fx.frames(1);
+  };
+  auto focused = [&] {
+    Button* b = fx.engine().ui().focused();
+    return b ? b->gameObject().name() : std::string();
+  };
+  tap("PadDown");
+  tap("PadDown");
+  EXPECT_EQ(focused(), "Music");
+  const std::pair<const char*, int> steps[] = {{"PadRight", 1}, {"PadRight", 2}, {"PadLeft", 1}};
+  for (auto [key, expected] : steps) {
+    tap(key);
+    EXPECT_EQ(Dial::value, expected) << "after " << key;
+    EXPECT_EQ(focused(), "Music") << "a step moved the focus away";
+  }
+  EXPECT_EQ(Clicks::log, (std::vector<std::string>(3, "Music"))) << "each step lets go as a finger does";
+  tap("PadUp");
+  EXPECT_EQ(focused(), "Back");
 }
 
 }  // namespace

@@ -88,6 +88,23 @@ TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem)
   EXPECT_EQ(engine->audio().device(), nullptr);
 }
 
+// A settings name the game cannot write (here a folder planted in its place) is said once, however
+// often the player changes a setting, and the folder is left alone.
+TEST_F(WindowedTest, ASaveThatKeepsFailingIsSaidOnce) {
+  std::filesystem::create_directories(dir + "/settings.json");
+  Settings::chosenQuality = GraphicsQuality::Medium;
+  engine->log().clearRecent();
+  run(6, [&](int frame) {
+    if (frame >= 1) Settings::chosenQuality = frame % 2 ? GraphicsQuality::Low : GraphicsQuality::High;
+  });
+  int said = 0;
+  for (auto& [level, line] : engine->log().recent())
+    if (line.find("cannot save the settings") != std::string::npos) ++said;
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "/settings.json"));
+  Settings::chosenQuality = GraphicsQuality::Medium;
+}
+
 // The volumes of the settings file are the mix's from the first frame; a slider dragged over
 // several frames ends up in the file (at the latest when the loop ends), the steering untouched.
 TEST_F(WindowedTest, VolumesAreAppliedAtTheStartAndADraggedSliderIsKept) {

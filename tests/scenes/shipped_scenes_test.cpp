@@ -89,10 +89,10 @@ TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
 }
 
 // The settings screen's graphics button, as the UI presses it: each click switches the quality the
-// game hands to the renderer between low and high, and its label says which.
+// game hands to the renderer one step round low, medium and high, and its label says which.
 TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
   const GraphicsQuality kept = Settings::chosenQuality;
-  Settings::chosenQuality = GraphicsQuality::Medium;  // an older settings file's choice
+  Settings::chosenQuality = GraphicsQuality::Medium;  // a first start's choice
   test::SceneFixture world;
   world.loadShipped("Gameplay");
   world.frames(1);
@@ -105,9 +105,10 @@ TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
   const struct {
     GraphicsQuality quality;
     const char* label;
-  } steps[] = {{GraphicsQuality::Low, "Graphics: low"},
-               {GraphicsQuality::High, "Graphics: high"},
-               {GraphicsQuality::Low, "Graphics: low"}};
+  } steps[] = {{GraphicsQuality::High, "Graphics: high"},
+               {GraphicsQuality::Low, "Graphics: low"},
+               {GraphicsQuality::Medium, "Graphics: medium"},
+               {GraphicsQuality::High, "Graphics: high"}};
   for (const auto& step : steps) {
     button.press();
     button.release(true);

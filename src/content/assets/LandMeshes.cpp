@@ -74,8 +74,13 @@ struct Land {
     c = mix(c, hill, t);
     c = mix(c, far, smooth(0.5f, 1.0f, outside(x, z) / margin) * 0.7f);
     c = mix(c, forest, wood(x, z) > 0.25f ? 0.85f : 0.0f);
-    return shade(c, 0.94f + 0.12f * hash(static_cast<int>(std::floor(x / cell)), static_cast<int>(std::floor(z / cell)),
-                                         seed + 6));
+    // Each cell a shade lighter or darker; gently where the levels are played, since there the
+    // cells are seen close up and a hard step between two of them would show.
+    const float step = 0.025f + 0.095f * t;
+    return shade(
+        c,
+        1 - step +
+            2 * step * hash(static_cast<int>(std::floor(x / cell)), static_cast<int>(std::floor(z / cell)), seed + 6));
   }
 };
 
@@ -182,7 +187,7 @@ Mesh track() {
   };
   const Strip strips[] = {{-0.5f, -0.38f, 0x8A7048},
                           {-0.38f, -0.2f, 0x6A5232},
-                          {-0.2f, 0.2f, 0x7F9A48},
+                          {-0.2f, 0.2f, 0x6A8A3C},
                           {0.2f, 0.38f, 0x6A5232},
                           {0.38f, 0.5f, 0x8A7048}};
   for (const Strip& s : strips)
@@ -195,6 +200,113 @@ Mesh pad() {
   MeshBuilder b;
   b.cylinder(4.2f, 0.2f, 20, rgb(0x9FA3A6), place(Vec3(0, 0.1f, 0)));
   b.ring(3.7f, 3.9f, 0.22f, 20, rgb(0xE8C33A), place(Vec3(0, 0.11f, 0)));
+  return b.take();
+}
+
+// A hedgerow bush, 4 m along x: a dense lumpy mound the scene repeats along a field edge, each one
+// turned and sized a little differently so that the run does not read as a wall.
+Mesh hedgeBush() {
+  MeshBuilder b;
+  b.box(Vec3(4.2f, 1.3f, 1.6f), rgb(0x3B7229), place(Vec3(0, 0.65f, 0)));
+  b.sphere(1.0f, 3, 6, rgb(0x447F2F), place(Vec3(-1.2f, 1.35f, 0), Vec3(0), Vec3(1.2f, 0.7f, 0.9f)));
+  b.sphere(1.0f, 3, 6, rgb(0x3A6E28), place(Vec3(0.3f, 1.5f, 0.1f), Vec3(0, 30, 0), Vec3(1.3f, 0.8f, 0.95f)));
+  b.sphere(1.0f, 3, 6, rgb(0x4A8834), place(Vec3(1.5f, 1.3f, -0.1f), Vec3(0, 60, 0), Vec3(1.0f, 0.65f, 0.85f)));
+  return b.take();
+}
+
+// A poplar: a tall narrow crown on a short trunk, cheap enough to stand in rows along a lane.
+Mesh poplar() {
+  MeshBuilder b;
+  b.cylinder(0.18f, 1.6f, 5, rgb(0x6B4423), place(Vec3(0, 0.8f, 0)));
+  b.sphere(1.0f, 4, 6, rgb(0x3C7A2C), place(Vec3(0, 4.6f, 0), Vec3(0), Vec3(1.3f, 3.4f, 1.3f)));
+  b.sphere(1.0f, 3, 5, rgb(0x4A8C36), place(Vec3(0.25f, 6.2f, 0.1f), Vec3(0, 40, 0), Vec3(0.9f, 1.9f, 0.9f)));
+  return b.take();
+}
+
+// A round straw bale lying on its side, its axle along x, 1.5 m across.
+Mesh hayBale() {
+  MeshBuilder b;
+  const Mat4 lying = place(Vec3(0, 0.75f, 0), Vec3(0, 0, 90));
+  b.cylinder(0.75f, 1.2f, 10, rgb(0xD9B65A), lying);
+  for (float x : {-0.61f, 0.61f})  // the wound ends, darker in their middle
+    b.cylinder(0.45f, 0.02f, 8, rgb(0xB8953F), place(Vec3(x, 0.75f, 0), Vec3(0, 0, 90)));
+  return b.take();
+}
+
+// A galvanised water trough on legs, water near the brim.
+Mesh trough() {
+  MeshBuilder b;
+  const Color zinc = rgb(0xA9B0B5);
+  b.box(Vec3(2.4f, 0.55f, 0.1f), zinc, place(Vec3(0, 0.6f, 0.4f)));
+  b.box(Vec3(2.4f, 0.55f, 0.1f), zinc, place(Vec3(0, 0.6f, -0.4f)));
+  for (float x : {-1.2f, 1.2f}) b.box(Vec3(0.1f, 0.55f, 0.9f), shade(zinc, 0.9f), place(Vec3(x, 0.6f, 0)));
+  b.box(Vec3(2.3f, 0.05f, 0.7f), rgb(0x3E7FB8), place(Vec3(0, 0.78f, 0)));
+  for (float x : {-1.0f, 1.0f}) b.box(Vec3(0.12f, 0.35f, 0.8f), shade(zinc, 0.7f), place(Vec3(x, 0.17f, 0)));
+  return b.take();
+}
+
+// A five-bar field gate, 4 m along x between two stout posts, the bars in pale galvanised steel
+// with a diagonal brace.
+Mesh gate() {
+  MeshBuilder b;
+  const Color post = rgb(0x7A4E26), bar = rgb(0xC8CDD0);
+  for (float x : {-2.15f, 2.15f}) b.box(Vec3(0.24f, 1.5f, 0.24f), post, place(Vec3(x, 0.75f, 0)));
+  for (int k = 0; k < 5; ++k)
+    b.box(Vec3(4.0f, 0.07f, 0.06f), bar, place(Vec3(0, 0.25f + 0.24f * static_cast<float>(k), 0)));
+  for (float x : {-1.95f, 1.95f}) b.box(Vec3(0.08f, 1.05f, 0.08f), bar, place(Vec3(x, 0.74f, 0)));
+  b.beam(Vec3(-1.9f, 0.25f, 0), Vec3(1.9f, 1.21f, 0), Vec2(0.06f, 0.06f), bar);
+  return b.take();
+}
+
+// Grass worn and lush in patches, 1 m square (scaled to tens of metres): six irregular flat
+// blotches a shade darker or lighter than the meadow, laid over it so the ground near the camera is
+// not one colour.
+Mesh grassPatches() {
+  MeshBuilder b;
+  // Each blotch keeps to its own cell of a 3 x 2 grid: blotches in one plane must not overlap, or
+  // they would flicker where they do.
+  const unsigned tones[] = {0x44712A, 0x3F6A26, 0x497629, 0x4F7D2E, 0x42702A, 0x4B782B};
+  for (int k = 0; k < 6; ++k) {
+    float cx = -1.0f / 3 + static_cast<float>(k % 3) / 3 + 0.04f * (hash(k, 1, 41) - 0.5f);
+    float cz = -0.25f + 0.5f * static_cast<float>(k / 3) + 0.04f * (hash(k, 2, 41) - 0.5f);
+    float r = 0.08f + 0.04f * hash(k, 3, 41);
+    Vec3 ring[12];
+    for (int i = 0; i < 12; ++i) {
+      float a = -2 * kPi * static_cast<float>(i) / 12, rr = r * (0.7f + 0.5f * hash(k, 10 + i, 41));
+      ring[i] = Vec3(cx + rr * std::cos(a), 0, cz + rr * std::sin(a) * 1.5f);
+    }
+    b.face(ring, rgb(tones[k]));
+  }
+  return b.take();
+}
+
+// A mown paddock or lawn, 1 m square: stripes along z in two tones of cut grass.
+Mesh mownStripes() {
+  MeshBuilder b;
+  for (int i = 0; i < 6; ++i)
+    b.quad(Vec2(1.0f / 6, 1), rgb(i % 2 ? 0x4E7E2C : 0x5E9236),
+           place(Vec3(-0.5f + (static_cast<float>(i) + 0.5f) / 6, 0, 0)));
+  return b.take();
+}
+
+// A farmyard's hard standing, 1 m square: grey-brown gravel with a darker wet patch.
+Mesh yardGravel() {
+  MeshBuilder b;
+  b.quad(Vec2(1, 1), rgb(0x8C8270));
+  b.quad(Vec2(0.4f, 0.3f), rgb(0x736A5A), place(Vec3(0.15f, 0.002f, -0.1f), Vec3(0, 20, 0)));
+  return b.take();
+}
+
+// A small open lean-to for machinery, a dark green steel shed with a curved-looking roof.
+Mesh machineShed() {
+  MeshBuilder b;
+  const Color green = rgb(0x3F5F45), roof = rgb(0x6E7A74);
+  b.box(Vec3(12, 4.5f, 0.2f), green, place(Vec3(0, 2.25f, -3.9f)));
+  for (float x : {-6.0f, 6.0f}) b.box(Vec3(0.2f, 4.5f, 8), green, place(Vec3(x, 2.25f, 0)));
+  Vec2 arch[5] = {{-4.2f, 4.5f}, {4.2f, 4.5f}, {3.0f, 5.5f}, {0, 6.0f}, {-3.0f, 5.5f}};
+  b.extrude(arch, 12.4f, roof);
+  b.box(Vec3(2.4f, 1.2f, 1.2f), rgb(0xE2C36A), place(Vec3(-3.5f, 0.6f, -2.6f)));
+  b.box(Vec3(2.4f, 1.2f, 1.2f), rgb(0xD8B85E), place(Vec3(-3.5f, 1.8f, -2.6f)));
   return b.take();
 }
 
@@ -218,6 +330,15 @@ void makeLandMeshes(Assets& out) {
   out.addMesh("patch_wheat", patch(0xE0B64A, 0xD0A53C));
   out.addMesh("crop_green", cropBlock(0x5CAA3A));
   out.addMesh("crop_wheat", cropBlock(0xE3BA4E));
+  out.addMesh("hedge_bush", hedgeBush());
+  out.addMesh("poplar", poplar());
+  out.addMesh("hay_bale", hayBale());
+  out.addMesh("trough", trough());
+  out.addMesh("gate", gate());
+  out.addMesh("grass_patches", grassPatches());
+  out.addMesh("mown", mownStripes());
+  out.addMesh("yard", yardGravel());
+  out.addMesh("machine_shed", machineShed());
 }
 
 }  // namespace furrow::content::assets

@@ -188,9 +188,15 @@ class WindowedLoop {
     if (!(changed == settings_)) {
       settings_ = changed;
       renderer_.setQuality(settings_.quality);
+      // A save that keeps failing the same way (a planted link, a full disk) is said once, not
+      // at every slider move; a save that works again clears it.
       std::string error;
-      if (!settings_.save(engine_.config().dataDir, error))
+      if (settings_.save(engine_.config().dataDir, error))
+        saveErrorSaid_.clear();
+      else if (error != saveErrorSaid_) {
         engine_.log().warning("SETTINGS: cannot save the settings: " + error);
+        saveErrorSaid_ = error;
+      }
     }
   }
 
@@ -208,6 +214,7 @@ class WindowedLoop {
   std::optional<Attach> attached_;
   double now_ = 0, last_ = 0, start_ = 0;
   float musicSeen_ = 0, effectsSeen_ = 0;
+  std::string saveErrorSaid_;
   double volumesMovedAt_ = 0;
 };
 

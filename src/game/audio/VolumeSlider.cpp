@@ -1,6 +1,7 @@
 #include "game/audio/VolumeSlider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -25,6 +26,11 @@ void VolumeSlider::setValue(float v) {
     a.setVolumes(v, a.effectsVolume());
   else
     a.setVolumes(a.musicVolume(), v);
+}
+
+void VolumeSlider::adjust(int direction) {
+  // Rounded to the step so repeated presses land on 0 and 1 exactly.
+  setValue(std::round(value() * 10.0f + static_cast<float>(direction)) / 10.0f);
 }
 
 void VolumeSlider::update() {

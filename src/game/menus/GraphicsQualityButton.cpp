@@ -12,14 +12,16 @@ void GraphicsQualityButton::describe(Type<GraphicsQualityButton>& t) {
 void GraphicsQualityButton::start() { show(); }
 
 void GraphicsQualityButton::Toggle() {
-  // Medium (an older settings file's choice) counts as not low, so the first press gives low.
+  // Low, medium (the first start's choice, kind to a cheap phone), high, and round again.
   GraphicsQuality& q = Settings::chosenQuality;
-  q = q == GraphicsQuality::Low ? GraphicsQuality::High : GraphicsQuality::Low;
+  q = q == GraphicsQuality::Low ? GraphicsQuality::Medium
+                                : (q == GraphicsQuality::Medium ? GraphicsQuality::High : GraphicsQuality::Low);
   show();
 }
 
 void GraphicsQualityButton::show() {
-  if (label) label->text = Settings::chosenQuality == GraphicsQuality::Low ? "Graphics: low" : "Graphics: high";
+  static const char* const kLabels[] = {"Graphics: low", "Graphics: medium", "Graphics: high"};
+  if (label) label->text = kLabels[static_cast<int>(Settings::chosenQuality)];
 }
 
 }  // namespace furrow::game

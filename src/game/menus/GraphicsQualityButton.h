@@ -1,7 +1,7 @@
-// The settings screen's graphics choice: each press switches between low quality (blob shadows,
-// no particles: the cheapest frames) and high (the sun's shadow map, particles), and the label
-// says which is in use. The choice is `Settings::chosenQuality`; the windowed game hands it to the
-// renderer and keeps it in the settings file.
+// The settings screen's graphics choice: each press steps round low quality (blob shadows, no
+// particles: the cheapest frames), medium (a small shadow map from the sun, particles) and high (a
+// large one, smoothed edges), and the label says which is in use. The choice is `Settings::chosenQuality`; the windowed
+// game hands it to the renderer and keeps it in the settings file.
 #pragma once
 
 #include "engine/component.h"
@@ -15,7 +15,7 @@ namespace furrow::game {
 
 class GraphicsQualityButton : public Component {
  public:
-  Weak<Text> label;  // shows "Graphics: low" or "Graphics: high"
+  Weak<Text> label;  // shows "Graphics: low", "Graphics: medium" or "Graphics: high"
 
   static void describe(Type<GraphicsQualityButton>& t);
   void start() override;
