@@ -9,6 +9,7 @@
 #include "content/Content.h"
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/physics/physics.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
     return kBadArguments;
   }
   engine.setPhysics(makePhysics(engine));
+  // Nothing draws a headless run's assets: they keep only what the game reads.
+  engine.assets().setDrawn(!o.headless);
   content::makeAssets(engine);
   if (engine.buildList().entries().empty()) {
     // A build list that could not be read has said why already.

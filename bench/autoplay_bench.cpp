@@ -104,7 +104,7 @@ void BM_FullAutoplayInProcess(benchmark::State& state) {
   FullRun run;
   for (auto _ : state) {
     TempDir data("autoplay");
-    auto engine = makeHeadlessEngine(data.path());
+    auto engine = makeHeadlessEngine(data.path(), true, false);
     if (!engine->loadSceneNow(engine->buildList().entries().front().names.front())) {
       state.SkipWithError("the start-up scene did not load");
       return;
@@ -238,7 +238,7 @@ void BM_TwoRunsHoldNoMore(benchmark::State& state) {
   Holdings firstEnd, secondEnd, most;
   for (auto _ : state) {
     TempDir data("two-runs");
-    auto engine = makeHeadlessEngine(data.path());
+    auto engine = makeHeadlessEngine(data.path(), true, false);
     Holdings* end = &firstEnd;
     for (int lap = 0; lap < 2; ++lap) {
       game::StaticVariables::LevelCounter = 1;
@@ -274,7 +274,7 @@ void BM_IdleLevelHoldsSteady(benchmark::State& state) {
   for (auto _ : state) {
     for (int level = 1; level <= 10; ++level) {
       TempDir data("idle" + std::to_string(level));
-      auto engine = makeHeadlessEngine(data.path());
+      auto engine = makeHeadlessEngine(data.path(), true, false);
       game::StaticVariables::LevelCounter = level;
       if (!engine->loadSceneNow(game::scenes::Gameplay)) {
         state.SkipWithError("the gameplay scene did not load");

@@ -26,7 +26,7 @@ void BM_LevelFrame(benchmark::State& state) {
   };
   for (auto _ : state) {
     TempDir data("level" + std::to_string(level));
-    auto engine = makeHeadlessEngine(data.path());
+    auto engine = makeHeadlessEngine(data.path(), true, false);
     play = {};
     result = playLevel(*engine, level, play, ended, most, 400, &costs);
     state.SetIterationTime(play.total() * 1e-6);  // the frames only, not the set-up

@@ -155,7 +155,7 @@ const InputTape& levelTape(int level) {
   tape = [level] {
     InputTape t;
     bench::TempDir data("marks-tape");
-    auto engine = bench::makeHeadlessEngine(data.path());
+    auto engine = bench::makeHeadlessEngine(data.path(), true, false);
     game::StaticVariables::LevelCounter = level;
     if (!engine->loadSceneNow(game::scenes::Gameplay)) return t;
     content::Autopilot pilot(*engine);
@@ -192,7 +192,7 @@ void BM_FieldLevelFrame(benchmark::State& state) {
   for (auto _ : state) {
     play = {};
     bench::TempDir data("marks-level" + std::to_string(preMarks));
-    auto engine = bench::makeHeadlessEngine(data.path());
+    auto engine = bench::makeHeadlessEngine(data.path(), true, false);
     game::StaticVariables::LevelCounter = level;
     if (!engine->loadSceneNow(game::scenes::Gameplay)) break;
     layMarks(engine->scene(), preMarks);
@@ -235,7 +235,7 @@ BENCHMARK(BM_FieldLevelFrame)
 // HUD at the middle of the screen.
 void BM_TapHitTest(benchmark::State& state) {
   bench::TempDir data("marks-tap");
-  auto engine = bench::makeHeadlessEngine(data.path());
+  auto engine = bench::makeHeadlessEngine(data.path(), true, false);
   game::StaticVariables::LevelCounter = kTapLevel;
   if (!engine->loadSceneNow(game::scenes::Gameplay)) {
     state.SkipWithError("the gameplay scene did not load");

@@ -40,7 +40,7 @@ void BM_StartUpToMainMenuFrame(benchmark::State& state) {
   std::unique_ptr<Engine> engine;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    engine = makeHeadlessEngine(data.path(), false);
+    engine = makeHeadlessEngine(data.path(), false, false);
     auto t1 = Clock::now();
     content::makeAssets(*engine);
     auto t2 = Clock::now();
@@ -74,7 +74,7 @@ BENCHMARK(BM_StartUpToMainMenuFrame)->Iterations(10)->UseManualTime()->Unit(benc
 void BM_LoadGameplayToFirstFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   TempDir data("load" + std::to_string(level));
-  auto engine = makeHeadlessEngine(data.path());
+  auto engine = makeHeadlessEngine(data.path(), true, false);
   double firstFrameS = 0, laterLoadsS = 0, firstLoadS = 0, laterLoadsCpuS = 0;
   auto threadSeconds = [] {
     timespec t{};

@@ -176,11 +176,20 @@ SHOW_WHEELS = {
 }
 
 
+# The other parts of a vehicle on show: (name, place, mesh, material).
+SHOW_PARTS = {
+    "tractor": [("Cab Glass", (0, 0, 0), "tractor_glass", "glass")],
+    "harvester": [("Reel", (0, 1.55, 3.95), "harvester_reel", "default"),
+                  ("Cab Glass", (0, 0, 0), "harvester_glass", "glass")],
+}
+
+
 def show_vehicle(name, model, pos, yaw, active=None):
-    """A vehicle to look at (menus, garage): its body and wheels, no physics."""
+    """A vehicle to look at (menus, garage): its body, wheels and parts, no physics."""
     wheels = [obj(f"{name} Wheel {i}", hub, scale=(k, k, k) if k != 1 else None, comps=[mesh(m)])
               for i, (hub, m, k) in enumerate(SHOW_WHEELS.get(model, []))]
-    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True)], children=wheels)
+    parts = [obj(f"{name} {part}", at, comps=[mesh(m, material)]) for part, at, m, material in SHOW_PARTS.get(model, [])]
+    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True)], children=wheels + parts)
 
 
 STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
@@ -698,8 +707,9 @@ def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=14
         comps.append(comp("SkidSoundOwn"))
     mount = (hub[0], hub[1] + REST_TRAVEL, hub[2])
     mesh_name, scale = mesh_name if isinstance(mesh_name, tuple) else (mesh_name, 1)
+    # The model follows the wheel: it rides the suspension, steers and rolls (WheelModel).
     model = [obj(name + " Model", (0, -REST_TRAVEL, 0), scale=(scale, scale, scale) if scale != 1 else None,
-                 comps=[mesh(mesh_name)])] if mesh_name else []
+                 comps=[mesh(mesh_name), comp("WheelModel")])] if mesh_name else []
     if skid:  # the wheels that leave marks also throw up dust behind them
         model.append(particles(name + " Dust", (0, -REST_TRAVEL - radius + 0.15, -radius * 0.8), "dust",
                                per_metre=2.5, spread=0.4))
@@ -791,10 +801,12 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
              minDistance=6)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
-        obj("Body", comps=[mesh("tractor", "default", True)]),     # 1
+        obj("Body", comps=[mesh("tractor", "default", True)],      # 1
+            children=[obj("Cab Glass", comps=[mesh("tractor_glass", "glass")])]),
         *pivots(),                                                 # 2-5
         attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
-            obj("Drill Wheel", (0, 0.35, 0), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])]),
+            obj(f"Drill Wheel {side}", (x, 0.35, -0.1), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])
+            for side, x in (("L", -1.38), ("R", 1.38))]),
         attached("Cultivator Attached", "cultivator_simple", sound=rumble,  # 7
                  kids=[particles("Clods", (0, 0.25, -1.0), "clods", per_metre=9, spread=2.4)]),
         attached("Sprayer", "sprayer", sound=work_sound("spray", 0.5, needsMotion=False),  # 8
@@ -826,7 +838,8 @@ def harvester(name, index, k=HARVESTER_SCALE):
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
                    engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
-        obj("Body", comps=[mesh("harvester", "default", True)]),
+        obj("Body", comps=[mesh("harvester", "default", True)],
+            children=[obj("Cab Glass", comps=[mesh("harvester_glass", "glass")])]),
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
                                             *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
@@ -842,7 +855,8 @@ def excavator(name, index):
     return vehicle(name, index, 5000, (0, 0.8, 0), ((2.4, 1.8, 3.4), (0, 1.7, 0)), wheels, REAR + FRONT, FRONT,
                    dict(maxMotorTorque=4000, maxBrakeTorque=12000, maxSteerAngle=28, topSpeed=12),
                    engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
-        obj("Body", comps=[mesh("excavator", "default", True)]),
+        obj("Body", comps=[mesh("excavator", "default", True)],
+            children=[obj("Cab Glass", comps=[mesh("excavator_glass", "glass")])]),
         obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
             obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
             obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
@@ -855,11 +869,17 @@ def excavator(name, index):
     ])
 
 
+# The wheels an implement's mesh leaves off, with their places: (name, position, mesh).
+IMPLEMENT_WHEELS = {"seed_drill": [("Drill Wheel L", (-1.38, 0.35, -0.1), "seed_drill_wheel"),
+                                   ("Drill Wheel R", (1.38, 0.35, -0.1), "seed_drill_wheel")]}
+
+
 def implement(name, mesh_name, pos, rot=(0, 0, 0), k=VEHICLE_SCALE):
-    """A free-standing implement with its hitch trigger as a direct child."""
+    """A free-standing implement with its hitch trigger as a direct child (and its wheels after it)."""
+    wheels = [obj(n, at, comps=[mesh(m)]) for n, at, m in IMPLEMENT_WHEELS.get(mesh_name, [])]
     return obj(name, pos, rot, scale=(k, k, k), active=False, comps=[mesh(mesh_name, "default", True)],
                children=[obj("Hitch", (0, 1, 0), comps=[box((3, 2.5, 2.5), trigger=True), comp("MakeAJoint"),
-                                                       comp("RigidBody", mass=1, isKinematic=True)])])
+                                                       comp("RigidBody", mass=1, isKinematic=True)]), *wheels])
 
 
 def character_rig():
@@ -867,8 +887,8 @@ def character_rig():
     part = lambda n, p, m, kids=(): obj(n, p, comps=[mesh(m, "default", True)], children=kids)
     return part("torso", (0, 0.92, 0), "character_torso", [
         part("head", (0, 0.58, 0), "character_head"),
-        part("arm_l", (-0.25, 0.5, 0), "character_arm"), part("arm_r", (0.25, 0.5, 0), "character_arm"),
-        part("leg_l", (-0.09, 0, 0), "character_leg"), part("leg_r", (0.09, 0, 0), "character_leg")])
+        part("arm_l", (-0.27, 0.5, 0), "character_arm"), part("arm_r", (0.27, 0.5, 0), "character_arm"),
+        part("leg_l", (-0.1, 0, 0), "character_leg"), part("leg_r", (0.1, 0, 0), "character_leg")])
 
 
 def camel_rig():
@@ -1015,9 +1035,12 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
     if stops == 3:
         children.append(obj("Stage 3", active=False, children=[
             trigger_marker("Destination C", (base_x + 6, 0, base_z + 96), "Destination", (4, 3, 4))]))
-    # The camel's goods ride on its back.
-    children[1]["children"].append(obj("Goods", (0, round(2.4 * k, 3), 0), active=False,
-                                       scale=(k, k, k) if k != 1 else None, comps=[mesh(goods)]))
+    # The camel's goods ride on the pack frame over its rear hump, and the rider, shown with them,
+    # sits between the humps.
+    children[1]["children"].append(obj("Goods", (0, round(2.3 * k, 3), round(-0.55 * k, 3)), active=False,
+                                       scale=(k, k, k) if k != 1 else None, comps=[mesh(goods)],
+                                       children=[obj("Rider", (0, -0.4, 0.6),
+                                                     comps=[mesh("character_seated", "default", True)])]))
     # The camel's views ride with it and hold its guidance arrow: the arrow starts, and so takes the
     # one active destination, only when the camel is first ridden, after the parking spot has gone.
     children[1]["children"].append(obj("Camel Views", active=False, children=[
@@ -1095,7 +1118,7 @@ def level_objects():
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
                      comp("TransformObject", target=f"/Level 6/Traffic Goal")],
-              children=[obj("Car Model", comps=[mesh("traffic_car", "default", True)]), *traffic_wheels()]),
+              children=[obj("Car Model", comps=[mesh("traffic_car_body", "default", True)]), *traffic_wheels()]),
           obj("Traffic Goal", at(6, 60, 140)),
           # A beacon that rides on the player's tractor while traffic is about.
           obj("Beacon", at(6, 0, 0), comps=[comp("TrafficChild")],
@@ -1152,8 +1175,8 @@ def level_objects():
 def traffic_wheels():
     """Wheels turn about their own z: each wheel's z lies along its axle, its tyre turned back."""
     return [obj(f"Traffic Wheel {i}", (x, 0.33, z), (0, 90, 0), comps=[comp("rotateTrafficWheel")],
-                children=[obj("Tyre", rot=(0, -90, 0), scale=(0.7, 0.7, 0.7), comps=[mesh("tractor_wheel_front")])])
-            for i, (x, z) in enumerate([(-0.8, -1.3), (0.8, -1.3), (-0.8, 1.3), (0.8, 1.3)])]
+                children=[obj("Tyre", rot=(0, -90, 0), comps=[mesh("car_wheel")])])
+            for i, (x, z) in enumerate([(-0.78, -1.3), (0.78, -1.3), (-0.78, 1.3), (0.78, 1.3)])]
 
 
 def well_sweeps(level, x, z):

@@ -15,6 +15,7 @@
 
 #include "content/Content.h"
 #include "content/autopilot/Autopilot.h"
+#include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/physics/physics.h"
@@ -65,8 +66,11 @@ class TimedPhysics final : public BulletPhysics {
 inline TimedPhysics* timedPhysics(Engine& engine) { return dynamic_cast<TimedPhysics*>(engine.physics()); }
 
 // The engine as the furrow program makes it for a headless run; `withAssets` false leaves the
-// generated assets to the caller (the start-up benchmark times them on their own).
-inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bool withAssets = true) {
+// generated assets to the caller (the start-up benchmark times them on their own). `drawn` false
+// is the program's headless run exactly (nothing draws its assets, so they keep only what the game
+// reads); a benchmark that renders the engine's scenes keeps it true.
+inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bool withAssets = true,
+                                                  bool drawn = true) {
   content::registerAllTypes();
   game::restoreRunStartState();
   EngineConfig config;
@@ -76,6 +80,7 @@ inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bo
   auto engine = std::make_unique<Engine>(config);
   engine->log().setEchoLevel(LogLevel::Warning);
   engine->setPhysics(std::make_unique<TimedPhysics>(*engine));
+  engine->assets().setDrawn(drawn);
   if (withAssets) content::makeAssets(*engine);
   return engine;
 }

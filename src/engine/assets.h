@@ -48,11 +48,16 @@ struct AudioClip {
   float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
 };
 
-// An RGBA image; a sprite is a rectangle of one (its atlas).
+// An RGBA image; a sprite is a rectangle of one (its atlas). Where nothing draws it, only its
+// alpha is kept (`alpha`, one byte a pixel, with `rgba` empty), which is all a hit test reads.
 struct Image8 {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
-  uint8_t alphaAt(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
+  std::vector<uint8_t> alpha;
+  uint8_t alphaAt(int x, int y) const {
+    const size_t at = static_cast<size_t>(y) * width + x;
+    return rgba.empty() ? alpha[at] : rgba[at * 4 + 3];
+  }
 };
 struct Sprite {
   std::shared_ptr<Image8> atlas;
@@ -95,15 +100,24 @@ class Assets {
     sprites_.erase(name);
     spriteMakers_[name] = std::move(make);
   }
+  // A group of meshes made on first use: `make` adds them to the assets it is given. It runs once
+  // now, to learn their names (the meshes are let go at once), and again, into a scratch set, when
+  // one of them is first asked for; every mesh of the group not added otherwise since is kept then.
+  void addMeshesOnDemand(std::function<void(Assets&)> make);
 
-  const Mesh* mesh(const std::string& n) const { return get(meshes_, n); }
+  const Mesh* mesh(const std::string& n) const { return meshOrMake(n); }
   // The mesh to change in place (see Mesh::markDirty); null when there is none of that name.
-  Mesh* editMesh(const std::string& n) { return get(meshes_, n); }
+  Mesh* editMesh(const std::string& n) { return meshOrMake(n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
   const AudioClip* clip(const std::string& n) const { return getOrMake(clips_, clipMakers_, n); }
   const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
+
+  // False in a run where nothing draws (headless): the makers may then keep only what the game
+  // itself reads (a sprite's alpha for hit tests), and leave out what is only drawn.
+  bool drawn() const { return drawn_; }
+  void setDrawn(bool on) { drawn_ = on; }
 
  private:
   template <class M>
@@ -111,7 +125,9 @@ class Assets {
     auto it = m.find(n);
     return it == m.end() ? nullptr : it->second.get();
   }
-  std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+  Mesh* meshOrMake(const std::string& n) const;
+  mutable std::map<std::string, std::shared_ptr<Mesh>> meshes_;
+  mutable std::map<std::string, std::shared_ptr<std::function<void(Assets&)>>> meshMakers_;
   std::map<std::string, std::shared_ptr<Material>> materials_;
   template <class M, class F>
   static auto getOrMake(M& m, F& makers, const std::string& n) -> decltype(m.begin()->second.get()) {
@@ -128,6 +144,7 @@ class Assets {
   mutable std::map<std::string, std::function<AudioClip()>> clipMakers_;
   mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
   std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
+  bool drawn_ = true;
 };
 
 }  // namespace furrow

@@ -16,6 +16,7 @@ std::string Component::typeName() const { return type_ ? type_->name : std::stri
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (on && object_) object_->scene().mayBeLive(*this);
   if (!object_ || !object_->activeInHierarchy() || destroyed_) return;
   if (on)
     engine().wake(*this);

@@ -334,12 +334,7 @@ void Engine::runStarts() {
 namespace {
 template <class Fn>
 void eachTicking(Scene& scene, Fn fn) {
-  const auto& list = scene.tickingComponents();
-  size_t n = list.size();  // components added during the pass wait for the next one
-  for (size_t i = 0; i < n && i < list.size(); ++i) {
-    Component* c = list[i];
-    if (c && c->isActiveAndEnabled()) fn(*c);
-  }
+  scene.eachLiveTicking(fn);  // components added during the pass wait for the next one
 }
 }  // namespace
 

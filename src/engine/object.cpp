@@ -104,6 +104,26 @@ GameObject::~GameObject() {
   --scene_.objectCount_;
 }
 
+void GameObject::setName(std::string n) {
+  if (!indexed_) {
+    name_ = std::move(n);
+    return;
+  }
+  scene_.unindexName(*this);
+  name_ = std::move(n);
+  scene_.indexName(*this);
+}
+
+void GameObject::setTag(std::string t) {
+  if (!indexed_) {
+    tag_ = std::move(t);
+    return;
+  }
+  scene_.unindexTag(*this);
+  tag_ = std::move(t);
+  scene_.indexTag(*this);
+}
+
 GameObject* GameObject::child(size_t index) const {
   return index < children_.size() ? children_[index].get() : nullptr;
 }
@@ -135,6 +155,8 @@ void GameObject::updateActiveInHierarchy(bool parentActive, std::vector<GameObje
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     changed.push_back(this);
+    if (now)
+      for (auto& c : components_) scene_.mayBeLive(*c);
   }
   for (auto& c : children_) c->updateActiveInHierarchy(now, changed);
 }
@@ -159,15 +181,17 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     auto& sib = parent_->children_;
     auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == this; });
     self = std::move(*it);
-    sib.erase(it);
+    Scene::renumber(sib, static_cast<size_t>(sib.erase(it) - sib.begin()));
   } else {
     self = scene_.release(*this);
   }
   parent_ = parent;
-  if (parent)
+  if (parent) {
+    siblingIndex_ = static_cast<uint32_t>(parent->children_.size());
     parent->children_.push_back(std::move(self));
-  else
+  } else {
     scene_.adopt(std::move(self), scene_.roots_.size());
+  }
   if (keepWorldPose) {
     transform_.setPosition(pos);
     transform_.setRotation(rot);

@@ -3,9 +3,13 @@
 // the frame in which they are destroyed, or with their scene.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/handle.h"
@@ -16,6 +20,29 @@ namespace furrow {
 class Component;
 class GameObject;
 class Scene;
+
+namespace detail {
+// `dynamic_cast<T*>(c)` for a component, without the cast's search of the class tree (and its
+// failures' name compares) after the first time: whether a component's own class is a T is a fact
+// of the two classes, so it is decided once by the cast and kept, per T, in a small table keyed by
+// the class (its type_info's address, with the answer in the low bit). A class that misses the table
+// is simply cast again; a T reached from the component by anything but a plain downcast is never kept.
+template <class T, class C>
+T* componentAs(C* c) {
+  if constexpr (!std::is_base_of_v<C, T>) {
+    return dynamic_cast<T*>(c);
+  } else {
+    static std::atomic<uintptr_t> table[64];
+    const uintptr_t key = reinterpret_cast<uintptr_t>(&typeid(*c));
+    std::atomic<uintptr_t>& slot = table[((key >> 4) ^ (key >> 10)) & 63];
+    const uintptr_t kept = slot.load(std::memory_order_relaxed);
+    if ((kept & ~uintptr_t(1)) == key) return kept & 1 ? static_cast<T*>(c) : nullptr;
+    T* t = dynamic_cast<T*>(c);
+    if (!t || t == static_cast<T*>(c)) slot.store(key | (t ? 1 : 0), std::memory_order_relaxed);
+    return t;
+  }
+}
+}  // namespace detail
 
 class Transform {
  public:
@@ -80,9 +107,10 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  // Renaming and retagging keep the scene's name and tag index (find, findWithTag) up to date.
+  void setName(std::string n);
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { tag_ = std::move(t); }
+  void setTag(std::string t);
   bool compareTag(std::string_view t) const { return tag_ == t; }
 
   bool activeSelf() const { return activeSelf_; }
@@ -111,14 +139,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <class T>
@@ -174,6 +202,13 @@ class GameObject {
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
+  // The scene's index of names and tags: this object's place in its parent's children (or the
+  // scene's roots), which orders the index's answers as a walk of the tree would, and its slots in
+  // the index's lists (kNoSlot when not listed).
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  uint32_t siblingIndex_ = 0;
+  uint32_t nameSlot_ = kNoSlot, tagSlot_ = kNoSlot;
+  bool indexed_ = false;  // in its scene's tree, and so in the name index
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_;

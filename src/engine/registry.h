@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -237,6 +238,12 @@ class Registry {
     info->make = [] { return std::unique_ptr<Component>(new T()); };
     Type<T> t(*info);
     T::describe(t);
+    // A class that overrides none of the per-frame hooks would only be called to do nothing: it is
+    // passive whatever its description says. (A hook not overridden is found in Component itself.)
+    using Hook = void (Component::*)();
+    if (std::is_same_v<decltype(&T::update), Hook> && std::is_same_v<decltype(&T::fixedUpdate), Hook> &&
+        std::is_same_v<decltype(&T::lateUpdate), Hook>)
+      info->ticks = false;
     return insert(std::move(info));
   }
   const TypeInfo* find(std::string_view name) const;

@@ -26,9 +26,16 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
   GameObject& ref = *obj;
   if (parent) {
     ref.parent_ = parent;
+    ref.siblingIndex_ = static_cast<uint32_t>(parent->children_.size());
     parent->children_.push_back(std::move(obj));
   } else {
+    ref.siblingIndex_ = static_cast<uint32_t>(roots_.size());
     roots_.push_back(std::move(obj));
+  }
+  if (indexing_) {
+    ref.indexed_ = true;
+    indexName(ref);
+    indexTag(ref);
   }
   if (active_) {
     std::vector<GameObject*> changed;
@@ -70,16 +77,137 @@ GameObject* byPath(const std::vector<std::unique_ptr<GameObject>>& roots, std::s
 }
 }  // namespace
 
+// ---- The index of names and tags ------------------------------------------------------------
+
+namespace {
+template <class Index>
+const std::vector<GameObject*>* listOf(const Index& index, std::string_view key) {
+  auto it = index.find(key);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+void addTo(std::vector<GameObject*>& list, GameObject& o, uint32_t& slot) {
+  slot = static_cast<uint32_t>(list.size());
+  list.push_back(&o);
+}
+
+// Swaps the last of the list into the slot, so that taking an object out costs no search.
+void takeFrom(std::vector<GameObject*>& list, uint32_t& slot, uint32_t GameObject::*slotOf) {
+  GameObject* last = list.back();
+  list[slot] = last;
+  last->*slotOf = slot;
+  list.pop_back();
+}
+
+size_t depthOf(const GameObject& o) {
+  size_t d = 0;
+  for (const GameObject* p = o.parent(); p; p = p->parent()) ++d;
+  return d;
+}
+
+// Reached by a walk that skips inactive subtrees: the object and all its parents active in hierarchy
+// (while a subtree is torn down a parent is marked inactive before its children).
+bool reached(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (!p->activeInHierarchy()) return false;
+  return true;
+}
+}  // namespace
+
+void Scene::indexName(GameObject& o) const {
+  if (!indexBuilt_ || !indexing_) return;
+  auto it = names_.find(std::string_view(o.name_));
+  if (it == names_.end()) it = names_.emplace(o.name_, std::vector<GameObject*>()).first;
+  addTo(it->second, o, o.nameSlot_);
+}
+
+void Scene::unindexName(GameObject& o) {
+  if (o.nameSlot_ == GameObject::kNoSlot) return;
+  takeFrom(names_.find(std::string_view(o.name_))->second, o.nameSlot_, &GameObject::nameSlot_);
+  o.nameSlot_ = GameObject::kNoSlot;
+}
+
+void Scene::indexTag(GameObject& o) const {
+  if (!indexBuilt_ || !indexing_ || o.tag_ == "Untagged") return;
+  auto it = tags_.find(std::string_view(o.tag_));
+  if (it == tags_.end()) it = tags_.emplace(o.tag_, std::vector<GameObject*>()).first;
+  addTo(it->second, o, o.tagSlot_);
+}
+
+void Scene::unindexTag(GameObject& o) {
+  if (o.tagSlot_ == GameObject::kNoSlot) return;
+  takeFrom(tags_.find(std::string_view(o.tag_))->second, o.tagSlot_, &GameObject::tagSlot_);
+  o.tagSlot_ = GameObject::kNoSlot;
+}
+
+void Scene::buildIndex(const std::vector<std::unique_ptr<GameObject>>& list) const {
+  for (auto& o : list) {
+    indexName(*o);
+    indexTag(*o);
+    buildIndex(o->children_);
+  }
+}
+
+void Scene::ensureIndex() const {
+  if (indexBuilt_ || !indexing_) return;
+  indexBuilt_ = true;
+  buildIndex(roots_);
+}
+
+void Scene::unindexTree(GameObject& o) {
+  unindexName(o);
+  unindexTag(o);
+  o.indexed_ = false;
+  for (auto& c : o.children_) unindexTree(*c);
+}
+
+void Scene::renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from) {
+  for (size_t i = from; i < list.size(); ++i) list[i]->siblingIndex_ = static_cast<uint32_t>(i);
+}
+
+GameObject* Scene::firstInTreeOrder(const std::vector<GameObject*>* list, bool activeOnly) {
+  if (!list) return nullptr;
+  GameObject* best = nullptr;
+  size_t bestDepth = 0;
+  for (GameObject* o : *list) {
+    if (activeOnly && !reached(*o)) continue;
+    size_t depth = depthOf(*o);
+    if (best) {
+      // Which comes first in a depth-first walk: lift the deeper of the two to the other's depth;
+      // an ancestor comes before its descendants, else the places of the two branches under their
+      // common parent decide.
+      const GameObject* a = o;
+      const GameObject* b = best;
+      for (size_t d = depth; d > bestDepth; --d) a = a->parent_;
+      for (size_t d = bestDepth; d > depth; --d) b = b->parent_;
+      bool first;
+      if (a == b) {
+        first = depth < bestDepth;
+      } else {
+        while (a->parent_ != b->parent_) {
+          a = a->parent_;
+          b = b->parent_;
+        }
+        first = a->siblingIndex_ < b->siblingIndex_;
+      }
+      if (!first) continue;
+    }
+    best = o;
+    bestDepth = depth;
+  }
+  return best;
+}
+
 GameObject* Scene::find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, true);
-  auto pred = [&](const GameObject& o) { return o.name() == nameOrPath; };
-  return walk(roots_, true, pred);
+  ensureIndex();
+  return firstInTreeOrder(listOf(names_, nameOrPath), true);
 }
 
 GameObject* Scene::findAny(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(roots_, nameOrPath, false);
-  auto pred = [&](const GameObject& o) { return o.name() == nameOrPath; };
-  return walk(roots_, false, pred);
+  ensureIndex();
+  return firstInTreeOrder(listOf(names_, nameOrPath), false);
 }
 
 namespace {
@@ -100,12 +228,33 @@ size_t Scene::countAtPath(std::string_view path) const {
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
+  if (tag != "Untagged") {
+    ensureIndex();
+    return firstInTreeOrder(listOf(tags_, tag), true);
+  }
   auto pred = [&](const GameObject& o) { return o.tag() == tag; };
   return walk(roots_, true, pred);
 }
 
 std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != "Untagged") {
+    // Few objects share a tag: take the first in tree order from what is left, one at a time.
+    ensureIndex();
+    const std::vector<GameObject*>* list = listOf(tags_, tag);
+    if (!list) return out;
+    std::vector<GameObject*> left;
+    for (GameObject* o : *list)
+      if (reached(*o)) left.push_back(o);
+    out.reserve(left.size());
+    while (!left.empty()) {
+      GameObject* next = firstInTreeOrder(&left, false);
+      out.push_back(next);
+      *std::find(left.begin(), left.end(), next) = left.back();
+      left.pop_back();
+    }
+    return out;
+  }
   auto pred = [&](const GameObject& o) {
     if (o.tag() == tag) out.push_back(const_cast<GameObject*>(&o));
     return false;
@@ -116,13 +265,15 @@ std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
 
 void Scene::adopt(std::unique_ptr<GameObject> root, size_t index) {
   root->parent_ = nullptr;
-  roots_.insert(roots_.begin() + static_cast<long>(std::min(index, roots_.size())), std::move(root));
+  index = std::min(index, roots_.size());
+  roots_.insert(roots_.begin() + static_cast<long>(index), std::move(root));
+  renumber(roots_, index);
 }
 
 std::unique_ptr<GameObject> Scene::release(GameObject& root) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &root; });
   std::unique_ptr<GameObject> out = std::move(*it);
-  roots_.erase(it);
+  renumber(roots_, static_cast<size_t>(roots_.erase(it) - roots_.begin()));
   return out;
 }
 
@@ -133,6 +284,7 @@ void Scene::registerComponent(Component* c) {
   if (!c->type() || c->type()->ticks) {
     c->tickSlot_ = static_cast<uint32_t>(ticking_.size());
     ticking_.push_back(c);
+    tickMaybeLive_.push_back(1);
   }
   std::unique_ptr<ComponentList>& list = types_[c->type() ? c->type()->cppType : std::type_index(typeid(*c))];
   if (!list) {
@@ -238,20 +390,19 @@ void Scene::flushDestroyed() {
     for (GameObject* o : batch) tearDown(*o);
     for (GameObject* o : batch) {
       engine_.tweens().dropObject(*o);
-      if (o->parent_) {
-        auto& sib = o->parent_->children_;
-        auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == o; });
-        if (it != sib.end()) sib.erase(it);
-      } else {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& c) { return c.get() == o; });
-        if (it != roots_.end()) roots_.erase(it);
-      }
+      unindexTree(*o);
+      auto& sib = o->parent_ ? o->parent_->children_ : roots_;
+      auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == o; });
+      if (it != sib.end()) renumber(sib, static_cast<size_t>(sib.erase(it) - sib.begin()));
     }
   }
   if (!removedSinceSweep_) return;
   removedSinceSweep_ = false;
   if (sweepDue(nullSlots_, components_.size())) sweep(components_, nullSlots_, &Component::slot_);
-  if (sweepDue(tickNullSlots_, ticking_.size())) sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
+  if (sweepDue(tickNullSlots_, ticking_.size())) {
+    sweep(ticking_, tickNullSlots_, &Component::tickSlot_);
+    tickMaybeLive_.assign(ticking_.size(), 1);  // the next passes find out again
+  }
   for (auto& [_, list] : types_)
     if (sweepDue(list->nulls, list->items.size())) sweep(list->items, list->nulls, &Component::typeSlot_);
 }
@@ -261,9 +412,13 @@ void Scene::unload() {
   unloading_ = true;
   for (size_t i = 0; i < roots_.size(); ++i) tearDown(*roots_[i]);
   engine_.tweens().dropScene(*this);
+  indexing_ = indexBuilt_ = false;
+  names_.clear();
+  tags_.clear();
   roots_.clear();
   components_.clear();
   ticking_.clear();
+  tickMaybeLive_.clear();
   queries_.clear();
   queryOrder_.clear();
   types_.clear();

@@ -105,6 +105,24 @@ class Scene {
   // How many components the scene holds (the lists less their null slots).
   size_t componentCount() const { return components_.size() - nullSlots_; }
   const std::vector<Component*>& tickingComponents() const { return ticking_; }
+  // Calls `fn` with each ticking component that is active and enabled, in add order, as a walk of
+  // tickingComponents() checking each would; components added during the pass wait for the next.
+  // Most ticking components of a scene are switched off at any time (panels, vehicles of other
+  // levels), so the scene keeps a flag per slot, "may be live", set whenever a component may have
+  // come on and cleared by the pass when it finds the component off; the pass reads the flags and
+  // looks at a component only when its flag is set.
+  template <class Fn>
+  void eachLiveTicking(Fn&& fn) {
+    const size_t n = ticking_.size();
+    for (size_t i = 0; i < n && i < ticking_.size(); ++i) {
+      if (!tickMaybeLive_[i]) continue;
+      Component* c = ticking_[i];
+      if (c && c->isActiveAndEnabled())
+        fn(*c);
+      else
+        tickMaybeLive_[i] = 0;
+    }
+  }
 
   // Called by the engine: wakes the scene's active objects in file order.
   void activate();
@@ -116,8 +134,34 @@ class Scene {
  private:
   friend class GameObject;
   friend class SceneBuild;
+  friend class Component;
+  // A component may have come on: its flag for eachLiveTicking is set.
+  void mayBeLive(const Component& c) {
+    if (c.tickSlot_ < tickMaybeLive_.size()) tickMaybeLive_[c.tickSlot_] = 1;
+  }
   void adopt(std::unique_ptr<GameObject> root, size_t index);
   std::unique_ptr<GameObject> release(GameObject& root);
+  // The index of names and tags: every object of the tree in the list of its name, and in the list
+  // of its tag unless it is untagged (untagged objects are many and never asked for by tag), each
+  // list in no order. A query orders what it finds as the walk of the tree would. It is built by the
+  // first query, so that loading a scene costs nothing for it, and kept up to date from then on.
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using ObjectIndex = std::unordered_map<std::string, std::vector<GameObject*>, StringHash, std::equal_to<>>;
+  void indexName(GameObject& o) const;
+  void unindexName(GameObject& o);
+  void indexTag(GameObject& o) const;
+  void unindexTag(GameObject& o);
+  void buildIndex(const std::vector<std::unique_ptr<GameObject>>& list) const;
+  void ensureIndex() const;
+  void unindexTree(GameObject& o);
+  // The first of `list` in tree order (depth first, children in order) that is active in hierarchy
+  // (when `activeOnly`), or null.
+  static GameObject* firstInTreeOrder(const std::vector<GameObject*>* list, bool activeOnly);
+  // Renumbers the sibling places of list[from] onwards after an insertion or removal there.
+  static void renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from);
   void registerComponent(Component* c);
   void unregisterComponent(Component* c);
   using Matcher = bool (*)(const Component&);
@@ -168,10 +212,14 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Component*> components_;
   std::vector<Component*> ticking_;
+  std::vector<uint8_t> tickMaybeLive_;  // per slot of ticking_
   std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> types_;
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
   mutable std::vector<Query*> queryOrder_;  // in the order they were first asked
   std::vector<GameObject*> pendingDestroy_;
+  mutable ObjectIndex names_, tags_;
+  mutable bool indexBuilt_ = false;
+  bool indexing_ = true;  // false once unload has let go of the tree
   size_t objectCount_ = 0;
   size_t nullSlots_ = 0;
   size_t tickNullSlots_ = 0;

@@ -96,10 +96,7 @@ std::map<std::string, CachedForm, std::less<>>& formCache() {
 }  // namespace
 
 bool SceneBuild::parse(std::string_view text) {
-  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
-    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
-                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
-           false;
+  // The text a form was read from passed every check below: the same text needs none of them.
   auto& cache = formCache();
   if (auto it = cache.find(source_);
       it != cache.end() && it->second.types == registry().size() && it->second.text == text) {
@@ -107,6 +104,10 @@ bool SceneBuild::parse(std::string_view text) {
     scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
     return true;
   }
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
+                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
+           false;
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
@@ -125,17 +126,31 @@ bool SceneBuild::parse(std::string_view text) {
     return fail("(file)", "expected \"objects\": [ ... ]"), false;
   prefabs_ = root.value("prefabs", Json::object());
   if (!prefabs_.is_object()) return fail("prefabs", "expected an object of named prefabs"), false;
-  std::vector<Json> entries;  // top-level objects after placement expansion
-  size_t i = 0;
-  for (auto& entry : root["objects"]) {
-    expandEntry(entry, entries, "objects[" + std::to_string(i++) + "]");
+  // Every top-level entry's expansion (prefab, placements) is checked before any object is read,
+  // so an expansion fault is the one reported, wherever it is; then each entry is expanded again
+  // and read at once, so that the expanded copies of a large scene never all exist together.
+  Json& objects = root["objects"];
+  std::vector<Json> entries;  // one entry's objects after placement expansion
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const Json& entry = objects[i];
+    if (entry.is_object() && !entry.contains("prefab") && !entry.contains("grid") && !entry.contains("positions"))
+      continue;  // expands to itself
+    expandEntry(entry, entries, "objects[" + std::to_string(i) + "]");
+    entries.clear();
     if (failed()) return false;
   }
   auto form = std::make_shared<SceneForm>();
-  form->roots.reserve(entries.size());
-  for (const Json& entry : entries)
-    if (!readObject(entry, form->roots.emplace_back(), "")) break;
+  form->roots.reserve(objects.size());  // more if placements expand
+  bool read = true;
+  for (size_t i = 0; i < objects.size() && read; ++i) {
+    expandEntry(objects[i], entries, "objects[" + std::to_string(i) + "]");
+    for (const Json& entry : entries)
+      if (!(read = readObject(entry, form->roots.emplace_back(), ""))) break;
+    entries.clear();
+    objects[i] = Json();  // read: let it go
+  }
   prefabs_ = Json();
+  root = Json();
   form_ = form;
   cache.insert_or_assign(source_, CachedForm{std::string(text), registry().size(), form_});
   scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);

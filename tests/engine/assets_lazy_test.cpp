@@ -47,5 +47,38 @@ TEST(LazyAssets, AreKnownAtOnceMadeOnceOnFirstUseAndReplaceable) {
   EXPECT_EQ(assets.sprite("dial")->width, 16);
 }
 
+TEST(LazyAssets, AMeshGroupIsMadeWhenOneOfItsMeshesIsFirstAskedForAndNeverOverAMeshAddedSince) {
+  Assets assets;
+  int made = 0;
+  auto quad = [](float size) {
+    Mesh m;
+    for (Vec3 p : {Vec3(0, 0, 0), Vec3(size, 0, 0), Vec3(size, 0, size)})
+      m.vertices.push_back(Vertex{p, Vec3(0, 1, 0), Color{1, 1, 1, 1}});
+    m.indices = {0, 1, 2};
+    return m;
+  };
+  assets.addMeshesOnDemand([&](Assets& out) {
+    ++made;
+    out.addMesh("barn", quad(2));
+    out.addMesh("silo", quad(3));
+    out.addMesh("shed", quad(4));
+  });
+  EXPECT_EQ(made, 1) << "run once to learn the names";
+  EXPECT_TRUE(assets.has(AssetKind::Mesh, "barn"));
+  EXPECT_FALSE(assets.has(AssetKind::Mesh, "house"));
+  EXPECT_EQ(made, 1) << "a scene's check that the names exist makes nothing";
+
+  // The shed is replaced before the group is made: the group's own shed must not come back.
+  assets.addMesh("shed", quad(9));
+  ASSERT_NE(assets.mesh("silo"), nullptr);
+  EXPECT_EQ(assets.mesh("silo")->boundsMax.x, 3);
+  EXPECT_EQ(made, 2);
+  ASSERT_NE(assets.editMesh("barn"), nullptr);
+  EXPECT_EQ(assets.mesh("barn")->boundsMax.x, 2);
+  EXPECT_EQ(assets.mesh("shed")->boundsMax.x, 9);
+  EXPECT_EQ(made, 2) << "the whole group was kept at once";
+  EXPECT_EQ(assets.mesh("house"), nullptr);
+}
+
 }  // namespace
 }  // namespace furrow

@@ -148,5 +148,58 @@ TEST_F(ComponentLookup, RandomAddsRemovalsAndSwitchesMatchAWalkOverTheScene) {
   }
 }
 
+// An object's own lookups (getComponent, getComponents) keep what a component's class answers
+// after the first cast: they must give what dynamic_cast gives, the first time and every time after,
+// for classes that are the type asked for, derive from it, only share a base with it, or reach it
+// through a second base.
+class Tagged {
+ public:
+  virtual ~Tagged() = default;
+};
+class TaggedWheat : public Tagged, public Wheat {};
+class Weed : public Component, public Tagged {};
+
+template <class T>
+std::vector<T*> castAll(const GameObject& o) {
+  std::vector<T*> out;
+  for (auto& c : o.components())
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+TEST_F(ComponentLookup, AnObjectsLookupsGiveWhatACastGivesEveryTime) {
+  Scene& s = world.scene();
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 6; ++i) objects.push_back(&s.createObject("Mixed"));
+  // Each object holds a different run of classes, so each lookup meets classes in another order.
+  std::mt19937 random(7);
+  for (GameObject* o : objects)
+    for (int k = 0; k < 5; ++k) switch (random() % 6) {
+        case 0: o->addComponent("LookupCrop"); break;
+        case 1: o->addComponent("LookupWheat"); break;
+        case 2: o->addComponent<Barley>(); break;
+        case 3: o->addComponent<Stone>(); break;
+        case 4: o->addComponent<TaggedWheat>(); break;
+        default: o->addComponent<Weed>(); break;
+      }
+  for (int round = 0; round < 3; ++round)
+    for (GameObject* o : objects) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      auto same = [&]<class T>(T*) {
+        std::vector<T*> all = castAll<T>(*o);
+        EXPECT_EQ(o->getComponent<T>(), all.empty() ? nullptr : all.front());
+        EXPECT_EQ(o->getComponents<T>(), all);
+      };
+      same(static_cast<Component*>(nullptr));
+      same(static_cast<Crop*>(nullptr));
+      same(static_cast<Wheat*>(nullptr));
+      same(static_cast<Barley*>(nullptr));
+      same(static_cast<Stone*>(nullptr));
+      same(static_cast<TaggedWheat*>(nullptr));
+      same(static_cast<Weed*>(nullptr));
+      same(static_cast<Tagged*>(nullptr));
+    }
+}
+
 }  // namespace
 }  // namespace furrow

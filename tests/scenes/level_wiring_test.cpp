@@ -21,6 +21,7 @@
 #include "game/effects/RotateWell1.h"
 #include "game/effects/Rotatedanda.h"
 #include "game/effects/SkidSoundOwn.h"
+#include "game/effects/WheelModel.h"
 #include "game/effects/rotateTrafficWheel.h"
 #include "game/effects/rotateWaterWellWheel.h"
 #include "game/level/MainScript.h"
@@ -228,6 +229,48 @@ TEST(ShippedGameplay, PlacesEachPartWhereItBelongs) {
     for (GameObject* o : holders) EXPECT_TRUE(c.belongs(*o)) << c.part << " on " << o->path();
   }
 }
+
+// Every wheel the player drives on is drawn by a model of its own that follows the wheel: driving
+// off turns it about its axle the way the vehicle rolls, and it stays on the hub.
+class DrivenWheels : public ::testing::TestWithParam<int> {};
+
+TEST_P(DrivenWheels, TurnWithTheVehicle) {
+  ShippedLevel level(GetParam());
+  GameObject* player = level.world.scene().findWithTag("Player");
+  ASSERT_NE(player, nullptr);
+  std::vector<std::pair<WheelCollider*, GameObject*>> wheels;
+  for (auto* w : level.world.scene().findComponents<WheelCollider>()) {
+    bool mine = false;
+    for (GameObject* p = &w->gameObject(); p; p = p->parent()) mine = mine || p == player;
+    if (!mine) continue;
+    GameObject* model = nullptr;
+    for (auto& child : w->gameObject().children())
+      if (child->getComponent<MeshRenderer>()) model = child.get();
+    ASSERT_NE(model, nullptr) << w->gameObject().path() << " has no model of its own";
+    EXPECT_EQ(w->gameObject().getComponent<MeshRenderer>(), nullptr) << "the wheel's collider object draws itself";
+    EXPECT_NE(model->getComponent<game::WheelModel>(), nullptr) << model->path() << " does not follow its wheel";
+    wheels.push_back({w, model});
+  }
+  ASSERT_EQ(wheels.size(), 4u);
+  level.world.engine().input().setVehicle(InputSource::Autopilot, VehicleInput{1, 0, 0});
+  level.world.seconds(0.6f);
+  std::vector<Vec3> tops;
+  for (auto& [w, model] : wheels) tops.push_back(model->transform().up());
+  // Two frames turn a wheel far less than half a turn, so the top of a tyre rolling forward moves ahead.
+  level.world.frames(2);
+  Vec3 ahead = player->transform().forward();
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    auto& [w, model] = wheels[i];
+    SCOPED_TRACE(w->gameObject().path());
+    ASSERT_GT(w->rpm(), 10) << "the wheel does not roll";
+    Vec3 top = model->transform().up();
+    EXPECT_LT(dot(top, tops[i]), 0.9999f) << "the model does not turn with its wheel";
+    EXPECT_GT(dot(top - tops[i], ahead), 0) << "the model turns backwards";
+    EXPECT_LT(glm::distance(model->transform().position(), w->wheelPosition()), 0.01f) << "the model has left its hub";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TractorAndHarvester, DrivenWheels, ::testing::Values(2, 7));
 
 // The traffic follower rides with the player's tractor in the traffic level.
 TEST(ShippedLevelWiring, TheTrafficFollowerRidesWithTheTractor) {

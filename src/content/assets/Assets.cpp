@@ -22,10 +22,13 @@ void makeMaterials(Assets& out) {
 
 void makeAll(Assets& out) {
   makeMaterials(out);
-  makeVehicleMeshes(out);
-  makeWorldMeshes(out);
-  makeLandMeshes(out);
-  makeCreatureMeshes(out);
+  // Where nothing draws them the meshes are made again only if something asks for one (a mesh
+  // collider); a headless run of the game never does, and keeps none of their vertices.
+  for (void (*group)(Assets&) : {makeVehicleMeshes, makeWorldMeshes, makeLandMeshes, makeCreatureMeshes})
+    if (out.drawn())
+      group(out);
+    else
+      out.addMeshesOnDemand(group);
   makeSprites(out);
   makeSounds(out);
   makeAnimations(out);

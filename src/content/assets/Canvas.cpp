@@ -209,8 +209,19 @@ void Canvas::erase(const Shape& s) {
       s, [](Vec2) { return Color{}; }, true);
 }
 
+namespace {
+uint8_t byte(float v) { return static_cast<uint8_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+void Canvas::copyAlphaTo(Image8& atlas, int x, int y) const {
+  for (int j = 0; j < height_; ++j) {
+    const Vec4* in = &px_[static_cast<size_t>(j) * width_];
+    uint8_t* out = &atlas.alpha[static_cast<size_t>(y + j) * atlas.width + static_cast<size_t>(x)];
+    for (int i = 0; i < width_; ++i) out[i] = byte(in[i].w);
+  }
+}
+
 void Canvas::copyTo(Image8& atlas, int x, int y) const {
-  auto byte = [](float v) { return static_cast<uint8_t>(std::min(std::max(v, 0.0f), 1.0f) * 255.0f + 0.5f); };
   const size_t stride = static_cast<size_t>(atlas.width) * 4;
   for (int j = 0; j < height_; ++j) {
     const Vec4* in = &px_[static_cast<size_t>(j) * width_];

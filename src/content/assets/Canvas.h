@@ -49,6 +49,8 @@ class Canvas {
 
   // Copies the pixels, as 8-bit straight RGBA, into `atlas` at (x, y).
   void copyTo(Image8& atlas, int x, int y) const;
+  // Copies only the alpha, as copyTo rounds it, into an atlas that keeps its alpha alone.
+  void copyAlphaTo(Image8& atlas, int x, int y) const;
 
  private:
   template <class ColourAt>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -131,11 +132,15 @@ class Noise {
 
 // Noise for the clips: a long stretch of the deterministic noise, band-limited once (to 14 kHz, 80
 // dB down from 17 kHz) so that no clip made from it needs filtering of its own unless it is to be
-// played faster. Each track reads it from its own place.
+// played faster. Each track reads it from its own place: the clip being made sets where (each
+// clip makes one track), so a clip comes out the same whenever it is made and in whatever order.
 class BandNoise {
  public:
-  BandNoise() : at_(next_ += 40503) {}
+  BandNoise() : at_(next_) {}
   float next() { return table()[at_++ & (kSize - 1)]; }
+  // The place of the clip that is `order`th in makeSounds (from 1), 40,503 samples on from the
+  // one before, as when the clips were all made at start-up, one after another.
+  static void startClip(size_t order) { next_ = order * 40503; }
 
  private:
   static constexpr size_t kSize = size_t{1} << 17;  // 2.7 s: longer than any noise pattern one hears
@@ -529,25 +534,34 @@ AudioClip birdsLoop() {
 }  // namespace
 
 void makeSounds(Assets& out) {
-  out.addClip("music", music());
-  out.addClip("click", click());
-  out.addClip("horn", horn());
-  out.addClip("fail", fail());
-  out.addClip("complete", complete());
-  out.addClip("saw", sawLoop());
-  out.addClip("engine", engineLoop(30, 12, 0.8f, 0.25f, 0.3f, 0, 0));
-  out.addClip("harvester_engine", engineLoop(24, 16, 0.6f, 0.15f, 0.4f, 0.12f, 910));
-  out.addClip("hydraulics", hydraulicLoop());
-  out.addClip("spray", noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 1.1f, 9000));
-  out.addClip("rumble", rumbleLoop());
-  out.addClip("wind", noiseLoop(8.0f, 80, 700, 0.25f, 0.7f, 1, 0));
-  out.addClip("birds", birdsLoop());
-  out.addClip("step_grass", step(0.16f, 1400, 0.035f, 90));
-  out.addClip("step_road", step(0.1f, 4500, 0.018f, 140));
-  out.addClip("camel_step", step(0.25f, 500, 0.06f, 55));
-  out.addClip("camel_grunt", call(0.9f, 105, 70, 23, 0.35f, buzz(), 1, 0));
-  out.addClip("dog_bark", call(0.14f, 520, 380, 60, 0.5f, buzz(), 1.1f, 6000, 2, 0.12f));
-  out.addClip("cow_moo", call(1.4f, 150, 118, 5, 0.15f, softSquare(), 1.1f, 4000));
+  // Each clip is made when first played (a run plays some of them only), from its own place in the
+  // noise, which is its place in this list.
+  size_t order = 0;
+  auto add = [&](const char* name, AudioClip (*make)()) {
+    out.addClip(name, std::function<AudioClip()>([make, at = ++order] {
+                  BandNoise::startClip(at);
+                  return make();
+                }));
+  };
+  add("music", music);
+  add("click", click);
+  add("horn", horn);
+  add("fail", fail);
+  add("complete", complete);
+  add("saw", sawLoop);
+  add("engine", [] { return engineLoop(30, 12, 0.8f, 0.25f, 0.3f, 0, 0); });
+  add("harvester_engine", [] { return engineLoop(24, 16, 0.6f, 0.15f, 0.4f, 0.12f, 910); });
+  add("hydraulics", hydraulicLoop);
+  add("spray", [] { return noiseLoop(2.0f, 1800, 7000, 1.0f, 0.15f, 1.1f, 9000); });
+  add("rumble", rumbleLoop);
+  add("wind", [] { return noiseLoop(8.0f, 80, 700, 0.25f, 0.7f, 1, 0); });
+  add("birds", birdsLoop);
+  add("step_grass", [] { return step(0.16f, 1400, 0.035f, 90); });
+  add("step_road", [] { return step(0.1f, 4500, 0.018f, 140); });
+  add("camel_step", [] { return step(0.25f, 500, 0.06f, 55); });
+  add("camel_grunt", [] { return call(0.9f, 105, 70, 23, 0.35f, buzz(), 1, 0); });
+  add("dog_bark", [] { return call(0.14f, 520, 380, 60, 0.5f, buzz(), 1.1f, 6000, 2, 0.12f); });
+  add("cow_moo", [] { return call(1.4f, 150, 118, 5, 0.15f, softSquare(), 1.1f, 4000); });
 }
 
 }  // namespace furrow::content::assets

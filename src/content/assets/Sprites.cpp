@@ -392,31 +392,40 @@ void makeSprites(Assets& out) {
   }
   const int height = y + row;  // GLES 3 takes any size, so the atlas ends with its last row
 
-  // The atlas is painted when a sprite is first asked for, all of it at once (most runs ask at once).
+  // The atlas is painted when a sprite is first asked for, all of it at once (most runs ask at
+  // once, and it is uploaded whole). Where nothing draws the sprites, the atlas keeps the alpha
+  // alone (a quarter of the memory) and each sprite is painted into it when it is asked for.
   struct Painting {
     std::shared_ptr<Image8> atlas = std::make_shared<Image8>();
-    bool done = false;
+    bool alphaOnly = false;
+    std::vector<bool> done;
   };
   auto painting = std::make_shared<Painting>();
   painting->atlas->width = kWidth;
   painting->atlas->height = height;
-  auto paintAll = [painting, order, at, height] {
-    if (painting->done) return;
-    painting->done = true;
+  painting->alphaOnly = !out.drawn();
+  painting->done.assign(order.size(), false);
+  auto paint = [painting, order, at, height](size_t i) {
     Image8& atlas = *painting->atlas;
-    atlas.rgba.assign(static_cast<size_t>(kWidth) * height * 4, 0);
-    for (size_t i = 0; i < order.size(); ++i) {
-      const SpriteSpec& s = *order[i];
+    std::vector<uint8_t>& pixels = painting->alphaOnly ? atlas.alpha : atlas.rgba;
+    if (pixels.empty()) pixels.assign(static_cast<size_t>(kWidth) * height * (painting->alphaOnly ? 1 : 4), 0);
+    for (size_t k = painting->alphaOnly ? i : 0; k < (painting->alphaOnly ? i + 1 : order.size()); ++k) {
+      if (painting->done[k]) continue;
+      painting->done[k] = true;
+      const SpriteSpec& s = *order[k];
       Canvas canvas(s.width, s.height, s.unit);
       s.draw(canvas);
-      canvas.copyTo(atlas, at[i].x, at[i].y);
+      if (painting->alphaOnly)
+        canvas.copyAlphaTo(atlas, at[k].x, at[k].y);
+      else
+        canvas.copyTo(atlas, at[k].x, at[k].y);
     }
   };
   for (size_t i = 0; i < order.size(); ++i) {
     const SpriteSpec& s = *order[i];
     Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain};
-    out.addSprite(s.name, std::function<Sprite()>([paintAll, sprite] {
-                    paintAll();
+    out.addSprite(s.name, std::function<Sprite()>([paint, sprite, i] {
+                    paint(i);
                     return sprite;
                   }));
   }

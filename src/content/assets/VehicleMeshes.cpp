@@ -25,31 +25,41 @@ const Color kWhite = rgb(0xF0F0EC);
 
 struct WheelStyle {
   Color tyre = kTyre, rim = kYellow, hub = kSteel;
-  int lugs = 0;           // tread bars round the tyre; 0 for a smooth road tyre
+  int lugs = 0;           // tread bars on each half of the tyre; 0 for a smooth road tyre
   float rimRatio = 0.6f;  // rim radius over tyre radius
+  int sides = 18;         // facets round the tyre
 };
 
-// A wheel of `radius` (to the tread's outside) and `width`, its axle along x through the origin.
+// A wheel of `radius` (to the tread's outside) and `width`, its axle along x through the origin. A
+// farm tyre's tread is a chevron of bars, each running from the middle of the tread out to a
+// shoulder and leaning back, the two halves staggered; a road tyre is smooth with a grooved face.
 void wheel(MeshBuilder& b, float radius, float width, const WheelStyle& s, const Mat4& xf) {
-  float depth = s.lugs > 0 ? radius * 0.07f : 0.0f;
+  float depth = s.lugs > 0 ? radius * 0.09f : 0.0f;
   float r0 = radius - depth, ri = radius * s.rimRatio, w = width / 2;
-  float ch = std::min(width, r0 - ri) * 0.25f;
+  float ch = std::min(width, r0 - ri) * 0.3f;
   const Mat4 axle = xf * place(Vec3(0), Vec3(0, 0, 90));
-  Vec2 tyre[6] = {{ri, -w}, {r0 - ch, -w}, {r0, -w + ch}, {r0, w - ch}, {r0 - ch, w}, {ri, w}};
-  b.lathe(tyre, 18, s.tyre, axle, true);
-  b.cylinder(ri, width * 0.8f, 18, s.rim, axle);
-  b.cylinder(radius * 0.24f, width * 0.96f, 10, s.hub, axle);
-  for (int k = 0; k < 5; ++k) {
-    Mat4 turn = xf * place(Vec3(0), Vec3(72.0f * static_cast<float>(k), 0, 0));
+  Vec2 tyre[8] = {{ri, -w * 0.86f}, {ri + ch * 0.6f, -w}, {r0 - ch, -w},       {r0, -w + ch},
+                  {r0, w - ch},     {r0 - ch, w},         {ri + ch * 0.6f, w}, {ri, w * 0.86f}};
+  b.lathe(tyre, s.sides, s.tyre, axle, true);
+  // The rim: a dished centre inside a raised lip, the hub and its nuts standing out of it.
+  b.cylinder(ri, width * 0.62f, s.sides, shade(s.rim, 0.82f), axle);
+  b.ring(ri * 0.8f, ri * 1.01f, width * 0.8f, s.sides, s.rim, axle);
+  b.cylinder(radius * 0.24f, width * 0.9f, 10, s.hub, axle);
+  b.cylinder(radius * 0.1f, width * 1.02f, 8, shade(s.hub, 0.7f), axle);
+  for (int k = 0; k < 6; ++k) {
+    Mat4 turn = xf * place(Vec3(0), Vec3(60.0f * static_cast<float>(k), 0, 0));
     for (float side : {-1.0f, 1.0f})
       b.box(Vec3(0.03f, radius * 0.05f, radius * 0.05f), kChrome,
-            turn * place(Vec3(side * (width * 0.48f + 0.015f), radius * 0.15f, 0)));
+            turn * place(Vec3(side * (width * 0.45f + 0.015f), radius * 0.16f, 0)));
   }
-  for (int k = 0; k < s.lugs; ++k) {
+  for (int k = 0; k < 2 * s.lugs; ++k) {
     float side = k % 2 ? 1.0f : -1.0f;
-    Mat4 at = xf * place(Vec3(0), Vec3(360.0f * static_cast<float>(k) / static_cast<float>(s.lugs), 0, 0)) *
-              place(Vec3(side * width / 4, r0 + depth / 2 - 0.005f, 0), Vec3(0, side * 25, 0));
-    b.box(Vec3(width * 0.5f, depth + 0.01f, radius * 0.12f), s.tyre, at);
+    float a = 360.0f * static_cast<float>(k) / static_cast<float>(2 * s.lugs);
+    // From beside the tread's middle out over the shoulder, leaning back against the roll.
+    Mat4 at = xf * place(Vec3(0), Vec3(a, 0, 0));
+    float lean = radius * 0.16f;
+    Vec3 from(side * w * 0.08f, r0 + depth / 2 - 0.004f, 0), to(side * (w + 0.005f), r0 + depth / 2 - 0.004f, -lean);
+    b.beam(from, to, Vec2(radius * 0.075f, depth + 0.008f), s.tyre, at);
   }
 }
 
@@ -118,6 +128,15 @@ void cultivator(MeshBuilder& b, const CultivatorPlan& p) {
     b.beam(Vec3(gx, beamY, rowZ(0)), Vec3(gx, 0.22f, 0.62f), Vec2(0.05f, 0.07f), p.frame);
     wheel(b, 0.22f, 0.12f, WheelStyle{kTyre, kChrome, kSteel, 0, 0.55f}, place(Vec3(gx + side * 0.09f, 0.22f, 0.62f)));
   }
+  // A gang of levelling discs between the tines and the roller, each dished and set at an angle.
+  const float dz = backZ - 0.28f, dy = 0.17f;
+  b.box(Vec3(p.width - 0.2f, 0.07f, 0.07f), p.frame, place(Vec3(0, 0.45f, dz)));
+  for (int i = 0; i < 10; ++i) {
+    float x = -half + 0.3f + static_cast<float>(i) * (p.width - 0.6f) / 9;
+    float lean = i < 5 ? 15.0f : -15.0f;
+    b.beam(Vec3(x, 0.45f, dz), Vec3(x, dy, dz), Vec2(0.035f, 0.05f), p.frame);
+    b.frustum(0.16f, 0.06f, 0.035f, 10, kChrome, place(Vec3(x, dy, dz), Vec3(0, lean, 90)));
+  }
   b.tube(Vec3(-rx, ry, rz), Vec3(rx, ry, rz), 0.03f, 6, kSteel);
   for (int k = 0; k < 8; ++k) {
     float a = 2 * kPi * static_cast<float>(k) / 8;
@@ -126,46 +145,118 @@ void cultivator(MeshBuilder& b, const CultivatorPlan& p) {
   }
 }
 
+// A lamp: a dark housing with its lens on the face that looks along `facing` (+1 forward, -1 back).
+void lamp(MeshBuilder& b, Vec3 at, Vec3 size, float facing, Color lens) {
+  b.box(size, kDark, place(at));
+  b.box(Vec3(size.x * 0.8f, size.y * 0.7f, 0.02f), lens, place(at + Vec3(0, 0, facing * (size.z / 2 + 0.005f))));
+}
+
+// The cab's corner posts, roof and the bars round its panes; the panes themselves are the glass mesh.
+// The cab spans x -0.52..0.52, z -1.32..-0.08, from the floor at y 1.21 to the roof at 2.57.
+constexpr float kCabX = 0.52f, kCabFront = -0.08f, kCabBack = -1.32f, kCabFloor = 1.21f, kCabTop = 2.57f;
+
 Mesh tractor() {
   MeshBuilder b;
+  const Color redDark = shade(kTractorRed, 0.72f), grey = rgb(0x3A3A3A);
   Vec2 hood[5] = {{-0.05f, 0.75f}, {1.8f, 0.75f}, {1.9f, 1.05f}, {1.8f, 1.32f}, {-0.05f, 1.42f}};
   b.extrude(hood, 0.86f, kTractorRed);
+  // A pale stripe along each side of the bonnet and louvres for the engine's air.
+  for (float side : {-1.0f, 1.0f}) {
+    b.box(Vec3(0.02f, 0.05f, 1.7f), kWhite, place(Vec3(side * 0.435f, 1.22f, 0.9f)));
+    for (int k = 0; k < 5; ++k)
+      b.box(Vec3(0.02f, 0.2f, 0.05f), kDark, place(Vec3(side * 0.435f, 0.97f, 1.2f + 0.11f * static_cast<float>(k))));
+  }
   b.boxBetween(Vec3(-0.35f, 0.45f, 0.0f), Vec3(0.35f, 0.75f, 1.8f), kDark);  // engine block
   b.box(Vec3(0.6f, 0.3f, 0.04f), kDark, place(Vec3(0, 1.0f, 1.88f)));        // grille
-  for (float side : {-1.0f, 1.0f}) b.box(Vec3(0.14f, 0.1f, 0.06f), kLamp, place(Vec3(side * 0.3f, 1.15f, 1.86f)));
-  b.box(Vec3(0.8f, 0.35f, 0.18f), kDark, place(Vec3(0, 0.62f, 1.98f)));              // front weights
+  for (int k = 0; k < 4; ++k)
+    b.box(Vec3(0.56f, 0.025f, 0.02f), grey, place(Vec3(0, 0.9f + 0.065f * static_cast<float>(k), 1.905f)));
+  for (float side : {-1.0f, 1.0f}) {
+    lamp(b, Vec3(side * 0.3f, 1.17f, 1.85f), Vec3(0.16f, 0.11f, 0.06f), 1, kLamp);  // headlights
+    b.box(Vec3(0.06f, 0.05f, 0.03f), kAmber, place(Vec3(side * 0.46f, 1.3f, 1.72f)));
+  }
+  b.box(Vec3(0.8f, 0.35f, 0.18f), kDark, place(Vec3(0, 0.62f, 1.98f)));  // front weights
+  for (int k = 0; k < 5; ++k)
+    b.box(Vec3(0.02f, 0.33f, 0.19f), grey, place(Vec3(-0.32f + 0.16f * static_cast<float>(k), 0.62f, 1.98f)));
   b.box(Vec3(1.14f, 0.14f, 0.16f), kDark, place(Vec3(0, 0.5f, 1.3f)));               // front axle
   b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), kTractorRed);  // gearbox
   b.cylinder(0.13f, 1.2f, 10, kDark, place(Vec3(0, 0.8f, -0.75f), Vec3(0, 0, 90)));  // rear axle
   b.box(Vec3(1.1f, 0.08f, 1.4f), kDark, place(Vec3(0, 1.17f, -0.7f)));               // cab floor
-  for (float x : {-0.52f, 0.52f})
-    for (float z : {-1.32f, -0.08f}) b.box(Vec3(0.06f, 1.36f, 0.06f), kDark, place(Vec3(x, 1.89f, z)));
-  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));  // roof
-  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.3f, 2.76f, -0.2f)));          // beacon
-  b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -0.08f)));
-  b.box(Vec3(0.98f, 1.2f, 0.02f), kGlass, place(Vec3(0, 1.92f, -1.32f)));
-  for (float side : {-1.0f, 1.0f}) {
-    b.box(Vec3(0.02f, 0.95f, 1.18f), kGlass, place(Vec3(side * 0.52f, 2.05f, -0.7f)));
-    b.box(Vec3(0.2f, 0.03f, 0.03f), kDark, place(Vec3(side * 0.62f, 2.3f, -0.08f)));   // mirror arm
-    b.box(Vec3(0.03f, 0.18f, 0.12f), kDark, place(Vec3(side * 0.73f, 2.3f, -0.08f)));  // mirror
-    b.box(Vec3(0.08f, 0.08f, 0.03f), kTailLamp, place(Vec3(side * 0.45f, 2.45f, -1.36f)));
-    arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 12, 168, 7, Vec2(0.52f, 0.04f), kTractorRed);  // mudguard
-    b.box(Vec3(0.25f, 0.04f, 1.3f), kTractorRed, place(Vec3(side * 0.6f, 1.15f, -0.75f)));       // guard to cab
-    b.tube(Vec3(side * 0.3f, 0.6f, -1.3f), Vec3(side * 0.35f, 0.45f, -1.9f), 0.035f, 6, kDark);  // lower links
+
+  // The cab: corner posts, a bar round the middle of each pane, the roof with its lining and lamps.
+  for (float x : {-kCabX, kCabX})
+    for (float z : {kCabBack, kCabFront}) b.box(Vec3(0.07f, 1.36f, 0.07f), kDark, place(Vec3(x, 1.89f, z)));
+  for (float z : {kCabBack, kCabFront}) {
+    b.box(Vec3(1.04f, 0.06f, 0.06f), kDark, place(Vec3(0, kCabFloor + 0.05f, z)));
+    b.box(Vec3(1.04f, 0.06f, 0.06f), kDark, place(Vec3(0, kCabTop - 0.03f, z)));
   }
-  b.box(Vec3(0.4f, 0.1f, 0.4f), kDark, place(Vec3(0, 1.5f, -0.95f)));  // seat
-  b.box(Vec3(0.4f, 0.45f, 0.08f), kDark, place(Vec3(0, 1.75f, -1.15f)));
-  b.tube(Vec3(0, 1.25f, -0.22f), Vec3(0, 1.74f, -0.44f), 0.03f, 6, kDark);  // steering column
+  for (float x : {-kCabX, kCabX}) {
+    b.box(Vec3(0.06f, 0.06f, 1.24f), kDark, place(Vec3(x, kCabTop - 0.03f, -0.7f)));
+    b.box(Vec3(0.06f, 0.06f, 1.24f), kDark, place(Vec3(x, 1.6f, -0.7f)));
+  }
+  b.box(Vec3(0.06f, 1.3f, 0.05f), kDark, place(Vec3(-kCabX, 1.9f, -0.72f)));                 // door post
+  b.box(Vec3(0.03f, 0.03f, 0.16f), kChrome, place(Vec3(-kCabX - 0.04f, 1.75f, -0.62f)));     // door handle
+  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));               // roof
+  b.box(Vec3(1.1f, 0.04f, 1.4f), shade(kTractorRed, 1.12f), place(Vec3(0, 2.725f, -0.7f)));  // roof top
+  b.box(Vec3(1.12f, 0.04f, 0.12f), kDark, place(Vec3(0, 2.55f, -0.02f)));                    // sun visor
+  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.35f, 2.81f, -0.25f)));                     // beacon
+  b.cylinder(0.07f, 0.03f, 8, kDark, place(Vec3(0.35f, 2.775f, -0.25f)));
+  for (float side : {-1.0f, 1.0f}) {
+    // Work lights on the roof, two looking ahead and two back over the implement.
+    for (float x : {0.22f, 0.45f}) {
+      lamp(b, Vec3(side * x, 2.63f, 0.1f), Vec3(0.13f, 0.1f, 0.07f), 1, kLamp);
+      lamp(b, Vec3(side * x, 2.63f, -1.5f), Vec3(0.13f, 0.1f, 0.07f), -1, kLamp);
+    }
+    b.box(Vec3(0.2f, 0.03f, 0.03f), kDark, place(Vec3(side * 0.62f, 2.3f, -0.08f)));  // mirror arm
+    b.box(Vec3(0.03f, 0.2f, 0.13f), kDark, place(Vec3(side * 0.73f, 2.3f, -0.08f)));  // mirror
+    b.box(Vec3(0.01f, 0.16f, 0.1f), kChrome, place(Vec3(side * 0.75f, 2.3f, -0.1f)));
+    // The mudguards over the rear wheels: a curved guard with a rolled edge, and its lights behind.
+    arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 10, 172, 10, Vec2(0.5f, 0.04f), kTractorRed);
+    arc(b, Vec3(side * 1.045f, 0.8f, -0.75f), 0.9f, 10, 172, 10, Vec2(0.03f, 0.07f), redDark);
+    b.box(Vec3(0.25f, 0.04f, 1.3f), kTractorRed, place(Vec3(side * 0.6f, 1.15f, -0.75f)));  // guard to cab
+    lamp(b, Vec3(side * 0.92f, 1.5f, -1.52f), Vec3(0.14f, 0.09f, 0.06f), -1, kTailLamp);
+    lamp(b, Vec3(side * 0.72f, 1.5f, -1.52f), Vec3(0.1f, 0.09f, 0.06f), -1, kAmber);
+    b.box(Vec3(0.03f, 0.55f, 0.03f), kDark, place(Vec3(side * 0.82f, 1.27f, -1.5f)));               // lamp stalk
+    b.tube(Vec3(side * 0.3f, 0.6f, -1.3f), Vec3(side * 0.35f, 0.45f, -1.9f), 0.04f, 6, kDark);      // lower links
+    b.tube(Vec3(side * 0.3f, 1.05f, -1.15f), Vec3(side * 0.33f, 0.55f, -1.6f), 0.025f, 6, kSteel);  // lift rods
+    b.box(Vec3(0.08f, 0.1f, 0.1f), kDark, place(Vec3(side * 0.35f, 0.45f, -1.9f)));
+  }
+  // Steps up to the cab door on the left.
+  for (int k = 0; k < 2; ++k)
+    b.box(Vec3(0.18f, 0.03f, 0.3f), kSteel, place(Vec3(-0.6f, 0.62f + 0.27f * static_cast<float>(k), 0.12f)));
+  b.box(Vec3(0.03f, 0.6f, 0.03f), kDark, place(Vec3(-0.69f, 0.8f, 0.12f)));
+  // Inside, seen through the glass: seat, steering wheel, dashboard.
+  b.box(Vec3(0.42f, 0.1f, 0.42f), grey, place(Vec3(0, 1.5f, -0.95f)));
+  b.box(Vec3(0.42f, 0.5f, 0.08f), grey, place(Vec3(0, 1.78f, -1.17f), Vec3(-10, 0, 0)));
+  b.box(Vec3(0.12f, 0.3f, 0.12f), kDark, place(Vec3(0, 1.33f, -0.95f)));
+  b.box(Vec3(0.6f, 0.22f, 0.18f), kDark, place(Vec3(0, 1.38f, -0.2f)));
+  b.tube(Vec3(0, 1.35f, -0.22f), Vec3(0, 1.74f, -0.44f), 0.03f, 6, kDark);  // steering column
   b.ring(0.14f, 0.18f, 0.03f, 10, kDark, place(Vec3(0, 1.76f, -0.45f), Vec3(-30, 0, 0)));
-  b.tube(Vec3(0.3f, 1.35f, 1.45f), Vec3(0.3f, 2.35f, 1.45f), 0.045f, 8, kDark);  // exhaust
-  b.tube(Vec3(0, 1.05f, -1.35f), Vec3(0, 0.95f, -1.9f), 0.04f, 6, kDark);        // top link
-  b.box(Vec3(0.12f, 0.08f, 0.5f), kDark, place(Vec3(0, 0.5f, -1.6f)));           // drawbar
+  // The exhaust up the right of the bonnet with its guard and a bent tip.
+  b.tube(Vec3(0.3f, 1.35f, 1.45f), Vec3(0.3f, 2.3f, 1.45f), 0.045f, 8, kDark);
+  b.tube(Vec3(0.3f, 1.6f, 1.45f), Vec3(0.3f, 2.05f, 1.45f), 0.06f, 8, kChrome);
+  b.tube(Vec3(0.3f, 2.3f, 1.45f), Vec3(0.3f, 2.38f, 1.38f), 0.045f, 8, kDark);
+  b.box(Vec3(0.36f, 0.14f, 0.03f), rgb(0xF4F0D8), place(Vec3(0, 1.0f, -1.37f)));       // number plate
+  b.cylinder(0.05f, 0.14f, 8, kSteel, place(Vec3(0, 0.72f, -1.42f), Vec3(90, 0, 0)));  // power take-off
+  b.tube(Vec3(0, 1.05f, -1.35f), Vec3(0, 0.95f, -1.9f), 0.045f, 6, kDark);             // top link
+  b.box(Vec3(0.12f, 0.08f, 0.5f), kDark, place(Vec3(0, 0.5f, -1.6f)));                 // drawbar
   return b.take();
 }
 
-Mesh tractorWheel(float radius, float width, int lugs) {
+// The cab's panes, drawn see-through with the `glass` material.
+Mesh tractorGlass() {
   MeshBuilder b;
-  wheel(b, radius, width, WheelStyle{kTyre, kYellow, kSteel, lugs, 0.6f}, Mat4(1));
+  const Color pane = kWhite;
+  const float midX = 0, h = kCabTop - kCabFloor - 0.1f, y = (kCabTop + kCabFloor) / 2;
+  b.box(Vec3(2 * kCabX - 0.05f, h, 0.02f), pane, place(Vec3(midX, y, kCabFront)));
+  b.box(Vec3(2 * kCabX - 0.05f, h, 0.02f), pane, place(Vec3(midX, y, kCabBack)));
+  for (float side : {-1.0f, 1.0f})
+    b.box(Vec3(0.02f, h, kCabFront - kCabBack - 0.05f), pane, place(Vec3(side * kCabX, y, (kCabFront + kCabBack) / 2)));
+  return b.take();
+}
+
+Mesh tractorWheel(float radius, float width, int lugs, int sides) {
+  MeshBuilder b;
+  wheel(b, radius, width, WheelStyle{kTyre, kYellow, kSteel, lugs, 0.6f, sides}, Mat4(1));
   return b.take();
 }
 
@@ -173,10 +264,9 @@ Mesh sprayer(bool sprayOnly) {
   MeshBuilder b;
   const float boomY = 0.6f, boomZ = -0.8f, half = 3.0f;
   if (sprayOnly) {
-    // A fan of spray under each nozzle, down to the ground.
+    // A fan of spray under each nozzle, from its tip widening down to the ground.
     for (int k = 0; k < 12; ++k)
-      b.cone(0.25f, 0.48f, 8, rgb(0xBFE6FF),
-             place(Vec3(-2.75f + 0.5f * static_cast<float>(k), 0.26f, boomZ), Vec3(180, 0, 0)));
+      b.cone(0.25f, 0.44f, 8, rgb(0xBFE6FF), place(Vec3(-2.75f + 0.5f * static_cast<float>(k), 0.24f, boomZ)));
     return b.take();
   }
   const Color frame = rgb(0xF4C20D);
@@ -194,11 +284,17 @@ Mesh sprayer(bool sprayOnly) {
   }
   b.tube(Vec3(-half, boomY + 0.35f, boomZ), Vec3(half, boomY + 0.35f, boomZ), 0.035f, 6, frame);
   b.tube(Vec3(-half, boomY, boomZ), Vec3(half, boomY, boomZ), 0.035f, 6, frame);
+  b.tube(Vec3(-half, boomY + 0.05f, boomZ - 0.05f), Vec3(half, boomY + 0.05f, boomZ - 0.05f), 0.015f, 4,
+         kDark);  // feed line
+  for (float side : {-1.0f, 1.0f}) lamp(b, Vec3(side * 0.55f, 0.5f, -0.56f), Vec3(0.1f, 0.08f, 0.05f), -1, kTailLamp);
   for (int k = 0; k < 12; ++k) {
     float x0 = -half + 0.5f * static_cast<float>(k), x1 = x0 + 0.5f;
     bool up = k % 2 == 0;
     b.tube(Vec3(x0, up ? boomY : boomY + 0.35f, boomZ), Vec3(x1, up ? boomY + 0.35f : boomY, boomZ), 0.02f, 4, frame);
-    b.cone(0.03f, 0.08f, 6, kDark, place(Vec3(x0 + 0.25f, boomY - 0.06f, boomZ), Vec3(180, 0, 0)));
+    float nx = x0 + 0.25f;
+    b.tube(Vec3(nx, boomY, boomZ), Vec3(nx, boomY - 0.08f, boomZ), 0.012f, 4, kDark);       // drop pipe
+    b.box(Vec3(0.05f, 0.05f, 0.05f), rgb(0x2E6CC4), place(Vec3(nx, boomY - 0.1f, boomZ)));  // nozzle body
+    b.cone(0.025f, 0.05f, 6, kWhite, place(Vec3(nx, boomY - 0.145f, boomZ), Vec3(180, 0, 0)));
   }
   return b.take();
 }
@@ -231,7 +327,7 @@ Mesh seedDrill() {
 
 Mesh seedDrillWheel() {
   MeshBuilder b;
-  wheel(b, 0.35f, 0.14f, WheelStyle{kTyre, kYellow, kSteel, 12, 0.55f}, Mat4(1));
+  wheel(b, 0.35f, 0.14f, WheelStyle{kTyre, kYellow, kSteel, 9, 0.55f}, Mat4(1));
   return b.take();
 }
 
@@ -239,9 +335,15 @@ Mesh trolley() {
   MeshBuilder b;
   const Color green = rgb(0x3C8D2F), stake = rgb(0x2A6320), floor = rgb(0x9C6B3A);
   b.box(Vec3(2.1f, 0.08f, 4.0f), floor, place(Vec3(0, 0.94f, 0)));
+  for (int k = 1; k < 7; ++k)  // the gaps between the floor's planks
+    b.box(Vec3(0.02f, 0.01f, 3.9f), shade(floor, 0.7f), place(Vec3(-1.05f + 0.3f * static_cast<float>(k), 0.982f, 0)));
   for (float side : {-1.0f, 1.0f}) {
     b.box(Vec3(0.06f, 0.45f, 4.0f), green, place(Vec3(side * 1.02f, 1.205f, 0)));
     b.box(Vec3(2.1f, 0.45f, 0.06f), green, place(Vec3(0, 1.205f, side * 1.97f)));
+    // A darker rail along the top of each side and a line between its two boards.
+    b.box(Vec3(0.08f, 0.05f, 4.02f), stake, place(Vec3(side * 1.02f, 1.43f, 0)));
+    b.box(Vec3(2.12f, 0.05f, 0.08f), stake, place(Vec3(0, 1.43f, side * 1.97f)));
+    b.box(Vec3(0.07f, 0.02f, 4.0f), stake, place(Vec3(side * 1.02f, 1.2f, 0)));
     for (float z : {-1.95f, -0.65f, 0.65f, 1.95f})
       b.box(Vec3(0.08f, 0.47f, 0.08f), stake, place(Vec3(side * 1.04f, 1.205f, z)));
     b.box(Vec3(0.12f, 0.16f, 3.9f), kDark, place(Vec3(side * 0.5f, 0.82f, 0)));      // chassis rail
@@ -269,11 +371,30 @@ Mesh harvester() {
   Vec2 tank[4] = {{-2.2f, 2.9f}, {0.8f, 2.9f}, {0.9f, 3.75f}, {-2.4f, 3.75f}};
   b.extrude(tank, 2.3f, green);
   Vec2 headerSide[3] = {{3.2f, 0.3f}, {4.5f, 0.3f}, {3.2f, 1.28f}};
-  b.box(Vec3(1.7f, 1.05f, 1.4f), kGlass, place(Vec3(0, 3.43f, 1.6f)));  // cab
+  // The cab: posts, roof and a floor, its panes in the glass mesh; a seat and a wheel inside.
+  const Color grey = rgb(0x3A3A3A);
+  b.box(Vec3(1.7f, 0.08f, 1.4f), kDark, place(Vec3(0, 2.94f, 1.6f)));
   b.box(Vec3(1.85f, 0.12f, 1.6f), kWhite, place(Vec3(0, 4.01f, 1.6f)));
+  b.box(Vec3(1.7f, 0.06f, 0.1f), kDark, place(Vec3(0, 3.93f, 2.36f)));  // sun visor
+  b.box(Vec3(0.5f, 0.1f, 0.5f), grey, place(Vec3(0, 3.3f, 1.3f)));
+  b.box(Vec3(0.5f, 0.55f, 0.1f), grey, place(Vec3(0, 3.6f, 1.05f)));
+  b.box(Vec3(1.2f, 0.3f, 0.2f), kDark, place(Vec3(0, 3.12f, 2.15f)));  // dashboard
+  b.ring(0.15f, 0.19f, 0.03f, 10, kDark, place(Vec3(0, 3.5f, 1.85f), Vec3(-35, 0, 0)));
+  b.tube(Vec3(0, 3.1f, 2.0f), Vec3(0, 3.48f, 1.86f), 0.03f, 6, kDark);
+  b.cylinder(0.07f, 0.12f, 8, kAmber, place(Vec3(0.6f, 4.13f, 1.2f)));  // beacon
   for (float side : {-1.0f, 1.0f}) {
     for (float z : {0.9f, 2.3f}) b.box(Vec3(0.08f, 1.05f, 0.08f), kDark, place(Vec3(side * 0.86f, 3.43f, z)));
-    b.box(Vec3(0.12f, 0.08f, 0.06f), kAmber, place(Vec3(side * 0.7f, 4.1f, 2.3f)));
+    b.box(Vec3(0.08f, 0.06f, 1.4f), kDark, place(Vec3(side * 0.86f, 3.93f, 1.6f)));
+    for (float x : {0.25f, 0.6f}) lamp(b, Vec3(side * x, 4.12f, 2.38f), Vec3(0.16f, 0.1f, 0.08f), 1, kLamp);
+    lamp(b, Vec3(side * 0.7f, 4.12f, 0.82f), Vec3(0.16f, 0.1f, 0.08f), -1, kLamp);
+    b.box(Vec3(0.22f, 0.03f, 0.03f), kDark, place(Vec3(side * 1.0f, 3.6f, 2.3f)));  // mirror arm
+    b.box(Vec3(0.03f, 0.26f, 0.16f), kDark, place(Vec3(side * 1.12f, 3.6f, 2.3f)));
+    // The back: lights at the corners and the engine's air intake high up.
+    lamp(b, Vec3(side * 0.95f, 2.55f, -3.0f), Vec3(0.16f, 0.12f, 0.06f), -1, kTailLamp);
+    lamp(b, Vec3(side * 0.95f, 2.35f, -3.0f), Vec3(0.16f, 0.1f, 0.06f), -1, kAmber);
+    b.box(Vec3(0.02f, 0.45f, 1.2f), kDark, place(Vec3(side * 1.16f, 3.3f, -1.0f)));  // tank window
+    for (float z : {-1.3f, 0.2f})                                                    // the seams of the side panels
+      b.box(Vec3(0.02f, 1.5f, 0.03f), darkGreen, place(Vec3(side * 1.105f, 1.75f, z)));
     b.box(Vec3(0.02f, 0.1f, 4.6f), kYellow, place(Vec3(side * 1.105f, 2.0f, -0.4f)));    // stripe
     b.box(Vec3(0.02f, 0.4f, 1.0f), kDark, place(Vec3(side * 1.105f, 2.45f, -2.1f)));     // engine grille
     arc(b, Vec3(side * 1.45f, 0.8f, 1.1f), 0.9f, 15, 165, 7, Vec2(0.6f, 0.05f), green);  // mudguard
@@ -299,6 +420,35 @@ Mesh harvester() {
   for (float z : {2.05f, 2.35f}) b.box(Vec3(0.04f, 2.4f, 0.04f), kDark, place(Vec3(-1.14f, 1.7f, z)));  // ladder
   for (int k = 0; k < 7; ++k)
     b.box(Vec3(0.04f, 0.03f, 0.3f), kDark, place(Vec3(-1.14f, 0.65f + 0.33f * static_cast<float>(k), 2.2f)));
+  // The back: a grille over the radiator, the straw hood and the chaff spreader under it.
+  b.box(Vec3(1.7f, 0.75f, 0.04f), kDark, place(Vec3(0, 2.07f, -3.02f)));
+  for (int k = 0; k < 6; ++k)
+    b.box(Vec3(1.66f, 0.035f, 0.03f), grey, place(Vec3(0, 1.77f + 0.12f * static_cast<float>(k), -3.05f)));
+  for (float x : {-0.86f, 0.86f}) b.box(Vec3(0.06f, 0.8f, 0.06f), kSteel, place(Vec3(x, 2.07f, -3.04f)));
+  Vec2 hood[4] = {{-3.0f, 1.0f}, {-2.95f, 1.6f}, {-3.45f, 1.45f}, {-3.5f, 1.05f}};
+  b.extrude(hood, 1.6f, darkGreen);
+  for (float x : {-0.4f, 0.4f}) {
+    b.cylinder(0.32f, 0.05f, 10, kSteel, place(Vec3(x, 0.98f, -3.2f)));  // spreader discs
+    b.cylinder(0.08f, 0.12f, 8, kDark, place(Vec3(x, 1.02f, -3.2f)));
+  }
+  b.box(Vec3(0.4f, 0.16f, 0.03f), rgb(0xF4F0D8), place(Vec3(0, 1.25f, -3.51f)));  // number plate
+  // The grain tank's rim and the flights of the header auger.
+  b.box(Vec3(2.36f, 0.08f, 3.4f), darkGreen, place(Vec3(0, 3.79f, -0.75f)));
+  b.box(Vec3(1.9f, 0.02f, 2.8f), rgb(0xC9A23A), place(Vec3(0, 3.835f, -0.75f)));  // grain in the tank
+  for (int k = 0; k < 14; ++k)
+    b.cylinder(
+        0.27f, 0.03f, 10, kChrome,
+        place(Vec3(-2.05f + 0.315f * static_cast<float>(k), 0.55f, 3.55f), Vec3(0, 0, 90 + (k < 7 ? 18.0f : -18.0f))));
+  return b.take();
+}
+
+// The harvester cab's panes, drawn see-through with the `glass` material.
+Mesh harvesterGlass() {
+  MeshBuilder b;
+  const Color pane = kWhite;
+  b.box(Vec3(1.64f, 0.95f, 0.02f), pane, place(Vec3(0, 3.43f, 2.3f)));
+  b.box(Vec3(1.64f, 0.95f, 0.02f), pane, place(Vec3(0, 3.43f, 0.9f)));
+  for (float side : {-1.0f, 1.0f}) b.box(Vec3(0.02f, 0.95f, 1.34f), pane, place(Vec3(side * 0.86f, 3.43f, 1.6f)));
   return b.take();
 }
 
@@ -321,7 +471,7 @@ Mesh harvesterReel() {
 
 Mesh harvesterWheel() {
   MeshBuilder b;
-  wheel(b, 0.8f, 0.55f, WheelStyle{kTyre, kYellow, kSteel, 18, 0.6f}, Mat4(1));
+  wheel(b, 0.8f, 0.55f, WheelStyle{kTyre, kYellow, kSteel, 20, 0.6f, 24}, Mat4(1));
   return b.take();
 }
 
@@ -337,13 +487,37 @@ Mesh excavator() {
   b.box(Vec3(2.3f, 0.6f, 1.2f), kExcavatorYellow, place(Vec3(0, 1.43f, -0.7f)));  // engine hood
   Vec2 weight[5] = {{-1.25f, 0.9f}, {-1.25f, 1.8f}, {-1.5f, 1.75f}, {-1.62f, 1.45f}, {-1.55f, 1.05f}};
   b.extrude(weight, 2.3f, kExcavatorDeep);
-  b.box(Vec3(0.85f, 1.6f, 1.0f), kExcavatorYellow, place(Vec3(-0.675f, 1.93f, 0.6f)));  // cab
-  b.box(Vec3(0.75f, 0.9f, 0.02f), kGlass, place(Vec3(-0.675f, 2.2f, 1.105f)));
-  for (float x : {-1.105f, -0.245f}) b.box(Vec3(0.02f, 0.9f, 0.8f), kGlass, place(Vec3(x, 2.2f, 0.6f)));
-  b.box(Vec3(0.9f, 0.08f, 1.05f), kDark, place(Vec3(-0.675f, 2.77f, 0.6f)));
+  // The cab: a yellow lower part and back, dark posts round the panes (the glass mesh), a seat.
+  const float cx = -0.675f;
+  b.box(Vec3(0.85f, 0.6f, 1.0f), kExcavatorYellow, place(Vec3(cx, 1.43f, 0.6f)));
+  b.box(Vec3(0.85f, 1.0f, 0.12f), kExcavatorYellow, place(Vec3(cx, 2.23f, 0.16f)));
+  for (float x : {cx - 0.39f, cx + 0.39f})
+    for (float z : {0.2f, 1.06f}) b.box(Vec3(0.07f, 1.0f, 0.07f), kDark, place(Vec3(x, 2.23f, z)));
+  b.box(Vec3(0.85f, 0.08f, 0.07f), kDark, place(Vec3(cx, 2.2f, 1.06f)));
+  b.box(Vec3(0.9f, 0.08f, 1.05f), kDark, place(Vec3(cx, 2.77f, 0.6f)));
+  b.box(Vec3(0.36f, 0.1f, 0.36f), rgb(0x3A3A3A), place(Vec3(cx, 1.85f, 0.5f)));
+  b.box(Vec3(0.36f, 0.5f, 0.08f), rgb(0x3A3A3A), place(Vec3(cx, 2.1f, 0.3f)));
+  for (float x : {cx - 0.25f, cx + 0.25f})
+    b.tube(Vec3(x, 1.8f, 0.85f), Vec3(x, 2.05f, 0.8f), 0.02f, 5, kDark);      // levers
+  lamp(b, Vec3(cx + 0.2f, 2.86f, 1.0f), Vec3(0.14f, 0.1f, 0.08f), 1, kLamp);  // work light
+  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(cx - 0.2f, 2.86f, 0.4f)));    // beacon
+  lamp(b, Vec3(0.7f, 1.95f, 0.4f), Vec3(0.14f, 0.1f, 0.08f), 1, kLamp);       // boom light
+  for (float x : {-0.7f, 0.7f}) lamp(b, Vec3(x, 1.55f, -1.36f), Vec3(0.12f, 0.08f, 0.05f), -1, kTailLamp);
+  for (int k = 0; k < 4; ++k)  // the engine hood's louvres
+    b.box(Vec3(0.5f, 0.02f, 0.05f), kDark, place(Vec3(0.6f, 1.74f, -0.45f - 0.15f * static_cast<float>(k))));
   b.tube(Vec3(0.7f, 1.73f, -0.9f), Vec3(0.7f, 2.2f, -0.9f), 0.05f, 8, kDark);  // exhaust
   for (float x : {-0.02f, 0.42f}) b.box(Vec3(0.08f, 0.6f, 0.5f), kExcavatorYellow, place(Vec3(x, 1.3f, 0.95f)));
   b.tube(Vec3(1.1f, 1.73f, -1.2f), Vec3(1.1f, 1.73f, 0.2f), 0.025f, 6, kDark);  // handrail
+  return b.take();
+}
+
+// The excavator cab's panes, drawn see-through with the `glass` material.
+Mesh excavatorGlass() {
+  MeshBuilder b;
+  const Color pane = kWhite;
+  const float cx = -0.675f;
+  b.box(Vec3(0.76f, 0.95f, 0.02f), pane, place(Vec3(cx, 2.2f, 1.08f)));
+  for (float x : {cx - 0.405f, cx + 0.405f}) b.box(Vec3(0.02f, 1.0f, 0.84f), pane, place(Vec3(x, 2.23f, 0.63f)));
   return b.take();
 }
 
@@ -364,15 +538,20 @@ Mesh excavatorTrack() {
   for (float z : {-0.8f, -0.25f, 0.3f, 0.85f})
     b.cylinder(0.12f, 0.57f, 8, kSteel, place(Vec3(0, 0.16f, z), Vec3(0, 0, 90)));
   b.box(Vec3(0.58f, 0.25f, 2.4f), kExcavatorYellow, place(Vec3(0, 0.42f, 0)));
-  // Grouser bars round the loop (which runs counter-clockwise in the side view, so out is to the right).
+  // Links round the loop (which runs counter-clockwise in the side view, so out is to the right):
+  // shoe plates in two shades so the links read, each with its grouser bar standing out.
+  int link = 0;
   for (size_t k = 0; k < loop.size(); ++k) {
     Vec2 p = loop[k], q = loop[(k + 1) % loop.size()];
     Vec2 d = glm::normalize(q - p), out(d.y, -d.x);
-    int pieces = std::max(1, static_cast<int>(glm::length(q - p) / 0.25f));
-    for (int i = 0; i < pieces; ++i) {
-      Vec2 m = p + (q - p) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces)) + out * 0.012f;
-      Vec2 a = m - d * 0.04f, e = m + d * 0.04f;
-      b.beam(Vec3(0, a.y, a.x), Vec3(0, e.y, e.x), Vec2(0.56f, 0.03f), rgb(0x333333));
+    int pieces = std::max(1, static_cast<int>(glm::length(q - p) / 0.19f));
+    float len = glm::length(q - p) / static_cast<float>(pieces);
+    for (int i = 0; i < pieces; ++i, ++link) {
+      Vec2 m = p + (q - p) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces)) + out * 0.005f;
+      Vec2 a = m - d * (len * 0.45f), e = m + d * (len * 0.45f);
+      b.beam(Vec3(0, a.y, a.x), Vec3(0, e.y, e.x), Vec2(0.58f, 0.025f), rgb(link % 2 ? 0x3A3A3A : 0x2C2C2C));
+      Vec2 g = m + out * 0.025f, ga = g - d * 0.025f, ge = g + d * 0.025f;
+      b.beam(Vec3(0, ga.y, ga.x), Vec3(0, ge.y, ge.x), Vec2(0.56f, 0.03f), rgb(0x444444));
     }
   }
   return b.take();
@@ -401,7 +580,13 @@ Mesh excavatorArm() {
   return b.take();
 }
 
-Mesh trafficCar() {
+void carWheel(MeshBuilder& b, const Mat4& xf) {
+  wheel(b, 0.33f, 0.22f, WheelStyle{kTyre, kChrome, kSteel, 0, 0.6f}, xf);
+}
+
+// The saloon car; `withWheels` false leaves the wheels off, for a car whose wheels turn (`car_wheel`
+// at (±0.78, 0.33, ±1.3)).
+Mesh trafficCar(bool withWheels) {
   MeshBuilder b;
   const Color paint = rgb(0x2B6CC4);
   Vec2 body[8] = {{-2.1f, 0.3f}, {2.05f, 0.3f},  {2.15f, 0.5f},   {2.1f, 0.78f},
@@ -416,8 +601,10 @@ Mesh trafficCar() {
     b.box(Vec3(0.06f, 0.52f, 0.08f), paint, place(Vec3(side * 0.75f, 1.16f, -0.45f)));
     b.box(Vec3(0.3f, 0.1f, 0.04f), kLamp, place(Vec3(side * 0.6f, 0.68f, 2.12f)));
     b.box(Vec3(0.25f, 0.1f, 0.04f), kTailLamp, place(Vec3(side * 0.65f, 0.72f, -2.14f)));
-    for (float z : {-1.3f, 1.3f})
-      wheel(b, 0.33f, 0.22f, WheelStyle{kTyre, kChrome, kSteel, 0, 0.6f}, place(Vec3(side * 0.78f, 0.33f, z)));
+    for (float z : {-1.3f, 1.3f}) {
+      arc(b, Vec3(side * 0.8f, 0.33f, z), 0.4f, 0, 180, 6, Vec2(0.2f, 0.03f), kDark);  // wheel arch
+      if (withWheels) carWheel(b, place(Vec3(side * 0.78f, 0.33f, z)));
+    }
   }
   for (float z : {-2.16f, 2.14f}) b.box(Vec3(1.8f, 0.14f, 0.12f), kSteel, place(Vec3(0, 0.42f, z)));
   return b.take();
@@ -427,8 +614,9 @@ Mesh trafficCar() {
 
 void makeVehicleMeshes(Assets& out) {
   out.addMesh("tractor", tractor());
-  out.addMesh("tractor_wheel_front", tractorWheel(0.5f, 0.3f, 14));
-  out.addMesh("tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 20));
+  out.addMesh("tractor_glass", tractorGlass());
+  out.addMesh("tractor_wheel_front", tractorWheel(0.5f, 0.3f, 13, 18));
+  out.addMesh("tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 19, 24));
   out.addMesh("cultivator_simple", [] {
     MeshBuilder b;
     cultivator(b, CultivatorPlan{2.4f, 2, 9, rgb(0x2F6DB5), false});
@@ -445,12 +633,20 @@ void makeVehicleMeshes(Assets& out) {
   out.addMesh("seed_drill_wheel", seedDrillWheel());
   out.addMesh("trolley", trolley());
   out.addMesh("harvester", harvester());
+  out.addMesh("harvester_glass", harvesterGlass());
   out.addMesh("harvester_reel", harvesterReel());
   out.addMesh("harvester_wheel", harvesterWheel());
   out.addMesh("excavator", excavator());
+  out.addMesh("excavator_glass", excavatorGlass());
   out.addMesh("excavator_arm", excavatorArm());
   out.addMesh("excavator_track", excavatorTrack());
-  out.addMesh("traffic_car", trafficCar());
+  out.addMesh("traffic_car", trafficCar(true));
+  out.addMesh("traffic_car_body", trafficCar(false));
+  out.addMesh("car_wheel", [] {
+    MeshBuilder b;
+    carWheel(b, Mat4(1));
+    return b.take();
+  }());
 }
 
 }  // namespace furrow::content::assets

@@ -45,6 +45,10 @@ void WorkedGround::start() {
     return;
   }
   const size_t n = static_cast<size_t>(cells);
+  worked_.assign(n * n, false);
+  workedCount_ = 0;
+  if (farming_ && farming_->Progressbar) lastFill_ = farming_->Progressbar->fillAmount();
+  if (!engine().assets().drawn()) return;  // the worked cells are kept; their colours are only drawn
   Mesh m;
   m.vertices.reserve(n * n * 4);
   m.indices.reserve(n * n * 6);
@@ -59,12 +63,9 @@ void WorkedGround::start() {
     }
   meshName_ = "worked ground " + gameObject().path();
   engine().assets().addMesh(meshName_, std::move(m));
-  worked_.assign(n * n, false);
-  workedCount_ = 0;
   for (size_t k = 0; k < n * n; ++k) paint(k, false);
   renderer->mesh = meshName_;
   renderer->isStatic = false;  // edited as the work goes on
-  if (farming_ && farming_->Progressbar) lastFill_ = farming_->Progressbar->fillAmount();
 }
 
 void WorkedGround::paint(size_t cell, bool isWorked) {

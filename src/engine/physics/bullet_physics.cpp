@@ -84,7 +84,13 @@ void BulletPhysics::makeWorld() {
   broadphase_.reset();
   dispatcher_.reset();
   config_.reset();
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms (4.4 MB, made
+  // again with every world); the full autoplay never has more than a dozen at once, and the dispatcher
+  // takes any more from the heap, so small pools cost nothing but that memory.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   dispatcher_->setDispatcherFlags(0);  // one contact threshold for all shapes, whatever their size
   broadphase_ = std::make_unique<btDbvtBroadphase>();

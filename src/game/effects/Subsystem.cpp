@@ -8,6 +8,7 @@
 #include "game/effects/SeedDrillWheels.h"
 #include "game/effects/SkidSound.h"
 #include "game/effects/SkidSoundOwn.h"
+#include "game/effects/WheelModel.h"
 #include "game/effects/rotateTrafficWheel.h"
 #include "game/effects/rotateWaterWellWheel.h"
 
@@ -25,6 +26,7 @@ void registerTypes() {
   r.add<rotateWaterWellWheel>("rotateWaterWellWheel");
   r.add<RotateWell>("RotateWell");
   r.add<RotateWell1>("RotateWell1");
+  r.add<WheelModel>("WheelModel");
 }
 
 // The effects keep no class-wide values (the marks' material names are facts of the process).

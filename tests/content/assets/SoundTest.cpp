@@ -39,6 +39,20 @@ const Expected kClips[] = {
     {"cow_moo", 0.5f, 2.5f, false, 1.08f},
 };
 
+// Clips are made when first played, each from its own place in the shared noise: the order in which
+// a run happens to ask for them must not change a sample.
+TEST(Sounds, ClipsAreTheSameInWhateverOrderTheyAreFirstAskedFor) {
+  Assets inOrder, reversed;
+  makeAll(inOrder);
+  makeAll(reversed);
+  for (auto e = std::rbegin(kClips); e != std::rend(kClips); ++e) ASSERT_NE(reversed.clip(e->name), nullptr);
+  for (const Expected& e : kClips) {
+    const AudioClip* a = inOrder.clip(e.name);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->samples == reversed.clip(e.name)->samples) << e.name;
+  }
+}
+
 TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
   Assets assets;
   makeAll(assets);
