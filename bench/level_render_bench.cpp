@@ -1,10 +1,14 @@
 // Whole windowed frames of the shipped game on the software GL driver (Mesa llvmpipe through SDL's
 // offscreen video driver) at 1280x720: each level played by the autopilot, at low quality (blob
-// shadows) and high (the 2048 shadow map), each frame the engine's frame with its render, finished
-// on the GPU. The first second of play is not timed (the static batches and shadow casters are
-// built then). Counters: the median and 95th-percentile frame in milliseconds, the frames a second
-// the median gives, draw calls and triangles of the last frame.
+// shadows) and high (the 2048 shadow map; with 4x smoothed edges as the game opens its window, and
+// without), each frame the engine's frame with its render, finished on the GPU. The first second of
+// play is not timed (the static batches and shadow casters are built then). Arguments: level,
+// quality, samples. Counters: the median and 95th-percentile frame in milliseconds, the frames a
+// second the median gives, the process's processor time per frame (the driver's threads included),
+// the draw calls of the last frame and the samples per pixel the window got.
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/window.h"
@@ -20,12 +24,16 @@ constexpr double kWarmUpSeconds = 1, kTimedSeconds = 3;
 void LevelFrameAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const auto quality = static_cast<GraphicsQuality>(state.range(1));
+  const int samples = static_cast<int>(state.range(2));
   TempDir dir("render-level");
   auto engine = makeHeadlessEngine(dir.path());
   platform::preferOffscreenVideo();
   platform::Window window;
   platform::WindowConfig wc;
   wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+  // The game opens its window with 4x smoothed edges at high quality (the third argument); high
+  // without them shows what they cost on the software driver.
+  wc.multisample = samples;
   std::string error;
   if (!window.open(wc, error)) {
     state.SkipWithError(("no window: " + error).c_str());
@@ -42,6 +50,14 @@ void LevelFrameAt720p(benchmark::State& state) {
   engine->setRenderer(&renderer);
 
   FrameTimes times;
+  // The whole process's processor time over the timed frames: the driver's drawing threads
+  // included, and less stretched than wall time when other work shares the machine.
+  auto processSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  double cpu = 0;
   for (auto _ : state) {
     game::StaticVariables::LevelCounter = level;
     if (!engine->loadSceneNow(game::scenes::Gameplay)) {
@@ -57,9 +73,13 @@ void LevelFrameAt720p(benchmark::State& state) {
     for (long f = 0; f < warm + timed && !ended; ++f) {
       pilot.beforeFrame();
       auto start = Clock::now();
+      double cpuStart = processSeconds();
       engine->frame(dt);
       glFinish();
-      if (f >= warm) times.add(secondsSince(start));
+      if (f >= warm) {
+        times.add(secondsSince(start));
+        cpu += processSeconds() - cpuStart;
+      }
     }
   }
   engine->setRenderer(nullptr);
@@ -67,13 +87,20 @@ void LevelFrameAt720p(benchmark::State& state) {
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = times.quantile(0.95) / 1000;
   state.counters["fps"] = median > 0 ? 1000 / median : 0;
+  state.counters["cpu_ms"] = times.us.empty() ? 0 : cpu * 1000 / static_cast<double>(times.us.size());
   state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["frames"] = static_cast<double>(times.us.size());
+  GLint got = 0;
+  glGetIntegerv(GL_SAMPLES, &got);
+  state.counters["samples"] = got;
 }
 
 void levelsAndQualities(benchmark::internal::Benchmark* b) {
-  for (int level = 1; level <= 10; ++level)
-    for (GraphicsQuality q : {GraphicsQuality::Low, GraphicsQuality::High}) b->Args({level, static_cast<int>(q)});
+  for (int level = 1; level <= 10; ++level) {
+    b->Args({level, static_cast<int>(GraphicsQuality::Low), 0});
+    b->Args({level, static_cast<int>(GraphicsQuality::High), 4});
+    b->Args({level, static_cast<int>(GraphicsQuality::High), 0});
+  }
 }
 BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

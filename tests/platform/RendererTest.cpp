@@ -317,6 +317,43 @@ TEST_F(RendererTest, StaticSceneryCostsOneDrawCallPerMaterial) {
   EXPECT_FALSE(grassLike(render.shoot("ground-moved").at(RenderFixture::kWidth / 5, 20)));
 }
 
+// Many moving objects of one mesh and material (a field of crops) are one instanced draw, each at
+// its own place, turned and scaled; static scenery far out of view is left out.
+TEST_F(RendererTest, RepeatedMeshesAreOneDrawAndFarSceneryIsCulled) {
+  render.shoot("crops-none");
+  platform::RenderStats none = render.renderer().stats();
+  std::vector<Vec3> places;
+  for (int i = 0; i < 40; ++i) {
+    GameObject& o = fx.scene().createObject("Crop");
+    Vec3 at(-6.0f + static_cast<float>(i % 8) * 1.5f, 0.3f, 6.0f + static_cast<float>(i / 8) * 2);
+    o.transform().setPosition(at);
+    o.transform().setRotation(glm::angleAxis(static_cast<float>(i) * 0.4f, Vec3(0, 1, 0)));
+    o.transform().setLocalScale(Vec3(0.6f));
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = "cube";
+    r.material = "red";
+    places.push_back(at);
+  }
+  // Behind the camera, a whole stretch of static posts of their own.
+  for (int i = 0; i < 800; ++i) {
+    GameObject& o = fx.scene().createObject("Post");
+    o.transform().setPosition(Vec3(static_cast<float>(i % 40), 0.5f, -200.0f - static_cast<float>(i / 40)));
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = "cube";
+    r.material = "yellow";
+    r.isStatic = true;
+  }
+  Picture pic = render.shoot("crops");
+  platform::RenderStats s = render.renderer().stats();
+  EXPECT_EQ(s.drawCalls, none.drawCalls + 1) << "the crops are not one draw";
+  EXPECT_EQ(s.meshesDrawn, none.meshesDrawn + 40);
+  EXPECT_GE(s.staticCulled, 1) << "the posts behind the camera were drawn";
+  for (size_t i : {0u, 1u, 32u, 34u}) {  // clear of the vehicle and the marker
+    Color c = pic.at(screenOf(places[i] + Vec3(0, 0.15f, 0)));
+    EXPECT_TRUE(c.r > 0.4f && c.g < 0.3f) << "crop " << i << " is not at its place";
+  }
+}
+
 TEST_F(RendererTest, MarksOfOneMaterialAreOneBatchThatOnlyGrows) {
   render.shoot("marks-none");
   int before = render.renderer().stats().drawCalls;
@@ -340,6 +377,22 @@ TEST_F(RendererTest, MarksOfOneMaterialAreOneBatchThatOnlyGrows) {
   render.shoot("marks-two-materials");
   EXPECT_EQ(render.renderer().stats().markBatches, 2);
   EXPECT_EQ(render.renderer().stats().marks, 3015u);
+}
+
+// A mark darkens the lit ground it lies on, and marks laid over each other (wheels in each other's
+// tracks, a field driven again) darken it once: the picture is the same for one layer or many.
+TEST_F(RendererTest, StackedMarksDarkenTheGroundOnce) {
+  Vec2 spot = screenOf(Vec3(0, 0, -2.75f));
+  Color ground = render.shoot("stack-none").at(spot);
+  addMarks(6, "tyre");  // one layer
+  Color one = render.shoot("stack-one").at(spot);
+  addMarks(60, "tyre");  // ten more
+  Color eleven = render.shoot("stack-eleven").at(spot);
+  EXPECT_LT(one.g, ground.g * 0.5f) << "the mark does not darken the ground";
+  EXPECT_GT(one.g, 0.02f) << "the mark hides the ground instead of darkening it";
+  EXPECT_NEAR(eleven.r, one.r, 0.01f);
+  EXPECT_NEAR(eleven.g, one.g, 0.01f);
+  EXPECT_NEAR(eleven.b, one.b, 0.01f);
 }
 
 TEST_F(RendererTest, MarksThatGoAwayLeaveTheirTrail) {

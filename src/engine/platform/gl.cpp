@@ -44,7 +44,10 @@ GlProgram buildProgram(const char* vertex, const char* fragment, std::initialize
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   GLuint location = 0;
-  for (const char* a : attributes) glBindAttribLocation(p, location++, a);
+  for (const char* a : attributes) {
+    if (a && *a) glBindAttribLocation(p, location, a);
+    ++location;
+  }
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);

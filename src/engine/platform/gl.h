@@ -94,7 +94,8 @@ using GlRenderbuffer = GlName<gl_kind::Renderbuffer>;
 using GlProgram = GlName<gl_kind::Program>;
 
 // Compiles and links a program from vertex and fragment source; 0 with the compiler's message in
-// `error` on failure. Attribute locations are bound from `attributes` (index = location).
+// `error` on failure. Attribute locations are bound from `attributes` (index = location; an empty
+// name leaves that location unbound).
 GlProgram buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
                        std::string& error);
 

@@ -19,8 +19,9 @@ namespace furrow::platform {
 
 namespace {
 
-// Attribute locations shared by the mesh and mark layouts.
-enum : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3 };
+// Attribute locations shared by the mesh and mark layouts; an instance's model matrix takes four
+// locations from kModel, its normal matrix three from kNormalMatrix.
+enum : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kNormalMatrix = 8 };
 
 constexpr float kWorldTextureScale = 0.25f;  // one tile every 4 m
 constexpr float kShadowLift = 0.015f;        // above the lowest point of the caster
@@ -30,6 +31,8 @@ constexpr int kMaxSuperSize = 8;
 constexpr float kShadowBias = 0.0015f;
 constexpr float kSmallestCaster = 1.25f;  // metres across its bounds: smaller moving meshes cast no shadow
 constexpr float kShadowDepth = 260;       // the light's depth range: casters up to this far towards the sun
+// Lit program variants: mesh or marks, shadow map or not, texture mode (none, world, own), lit.
+constexpr size_t kLitVariants = 2 * 2 * 3 * 2;
 
 GlTexture uploadTexture(const Image8& img, bool repeat) {
   GlTexture t = GlTexture::make();
@@ -81,12 +84,18 @@ std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
 }  // namespace
 
 struct GlRenderer::Uniforms {
-  GLint model, viewProj, normalMatrix, tint, unlit, texMode, texScale, tex, towardSun, sun, skyAmbient, groundAmbient,
-      eye, fogColor, fog, shadowViewProj, shadowMode, shadowMap, shadowTexel, shadowBias;
-  GLint casterModel, casterViewProj;
+  GLint casterViewProj;
   GLint particleViewProj, particleRight, particleUp, particleEye, particleFogColor, particleFog;
   GLint skyInverse, skyEye, skyHorizon, skyZenith, skyTowardSun, skySun;
   GLint uiScreen, uiTex;
+};
+
+// A variant of the mesh or the mark program and its uniforms (-1 where a variant has none).
+struct GlRenderer::LitProgram {
+  GlProgram program;
+  GLint viewProj, tint, texScale, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog, shadowViewProj,
+      shadowMap, shadowTexel, shadowBias;
+  unsigned picture = 0;  // the draw() that last set its picture's uniforms
 };
 
 struct GlRenderer::View {
@@ -125,10 +134,10 @@ int shadowMapSize(GraphicsQuality q) {
 
 bool GlRenderer::init(std::string& error) {
   namespace sh = shaders;
-  meshProgram_ = buildProgram(sh::kMeshVert, sh::kMeshFrag, {"aPosition", "aNormal", "aColor", "aUv"}, error);
-  if (meshProgram_) skyProgram_ = buildProgram(sh::kSkyVert, sh::kSkyFrag, {}, error);
+  skyProgram_ = buildProgram(sh::kSkyVert, sh::kSkyFrag, {}, error);
   if (skyProgram_) uiProgram_ = buildProgram(sh::kUiVert, sh::kUiFrag, {"aPosition", "aUv", "aColor"}, error);
-  if (uiProgram_) shadowProgram_ = buildProgram(sh::kShadowVert, sh::kShadowFrag, {"aPosition"}, error);
+  if (uiProgram_)
+    shadowProgram_ = buildProgram(sh::kShadowVert, sh::kShadowFrag, {"aPosition", "", "", "", "aModel"}, error);
   if (shadowProgram_)
     particleProgram_ = buildProgram(sh::kParticleVert, sh::kParticleFrag, {"aCentre", "aSize", "aColor"}, error);
   if (!particleProgram_) {
@@ -136,27 +145,6 @@ bool GlRenderer::init(std::string& error) {
     return false;
   }
   auto at = [](const GlProgram& p, const char* name) { return glGetUniformLocation(p.get(), name); };
-  loc_->model = at(meshProgram_, "uModel");
-  loc_->viewProj = at(meshProgram_, "uViewProj");
-  loc_->normalMatrix = at(meshProgram_, "uNormalMatrix");
-  loc_->tint = at(meshProgram_, "uTint");
-  loc_->unlit = at(meshProgram_, "uUnlit");
-  loc_->texMode = at(meshProgram_, "uTexMode");
-  loc_->texScale = at(meshProgram_, "uTexScale");
-  loc_->tex = at(meshProgram_, "uTex");
-  loc_->towardSun = at(meshProgram_, "uTowardSun");
-  loc_->sun = at(meshProgram_, "uSun");
-  loc_->skyAmbient = at(meshProgram_, "uSkyAmbient");
-  loc_->groundAmbient = at(meshProgram_, "uGroundAmbient");
-  loc_->eye = at(meshProgram_, "uEye");
-  loc_->fogColor = at(meshProgram_, "uFogColor");
-  loc_->fog = at(meshProgram_, "uFog");
-  loc_->shadowViewProj = at(meshProgram_, "uShadowViewProj");
-  loc_->shadowMode = at(meshProgram_, "uShadowMode");
-  loc_->shadowMap = at(meshProgram_, "uShadowMap");
-  loc_->shadowTexel = at(meshProgram_, "uShadowTexel");
-  loc_->shadowBias = at(meshProgram_, "uShadowBias");
-  loc_->casterModel = at(shadowProgram_, "uModel");
   loc_->casterViewProj = at(shadowProgram_, "uViewProj");
   loc_->particleViewProj = at(particleProgram_, "uViewProj");
   loc_->particleRight = at(particleProgram_, "uRight");
@@ -203,9 +191,24 @@ bool GlRenderer::init(std::string& error) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, color)));
   glBindVertexArray(0);
-  // Layouts without colour or texture coordinates read these.
+  // Layouts without colour or texture coordinates read these, and those without instances (static
+  // batches, marks, blob shadows: already in world space) the identity.
   glVertexAttrib4f(kColor, 1, 1, 1, 1);
   glVertexAttrib2f(kUv, 0, 0);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttrib4f(kModel + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                     c == 3 ? 1.0f : 0.0f);
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttrib3f(kNormalMatrix + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
+  for (auto& b : instanceBuffers_) b = std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER);
+  // The fullest variants now, so that a shader the driver rejects is reported at start.
+  litPrograms_.resize(kLitVariants);
+  if (!useLit(false, true, 1, true) || !useLit(true, false, 2, false)) {
+    error = "RENDER: cannot build the shaders";
+    return false;
+  }
+  glUseProgram(0);
+  currentLit_ = nullptr;
 
   std::string fontError;
   if (font_.load(FURROW_FONT_PATH, fontError))
@@ -306,11 +309,77 @@ bool GlRenderer::staticChanged() const {
   return false;
 }
 
+namespace {
+// Static scenery is merged into batches of at most about this many vertices, each of one stretch
+// of the world, so that the parts out of view (or out of the sun's shadow map) are not drawn.
+constexpr size_t kChunkVertices = 16384;
+
+struct Piece {
+  const MeshRenderer* renderer;
+  const Mesh* mesh;
+  Vec3 lo, hi;  // world bounds
+};
+
+Piece pieceOf(const MeshRenderer& r, const Mesh& mesh) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  const Mat4& m = r.transform().localToWorld();
+  for (Vec3 p : corners(mesh.boundsMin, mesh.boundsMax)) {
+    Vec3 w = Vec3(m * Vec4(p, 1));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return Piece{&r, &mesh, lo, hi};
+}
+
+// Cuts pieces[first, last) in two across its longer side on the ground, at the middle piece, until
+// each part has at most kChunkVertices vertices or one piece; `part` gets each part.
+template <class Part>
+void chunk(std::vector<Piece>& pieces, size_t first, size_t last, const Part& part) {
+  size_t vertices = 0;
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (size_t i = first; i < last; ++i) {
+    vertices += pieces[i].mesh->vertices.size();
+    lo = glm::min(lo, (pieces[i].lo + pieces[i].hi) * 0.5f);
+    hi = glm::max(hi, (pieces[i].lo + pieces[i].hi) * 0.5f);
+  }
+  if (vertices <= kChunkVertices || last - first < 2) {
+    part(first, last);
+    return;
+  }
+  int axis = hi.x - lo.x >= hi.z - lo.z ? 0 : 2;
+  size_t middle = first + (last - first) / 2;
+  auto at = [&](size_t i) { return pieces.begin() + static_cast<std::ptrdiff_t>(i); };
+  std::nth_element(at(first), at(middle), at(last), [axis](const Piece& a, const Piece& b) {
+    return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
+  });
+  chunk(pieces, first, middle, part);
+  chunk(pieces, middle, last, part);
+}
+
+// The world bounds of pieces[first, last) as a sphere.
+std::pair<Vec3, float> sphereOf(const std::vector<Piece>& pieces, size_t first, size_t last) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (size_t i = first; i < last; ++i) {
+    lo = glm::min(lo, pieces[i].lo);
+    hi = glm::max(hi, pieces[i].hi);
+  }
+  return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f};
+}
+
+void appendTriangles(const Mesh& mesh, uint32_t base, std::vector<uint32_t>& indices) {
+  for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+    uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+    if (a >= mesh.vertices.size() || b >= mesh.vertices.size() || c >= mesh.vertices.size()) continue;
+    indices.insert(indices.end(), {base + a, base + b, base + c});
+  }
+}
+}  // namespace
+
 void GlRenderer::rebuildStatic() {
   staticBatches_.clear();
   staticEntries_.clear();
   const Assets& assets = engine_.assets();
-  std::map<std::string, std::pair<std::vector<Vertex>, std::vector<uint32_t>>> merged;
+  std::map<std::string, std::vector<Piece>> byMaterial;
   std::vector<std::string> order;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = assets.mesh(r->mesh);
@@ -320,41 +389,51 @@ void GlRenderer::rebuildStatic() {
       warnOnce("RENDER: " + r->gameObject().path() + ": no mesh named '" + r->mesh + "'; not drawn");
       continue;
     }
-    auto [it, added] = merged.try_emplace(r->material);
+    auto [it, added] = byMaterial.try_emplace(r->material);
     if (added) order.push_back(r->material);
-    auto& [vertices, indices] = it->second;
-    const Mat4& m = r->transform().localToWorld();
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
-    auto base = static_cast<uint32_t>(vertices.size());
-    for (const Vertex& v : mesh->vertices)
-      vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
-      indices.insert(indices.end(), {base + a, base + b, base + c});
-    }
+    it->second.push_back(pieceOf(*r, *mesh));
   }
   glBindVertexArray(0);
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
   for (const std::string& name : order) {
-    auto& [vertices, indices] = merged[name];
-    if (indices.empty()) continue;
-    StaticBatch b;
-    b.material = name;
-    b.vao = GlVertexArray::make();
-    b.vbo = GlBuffer::make();
-    b.ibo = GlBuffer::make();
-    glBindVertexArray(b.vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    meshLayout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
-    b.indices = static_cast<GLsizei>(indices.size());
-    staticBatches_.push_back(std::move(b));
+    std::vector<Piece>& pieces = byMaterial[name];
+    chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
+      vertices.clear();
+      indices.clear();
+      for (size_t i = first; i < last; ++i) {
+        const Mesh& mesh = *pieces[i].mesh;
+        const Mat4& m = pieces[i].renderer->transform().localToWorld();
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+        auto base = static_cast<uint32_t>(vertices.size());
+        for (const Vertex& v : mesh.vertices)
+          vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
+        appendTriangles(mesh, base, indices);
+      }
+      if (indices.empty()) return;
+      StaticBatch b;
+      b.material = name;
+      std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
+      b.vao = GlVertexArray::make();
+      b.vbo = GlBuffer::make();
+      b.ibo = GlBuffer::make();
+      glBindVertexArray(b.vao.get());
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+      meshLayout();
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                   GL_STATIC_DRAW);
+      glBindVertexArray(0);
+      b.indices = static_cast<GLsizei>(indices.size());
+      staticBatches_.push_back(std::move(b));
+    });
   }
+  // Small stretches (buildings, trees, fences) before the wide ones (the land), so that the land's
+  // pixels behind them fail the depth test before they are shaded.
+  std::stable_sort(staticBatches_.begin(), staticBatches_.end(),
+                   [](const StaticBatch& a, const StaticBatch& b) { return a.radius < b.radius; });
 }
 
 const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
@@ -458,16 +537,94 @@ void GlRenderer::render(Scene& scene) {
   stats_.markQuads = trails_.quadCount();
 }
 
-void GlRenderer::useMaterial(const Material& m, bool marks) {
-  glUniform4f(loc_->tint, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(loc_->unlit, m.unlit ? 1 : 0);
+GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks) {
   GLuint tex = textureFor(m.texture);
   // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
   // stay the same on the whole): on a software driver texture reads are most of a pixel's cost.
-  int mode = marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
-  glUniform1i(loc_->texMode, tex ? mode : 0);
+  int mode = !tex ? 0 : marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
+  // Marks take the light and shadow of what they lie on (they multiply it).
+  LitProgram* p = marks ? useLit(true, false, mode, false) : useLit(false, frame_.mapped && !m.unlit, mode, !m.unlit);
+  if (!p) return nullptr;
+  glUniform4f(p->tint, m.color.r, m.color.g, m.color.b, m.color.a);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.get());
+  return p;
+}
+
+GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture, bool lit) {
+  texture = std::clamp(texture, 0, 2);
+  if (marks && texture == 1) texture = 0;  // marks have their own texture coordinates
+  size_t key =
+      ((static_cast<size_t>(marks) * 2 + static_cast<size_t>(shadows)) * 3 + static_cast<size_t>(texture)) * 2 +
+      static_cast<size_t>(lit);
+  std::unique_ptr<LitProgram>& slot = litPrograms_[key];
+  if (!slot) {
+    namespace sh = shaders;
+    std::string defines = "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define TEXTURE " +
+                          std::to_string(texture) + "\n#define LIT " + std::to_string(lit ? 1 : 0) + "\n";
+    auto withDefines = [&](const char* source) {
+      std::string text(source);
+      return text.insert(text.find('\n') + 1, defines);  // after the #version line
+    };
+    std::string vs = withDefines(marks ? sh::kMarkVert : sh::kMeshVert),
+                fs = withDefines(marks ? sh::kMarkFrag : sh::kMeshFrag);
+    std::string error;
+    slot = std::make_unique<LitProgram>();
+    LitProgram& p = *slot;
+    p.program =
+        marks ? buildProgram(vs.c_str(), fs.c_str(), {"aPosition", "", "", "aUv"}, error)
+              : buildProgram(vs.c_str(), fs.c_str(),
+                             {"aPosition", "aNormal", "aColor", "aUv", "aModel", "", "", "", "aNormalMatrix"}, error);
+    if (!p.program) {
+      warnOnce("RENDER: cannot build the " + std::string(marks ? "mark" : "mesh") + " shader with " + defines + error +
+               "; what needs it is not drawn");
+      return nullptr;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(p.program.get(), name); };
+    p.viewProj = at("uViewProj");
+    p.tint = at("uTint");
+    p.texScale = at("uTexScale");
+    p.tex = at("uTex");
+    p.towardSun = at("uTowardSun");
+    p.sun = at("uSun");
+    p.skyAmbient = at("uSkyAmbient");
+    p.groundAmbient = at("uGroundAmbient");
+    p.eye = at("uEye");
+    p.fogColor = at("uFogColor");
+    p.fog = at("uFog");
+    p.shadowViewProj = at("uShadowViewProj");
+    p.shadowMap = at("uShadowMap");
+    p.shadowTexel = at("uShadowTexel");
+    p.shadowBias = at("uShadowBias");
+    glUseProgram(p.program.get());
+    glUniform1i(p.tex, 0);
+    glUniform1i(p.shadowMap, 1);
+    currentLit_ = &p;
+  }
+  LitProgram& p = *slot;
+  if (!p.program) return nullptr;
+  if (currentLit_ != &p) {
+    glUseProgram(p.program.get());
+    currentLit_ = &p;
+  }
+  if (p.picture != picture_) {
+    p.picture = picture_;
+    const FrameUniforms& f = frame_;
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
+    float texel = 1.0f / static_cast<float>(std::max(shadowSize_, 1));
+    glUniform2f(p.shadowTexel, texel, texel);
+    glUniform1f(p.shadowBias, kShadowBias);
+    glUniform3fv(p.towardSun, 1, &lighting_.towardSun.x);
+    glUniform3f(p.sun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
+    glUniform3f(p.skyAmbient, lighting_.skyAmbient.r, lighting_.skyAmbient.g, lighting_.skyAmbient.b);
+    glUniform3f(p.groundAmbient, lighting_.groundAmbient.r, lighting_.groundAmbient.g, lighting_.groundAmbient.b);
+    glUniform3fv(p.eye, 1, &f.eye.x);
+    glUniform3f(p.fogColor, f.horizon.r, f.horizon.g, f.horizon.b);
+    glUniform2f(p.fog, f.fog.x, f.fog.y);
+    glUniform1f(p.texScale, kWorldTextureScale);
+  }
+  return &p;
 }
 
 void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
@@ -480,7 +637,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
 
   if (!camera) {
     glClearColor(0.08f, 0.08f, 0.09f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   } else {
     View v;
     const Transform& t = camera->transform();
@@ -511,42 +668,26 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
 
     Color c = camera->clearColor;
     glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     bool mapped = drawShadowMap(v);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
 
-    glUseProgram(meshProgram_.get());
-    glUniformMatrix4fv(loc_->viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-    glUniform1i(loc_->shadowMode, mapped ? 1 : 0);
-    glUniformMatrix4fv(loc_->shadowViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
-    glUniform1i(loc_->shadowMap, 1);
-    glUniform2f(loc_->shadowTexel, 1.0f / static_cast<float>(std::max(shadowSize_, 1)),
-                1.0f / static_cast<float>(std::max(shadowSize_, 1)));
-    glUniform1f(loc_->shadowBias, kShadowBias);
+    // Each lit program gets these when it is first used in this picture.
+    ++picture_;
+    frame_ = FrameUniforms{v.viewProj, v.eye, v.horizon, Vec2(v.fogStart, v.fogEnd), mapped};
+    currentLit_ = nullptr;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_.get() : 0);
     glActiveTexture(GL_TEXTURE0);
-    glUniform3fv(loc_->towardSun, 1, &lighting_.towardSun.x);
-    glUniform3f(loc_->sun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
-    glUniform3f(loc_->skyAmbient, lighting_.skyAmbient.r, lighting_.skyAmbient.g, lighting_.skyAmbient.b);
-    glUniform3f(loc_->groundAmbient, lighting_.groundAmbient.r, lighting_.groundAmbient.g, lighting_.groundAmbient.b);
-    glUniform3fv(loc_->eye, 1, &v.eye.x);
-    glUniform3f(loc_->fogColor, v.horizon.r, v.horizon.g, v.horizon.b);
-    glUniform2f(loc_->fog, v.fogStart, v.fogEnd);
-    glUniform1f(loc_->texScale, kWorldTextureScale);
-    glUniform1i(loc_->tex, 0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     drawMeshes(v, false);
     // The sky after the opaque world, so that the depth test skips every pixel the world covers.
-    if (camera->sky) {
-      drawSky(v);
-      glUseProgram(meshProgram_.get());
-    }
+    if (camera->sky) drawSky(v);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -575,6 +716,7 @@ void GlRenderer::drawSky(const View& v) {
   glUniform3f(loc_->skyZenith, lighting_.zenith.r, lighting_.zenith.g, lighting_.zenith.b);
   glUniform3fv(loc_->skyTowardSun, 1, &lighting_.towardSun.x);
   glUniform3f(loc_->skySun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);
+  currentLit_ = nullptr;
   glBindVertexArray(skyVao_.get());
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
@@ -624,21 +766,21 @@ bool partOf(const GameObject& o, const GameObject* body) {
 }  // namespace
 
 void GlRenderer::drawMeshes(const View& v, bool transparent) {
-  const Mat4 identity(1);
-  const glm::mat3 identity3(1);
-  if (!transparent) {
-    glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+  auto drawStatic = [&](bool transparentBatches) {
     for (const StaticBatch& b : staticBatches_) {
       const Material& m = materialFor(b.material);
-      if (m.transparent) continue;
-      useMaterial(m, false);
+      if (m.transparent != transparentBatches) continue;
+      if (!v.sees(b.centre, b.radius)) {
+        ++stats_.staticCulled;
+        continue;
+      }
+      if (!useMaterial(m, false)) continue;
       glBindVertexArray(b.vao.get());
       glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       ++stats_.staticBatches;
     }
-  }
+  };
   std::vector<DrawItem> items;
   for (MeshRenderer* r : moving_) {
     const Material& m = materialFor(r->material);
@@ -659,55 +801,102 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
     items.push_back(DrawItem{r, g, &m, glm::length(centre - v.eye), seeThrough});
   }
   if (transparent) {
+    // Far to near; transparent static scenery first, as one item each.
     std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.distance > b.distance; });
-    // Transparent static scenery is drawn with the moving transparent meshes, as one item each.
-    for (const StaticBatch& b : staticBatches_) {
-      const Material& m = materialFor(b.material);
-      if (!m.transparent) continue;
-      glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
-      glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
-      useMaterial(m, false);
-      glBindVertexArray(b.vao.get());
-      glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
-      ++stats_.drawCalls;
-      ++stats_.staticBatches;
-    }
+    drawStatic(true);
+  } else {
+    // Near to far, so that what is in front hides what is behind before it is shaded, and every
+    // mesh of one material together, nearest first, so that they are one draw.
+    std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    std::map<std::pair<const MeshGpu*, const Material*>, size_t> group;
+    std::vector<size_t> rank(items.size());
+    for (size_t i = 0; i < items.size(); ++i)
+      rank[i] = group.try_emplace({items[i].mesh, items[i].material}, group.size()).first->second;
+    std::vector<size_t> order(items.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return rank[a] < rank[b]; });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (size_t i : order) sorted.push_back(items[i]);
+    items.swap(sorted);
   }
+  // Every run of items with one mesh and material is one instanced draw.
+  instanceScratch_.clear();
   for (const DrawItem& item : items) {
     const Mat4& world = item.renderer->transform().localToWorld();
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(world)));
-    glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &world[0][0]);
-    glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    instanceScratch_.push_back(Instance{world, glm::transpose(glm::inverse(glm::mat3(world)))});
+  }
+  GrowingBuffer& buffer = *instanceBuffers_[transparent ? 1 : 0];
+  if (!instanceScratch_.empty()) {
+    glBindVertexArray(0);
+    buffer.reserve(instanceScratch_.size() * sizeof(Instance));
+    buffer.write(0, instanceScratch_.data(), instanceScratch_.size() * sizeof(Instance));
+  }
+  for (size_t first = 0; first < items.size();) {
+    const DrawItem& item = items[first];
+    size_t end = first + 1;
+    while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
+           items[end].seeThrough == item.seeThrough)
+      ++end;
+    LitProgram* p = nullptr;
     if (item.seeThrough) {
       Material faded = *item.material;
       faded.color.a *= kSeeThroughAlpha;
-      useMaterial(faded, false);
+      p = useMaterial(faded, false);
     } else {
-      useMaterial(*item.material, false);
+      p = useMaterial(*item.material, false);
     }
-    glBindVertexArray(item.mesh->vao.get());
-    glDrawElements(GL_TRIANGLES, item.mesh->indices, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    ++stats_.meshesDrawn;
+    if (p) drawInstances(*item.mesh, buffer, first, end - first);
+    first = end;
   }
+  // The static scenery after the moving meshes near the camera (the vehicle), which hide part of it.
+  if (!transparent) drawStatic(false);
+}
+
+void GlRenderer::drawInstances(const MeshGpu& mesh, const GrowingBuffer& instances, size_t first, size_t count) {
+  glBindVertexArray(mesh.vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, instances.id());
+  auto stride = static_cast<GLsizei>(sizeof(Instance));
+  size_t base = first * sizeof(Instance);
+  for (GLuint c = 0; c < 4; ++c) {
+    glEnableVertexAttribArray(kModel + c);
+    glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, model) + c * sizeof(Vec4)));
+    glVertexAttribDivisor(kModel + c, 1);
+  }
+  for (GLuint c = 0; c < 3; ++c) {
+    glEnableVertexAttribArray(kNormalMatrix + c);
+    glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(base + offsetof(Instance, normal) + c * sizeof(Vec3)));
+    glVertexAttribDivisor(kNormalMatrix + c, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.indices, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+  stats_.meshesDrawn += static_cast<int>(count);
 }
 
 void GlRenderer::drawMarks() {
-  const Mat4 identity(1);
-  const glm::mat3 identity3(1);
-  glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
-  glUniformMatrix3fv(loc_->normalMatrix, 1, GL_FALSE, &identity3[0][0]);
   glPolygonOffset(-1, -2);
+  // The picture times the mark's colour; its alpha stays. Each pixel takes one mark, the first drawn
+  // there: wheels run in each other's tracks and a worked field is driven over again and again, and
+  // on a software driver every layer of marks costs as much as the ground under it. (Without a
+  // stencil buffer the test passes and the layers darken each other.)
+  glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+  glEnable(GL_STENCIL_TEST);
+  glStencilFunc(GL_NOTEQUAL, 1, 0xff);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   auto& trails = trails_.trails();
   for (size_t i = 0; i < trails.size(); ++i) {
     if (trails[i].quads() == 0) continue;
     const std::string& name = MarkQuad::materialName(trails[i].material);
-    useMaterial(materialFor(name), true);
+    if (!useMaterial(materialFor(name), true)) continue;
     glBindVertexArray(trailGpu_[i].vao.get());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trails[i].quads() * 6), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
     ++stats_.markBatches;
   }
+  glDisable(GL_STENCIL_TEST);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlRenderer::drawShadows(const View& v) {
@@ -764,11 +953,9 @@ void GlRenderer::drawShadows(const View& v) {
   glBindVertexArray(0);
   shadowBuffer_.reserve(quads.size() * sizeof(MarkVertex));
   shadowBuffer_.write(0, quads.data(), quads.size() * sizeof(MarkVertex));
-  const Mat4 identity(1);
-  glUniformMatrix4fv(loc_->model, 1, GL_FALSE, &identity[0][0]);
-  glUniform4f(loc_->tint, kShadowTint.r, kShadowTint.g, kShadowTint.b, kShadowTint.a);
-  glUniform1i(loc_->unlit, 1);
-  glUniform1i(loc_->texMode, 2);
+  LitProgram* p = useLit(false, false, 2, false);
+  if (!p) return;
+  glUniform4f(p->tint, kShadowTint.r, kShadowTint.g, kShadowTint.b, kShadowTint.a);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, blob_.get());
   glPolygonOffset(-1, -1);
@@ -896,7 +1083,7 @@ void GlRenderer::drawParticles(const View& v) {
   }
   if (bound) {
     glBindVertexArray(0);
-    glUseProgram(meshProgram_.get());
+    currentLit_ = nullptr;
   }
 }
 
@@ -939,38 +1126,43 @@ bool GlRenderer::ensureShadowMap(int size) {
 
 void GlRenderer::rebuildShadowCasters() {
   const Assets& assets = engine_.assets();
-  std::vector<Vec3> positions;
-  std::vector<uint32_t> indices;
+  casters_.clear();
+  std::vector<Piece> pieces;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = r->castShadow ? assets.mesh(r->mesh) : nullptr;
-    if (!mesh || materialFor(r->material).transparent) continue;
-    const Mat4& m = r->transform().localToWorld();
-    auto base = static_cast<uint32_t>(positions.size());
-    for (const Vertex& v : mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
-    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-      uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-      if (a >= mesh->vertices.size() || b >= mesh->vertices.size() || c >= mesh->vertices.size()) continue;
-      indices.insert(indices.end(), {base + a, base + b, base + c});
+    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, *mesh));
+  }
+  glBindVertexArray(0);
+  std::vector<Vec3> positions;
+  std::vector<uint32_t> indices;
+  chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
+    positions.clear();
+    indices.clear();
+    for (size_t i = first; i < last; ++i) {
+      const Mat4& m = pieces[i].renderer->transform().localToWorld();
+      auto base = static_cast<uint32_t>(positions.size());
+      for (const Vertex& v : pieces[i].mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
+      appendTriangles(*pieces[i].mesh, base, indices);
     }
-  }
-  casterIndices_ = static_cast<GLsizei>(indices.size());
-  if (indices.empty()) return;
-  glBindVertexArray(0);
-  if (!casterVao_) {
-    casterVao_ = GlVertexArray::make();
-    casterVbo_ = GlBuffer::make();
-    casterIbo_ = GlBuffer::make();
-  }
-  glBindVertexArray(casterVao_.get());
-  glBindBuffer(GL_ARRAY_BUFFER, casterVbo_.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, casterIbo_.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+    if (indices.empty()) return;
+    CasterBatch b;
+    std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
+    b.vao = GlVertexArray::make();
+    b.vbo = GlBuffer::make();
+    b.ibo = GlBuffer::make();
+    glBindVertexArray(b.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPosition);
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    b.indices = static_cast<GLsizei>(indices.size());
+    casters_.push_back(std::move(b));
+  });
 }
 
 bool GlRenderer::drawShadowMap(const View& v) {
@@ -1023,13 +1215,17 @@ bool GlRenderer::drawShadowMap(const View& v) {
   glPolygonOffset(2, 4);  // the slope-scaled part of the bias; the shader adds a little more
   glUseProgram(shadowProgram_.get());
   glUniformMatrix4fv(loc_->casterViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
-  const Mat4 identity(1);
-  if (casterIndices_ > 0) {
-    glUniformMatrix4fv(loc_->casterModel, 1, GL_FALSE, &identity[0][0]);
-    glBindVertexArray(casterVao_.get());
-    glDrawElements(GL_TRIANGLES, casterIndices_, GL_UNSIGNED_INT, nullptr);
+  // The static casters whose stretch of the world falls across the map (at any depth towards the sun).
+  for (const CasterBatch& b : casters_) {
+    Vec4 at = shadowViewProj_ * Vec4(b.centre, 1);
+    float reachNdc = b.radius / radius + 1;
+    if (std::fabs(at.x) > reachNdc || std::fabs(at.y) > reachNdc) continue;
+    glBindVertexArray(b.vao.get());
+    glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
   }
+  // The moving casters, every one of a mesh in one instanced draw.
+  std::vector<std::pair<const MeshGpu*, const Mat4*>> casters;
   for (MeshRenderer* r : moving_) {
     const Material& m = materialFor(r->material);
     if (m.transparent || m.unlit) continue;
@@ -1042,11 +1238,24 @@ bool GlRenderer::drawShadowMap(const View& v) {
     float across = glm::length(hi - lo) * scale;
     // Small things (a crop's stalks, a marker) would cost a draw call each for a speck of shadow.
     if (across < kSmallestCaster || glm::distance(middle, centre) > radius + across * 0.5f) continue;
-    glUniformMatrix4fv(loc_->casterModel, 1, GL_FALSE, &world[0][0]);
-    glBindVertexArray(g->vao.get());
-    glDrawElements(GL_TRIANGLES, g->indices, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    ++stats_.shadowCasters;
+    casters.emplace_back(g, &world);
+  }
+  std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  instanceScratch_.clear();
+  for (auto& [g, world] : casters) instanceScratch_.push_back(Instance{*world, glm::mat3(1)});
+  GrowingBuffer& buffer = *instanceBuffers_[2];
+  if (!casters.empty()) {
+    glBindVertexArray(0);
+    buffer.reserve(instanceScratch_.size() * sizeof(Instance));
+    buffer.write(0, instanceScratch_.data(), instanceScratch_.size() * sizeof(Instance));
+  }
+  for (size_t first = 0; first < casters.size();) {
+    size_t end = first + 1;
+    while (end < casters.size() && casters[end].first == casters[first].first) ++end;
+    drawInstances(*casters[first].first, buffer, first, end - first);
+    stats_.meshesDrawn -= static_cast<int>(end - first);  // counted as casters, not as meshes drawn
+    stats_.shadowCasters += static_cast<int>(end - first);
+    first = end;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthFunc(GL_LEQUAL);
@@ -1075,10 +1284,10 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
   glBindRenderbuffer(GL_RENDERBUFFER, color.get());
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
   glBindRenderbuffer(GL_RENDERBUFFER, depth.get());
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo.get());
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.get());
   bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   std::vector<unsigned char> pixels;
   if (ok) {

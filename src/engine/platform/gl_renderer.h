@@ -1,8 +1,9 @@
 // The OpenGL ES 3.0 renderer. Each frame, in this order: the sun's shadow map (medium and high
-// quality), the opaque meshes (static scenery merged into one batch per material, then the moving
-// objects), the sky where nothing was drawn, the blob shadows (low quality), the wheel marks (one
-// batch per material), the transparent meshes from far to near, then the UI canvases and any
-// overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
+// quality), the opaque meshes (the moving ones near to far, one instanced draw per mesh and
+// material, then static scenery merged into batches per material and stretch of the world, each
+// culled to the view), the sky where nothing was drawn, the blob shadows (low quality), the wheel
+// marks (one batch per material), the transparent meshes from far to near, then the UI canvases and
+// any overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
 // (gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
@@ -10,6 +11,7 @@
 // does not matter.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,8 +37,9 @@ namespace furrow::platform {
 
 struct RenderStats {
   int drawCalls = 0;
-  int staticBatches = 0;
-  int meshesDrawn = 0;  // moving objects, opaque and transparent
+  int staticBatches = 0;  // drawn
+  int staticCulled = 0;   // static batches out of view
+  int meshesDrawn = 0;    // moving objects, opaque and transparent
   int meshesCulled = 0;
   int markBatches = 0;
   size_t marks = 0;
@@ -104,6 +107,8 @@ class GlRenderer final : public RenderSystem {
   };
   struct StaticBatch {
     std::string material;
+    Vec3 centre{0};  // of the sphere around it
+    float radius = 0;
     GlVertexArray vao;
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
@@ -114,6 +119,20 @@ class GlRenderer final : public RenderSystem {
   };
   struct View;
   struct Uniforms;
+  struct LitProgram;
+  // One instance of a moving mesh: its model matrix and the matrix for its normals.
+  struct Instance {
+    Mat4 model;
+    glm::mat3 normal;
+  };
+  // What every lit program of a frame's picture reads, set on a program when it is first used in it.
+  struct FrameUniforms {
+    Mat4 viewProj{1};
+    Vec3 eye{0};
+    Color horizon;
+    Vec2 fog{0, 1};
+    bool mapped = false;
+  };
   struct DrawItem {
     const MeshRenderer* renderer;
     const MeshGpu* mesh;
@@ -148,7 +167,12 @@ class GlRenderer final : public RenderSystem {
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
   GLuint imageTexture(const UiPainter::Texture& image);
-  void useMaterial(const Material& m, bool marks);
+  LitProgram* useMaterial(const Material& m, bool marks);
+  // The mesh or mark program for what a draw uses, made when first asked for, in use and with this
+  // picture's uniforms set. Null (with a warning) if the driver cannot build it.
+  LitProgram* useLit(bool marks, bool shadows, int texture, bool lit);
+  // Draws `count` instances of a mesh from `instances`, starting at instance `first`.
+  void drawInstances(const MeshGpu& mesh, const GrowingBuffer& instances, size_t first, size_t count);
   void ensureQuadIndices(size_t quads);
   void warnOnce(const std::string& text);
 
@@ -182,17 +206,30 @@ class GlRenderer final : public RenderSystem {
   GrowingBuffer uiBuffer_{GL_ARRAY_BUFFER};
   GlVertexArray uiVao_;
   GlVertexArray skyVao_;
-  GlProgram meshProgram_, skyProgram_, uiProgram_, shadowProgram_;
+  GlProgram skyProgram_, uiProgram_, shadowProgram_;
+  std::vector<std::unique_ptr<LitProgram>> litPrograms_;  // by variant, made when first used
+  LitProgram* currentLit_ = nullptr;                      // the one in use, if any
+  unsigned picture_ = 0;                                  // counts draw() calls
+  FrameUniforms frame_;
+  std::vector<Instance> instanceScratch_;
+  // Instances of the moving meshes of one picture: opaque, transparent, shadow casters (each written
+  // once a picture, so a pass never waits for the driver to finish with another's).
+  std::array<std::unique_ptr<GrowingBuffer>, 3> instanceBuffers_;
   GlTexture white_, blob_;
   // The sun's shadow map: a depth texture read with comparison, its framebuffer, and the static
-  // casters merged into one batch (positions only matter).
+  // casters merged into batches of one stretch of the world each (positions only matter).
   GlTexture shadowMap_;
   GlFramebuffer shadowFramebuffer_;
   int shadowSize_ = 0;
   Mat4 shadowViewProj_{1};
-  GlVertexArray casterVao_;
-  GlBuffer casterVbo_, casterIbo_;
-  GLsizei casterIndices_ = 0;
+  struct CasterBatch {
+    Vec3 centre{0};
+    float radius = 0;
+    GlVertexArray vao;
+    GlBuffer vbo, ibo;
+    GLsizei indices = 0;
+  };
+  std::vector<CasterBatch> casters_;
   // Particles: a pool per kind, where each emitter was last frame and the share of a particle it
   // still owes, and the instances sent for a draw.
   struct EmitterState {

@@ -8,7 +8,7 @@
 namespace furrow::platform {
 
 namespace {
-void requestContext(int multisample) {
+void requestContext(int multisample, bool stencil) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -17,6 +17,7 @@ void requestContext(int multisample) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil ? 8 : 0);  // wheel marks: one to a pixel
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample > 1 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample > 1 ? multisample : 0);
@@ -43,9 +44,13 @@ bool Window::open(const WindowConfig& config, std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Smoothed edges are a wish: a driver without them still gets a window.
-  for (int samples : {config.multisample, 0}) {
-    requestContext(samples);
+  // Smoothed edges and a stencil buffer are wishes: a driver without them still gets a window.
+  struct Wish {
+    int samples;
+    bool stencil;
+  };
+  for (Wish wish : {Wish{config.multisample, true}, Wish{0, true}, Wish{0, false}}) {
+    requestContext(wish.samples, wish.stencil);
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
                                config.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
@@ -53,7 +58,7 @@ bool Window::open(const WindowConfig& config, std::string& error) {
     error = std::string("cannot make an OpenGL ES 3.0 context: ") + SDL_GetError();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    if (samples <= 1) break;
+    if (wish.samples <= 1 && !wish.stencil) break;
   }
   if (!context_) return false;
   error.clear();

@@ -1,18 +1,22 @@
 #version 300 es
 // Sun and sky-and-ground ambient light, the sun's shadow map, world-laid detail textures and
-// distance fog in the horizon's colour.
+// distance fog in the horizon's colour. Variants: SHADOWS (0, 1: the shadow map), TEXTURE (0 none,
+// 1 laid on in world space, 2 the vertices' own coordinates), LIT (0: the colour as it is).
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+#if LIT || TEXTURE == 1
+in vec3 vNormal;
+#endif
+#if TEXTURE == 2
 in vec2 vUv;
-in vec3 vShadow;
+#endif
 uniform vec4 uTint;
-uniform int uUnlit;
-uniform int uTexMode;  // 0 none, 1 laid on in world space, 2 the vertices' own coordinates
+#if TEXTURE
 uniform float uTexScale;
 uniform sampler2D uTex;
+#endif
 uniform vec3 uTowardSun;
 uniform vec3 uSun;
 uniform vec3 uSkyAmbient;
@@ -20,16 +24,15 @@ uniform vec3 uGroundAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
-uniform int uShadowMode;  // 0 none, 1 the shadow map
+#if SHADOWS
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // one texel of the map, in its coordinates
 uniform float uShadowBias;
-out vec4 fragColor;
 
 // How much sun reaches this point: 1 in the open, about 0 in full shadow. Four filtered taps
 // (each a 2x2 comparison) soften the edge; the map's own edge fades to open sun.
 float sunlight(vec3 n) {
-  if (uShadowMode == 0) return 1.0;
   vec3 p = vShadow;
   vec2 edge = abs(p.xy * 2.0 - 1.0);
   float out_ = smoothstep(0.85, 1.0, max(edge.x, edge.y));
@@ -41,27 +44,35 @@ float sunlight(vec3 n) {
             texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
   return mix(s * 0.25, 1.0, out_);
 }
+#endif
+out vec4 fragColor;
 
 void main() {
+#if LIT || TEXTURE == 1
   vec3 n = dot(vNormal, vNormal) > 1e-10 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+#endif
   vec4 base = vColor * uTint;
-  if (uTexMode == 1) {
-    vec3 a = abs(n);
-    vec2 uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
-    // World textures are detail around mid grey over the vertex colours; a second, much larger
-    // sample of the same texture breaks up the tiling.
-    vec3 detail = texture(uTex, uv * uTexScale).rgb * 2.0;
-    float broad = texture(uTex, uv * uTexScale * 0.093 + 0.31).g * 2.0;
-    base.rgb *= detail * (0.82 + 0.18 * broad);
-  } else if (uTexMode == 2) {
-    base *= texture(uTex, vUv);
-  }
+#if TEXTURE == 1
+  vec3 a = abs(n);
+  vec2 uv = (a.y >= a.x && a.y >= a.z) ? vWorld.xz : (a.x >= a.z ? vWorld.zy : vWorld.xy);
+  // World textures are detail around mid grey over the vertex colours; a second, much larger
+  // sample of the same texture breaks up the tiling.
+  vec3 detail = texture(uTex, uv * uTexScale).rgb * 2.0;
+  float broad = texture(uTex, uv * uTexScale * 0.093 + 0.31).g * 2.0;
+  base.rgb *= detail * (0.82 + 0.18 * broad);
+#elif TEXTURE == 2
+  base *= texture(uTex, vUv);
+#endif
   vec3 rgb = base.rgb;
-  if (uUnlit == 0) {
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    float sun = max(dot(n, uTowardSun), 0.0);
-    rgb *= ambient + uSun * sun * (sun > 0.0 ? sunlight(n) : 1.0);
-  }
+#if LIT
+  vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  float sun = max(dot(n, uTowardSun), 0.0);
+#if SHADOWS
+  rgb *= ambient + uSun * sun * (sun > 0.0 ? sunlight(n) : 1.0);
+#else
+  rgb *= ambient + uSun * sun;
+#endif
+#endif
   float fog = clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(rgb, uFogColor, fog), base.a);
 }
