@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Catalogue.h"
 #include "MeshChecks.h"
 #include "content/assets/Assets.h"
 #include "engine/assets.h"
@@ -28,57 +29,7 @@
 namespace furrow::content::assets {
 namespace {
 
-const char* const kMeshes[] = {"tractor",
-                               "tractor_wheel_front",
-                               "tractor_wheel_rear",
-                               "cultivator_simple",
-                               "cultivator_red",
-                               "sprayer",
-                               "spray",
-                               "seed_drill",
-                               "seed_drill_wheel",
-                               "trolley",
-                               "harvester",
-                               "harvester_reel",
-                               "harvester_wheel",
-                               "excavator",
-                               "excavator_arm",
-                               "excavator_track",
-                               "traffic_car",
-                               "car_wheel",
-                               "tree",
-                               "tree_stump",
-                               "crop",
-                               "field",
-                               "grass",
-                               "road",
-                               "fence",
-                               "well",
-                               "well_wheel",
-                               "water_tank",
-                               "oil_tank",
-                               "grass_bed",
-                               "wood_pile",
-                               "bags",
-                               "house",
-                               "windmill_blades",
-                               "windmill_tower",
-                               "arrow",
-                               "saw",
-                               "rope",
-                               "destination_marker",
-                               "box",
-                               "character",
-                               "character_torso",
-                               "character_head",
-                               "character_arm",
-                               "character_leg",
-                               "character_seated",
-                               "child",
-                               "camel",
-                               "camel_body",
-                               "camel_head",
-                               "camel_leg"};
+const std::vector<const char*> kMeshes = catalogueNames(AssetKind::Mesh);
 
 struct View {
   float yaw, pitch;  // degrees: the camera turns about y, then tilts down

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "Catalogue.h"
 #include "content/assets/Assets.h"
 #include "engine/assets.h"
 
@@ -19,39 +20,7 @@ TEST(UndrawnAssets, KeepEverySpritesAlphaAndMakeTheSameMeshesWhenAsked) {
   makeAll(undrawn);
 
   // Each sprite is painted into the alpha atlas when asked for; every pixel of each is compared.
-  const char* const sprites[] = {"button",
-                                 "button_round",
-                                 "panel",
-                                 "icon_pause",
-                                 "icon_horn",
-                                 "icon_camera",
-                                 "icon_sound_on",
-                                 "icon_sound_off",
-                                 "icon_steering_wheel",
-                                 "icon_arrows",
-                                 "steering_wheel",
-                                 "pedal_gas",
-                                 "pedal_brake",
-                                 "arrow_left",
-                                 "arrow_right",
-                                 "joystick_base",
-                                 "joystick_knob",
-                                 "star",
-                                 "star_empty",
-                                 "lock",
-                                 "needle",
-                                 "gauge",
-                                 "bar_frame",
-                                 "bar_fill",
-                                 "hand",
-                                 "dig",
-                                 "shower",
-                                 "saw_button",
-                                 "jump",
-                                 "punch",
-                                 "white",
-                                 "fade",
-                                 "logo"};
+  const std::vector<const char*> sprites = catalogueNames(AssetKind::Sprite);
   for (const char* name : sprites) {
     SCOPED_TRACE(name);
     const Sprite *a = drawn.sprite(name), *b = undrawn.sprite(name);

@@ -1,0 +1,143 @@
+// Every asset name the scenes may use, by kind: the one list that the catalogue test checks
+// against the store and docs/assets.md, and that the other asset tests walk.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets.h"
+
+namespace furrow::content::assets {
+
+struct Named {
+  AssetKind kind;
+  std::vector<const char*> names;
+};
+
+// Every name the scenes may use, by kind.
+inline const Named kCatalogue[] = {
+    {AssetKind::Mesh,
+     {"tractor",
+      "tractor_wheel_front",
+      "tractor_wheel_rear",
+      "cultivator_simple",
+      "cultivator_red",
+      "sprayer",
+      "spray",
+      "seed_drill",
+      "seed_drill_wheel",
+      "trolley",
+      "harvester",
+      "harvester_reel",
+      "harvester_wheel",
+      "excavator",
+      "excavator_arm",
+      "excavator_track",
+      "traffic_car",
+      "traffic_car_body",
+      "car_wheel",
+      "tractor_glass",
+      "harvester_glass",
+      "excavator_glass",
+      "camel",
+      "camel_body",
+      "camel_head",
+      "camel_leg",
+      "character",
+      "character_torso",
+      "character_head",
+      "character_arm",
+      "character_leg",
+      "character_seated",
+      "child",
+      "tree",
+      "tree_stump",
+      "crop",
+      "field",
+      "grass",
+      "road",
+      "fence",
+      "well",
+      "well_wheel",
+      "water_tank",
+      "oil_tank",
+      "grass_bed",
+      "wood_pile",
+      "bags",
+      "house",
+      "windmill_blades",
+      "windmill_tower",
+      "arrow",
+      "saw",
+      "rope",
+      "destination_marker",
+      "box",
+      "land_farm",
+      "land_small",
+      "barn",
+      "shed",
+      "silo",
+      "hedge",
+      "track",
+      "pad",
+      "patch_stubble",
+      "patch_ploughed",
+      "patch_green",
+      "patch_wheat",
+      "crop_green",
+      "crop_wheat",
+      "gate",
+      "grass_patches",
+      "hay_bale",
+      "hedge_bush",
+      "machine_shed",
+      "mown",
+      "poplar",
+      "trough",
+      "yard"}},
+    {AssetKind::Material, {"default", "soil", "grass", "road", "farmland", "mark", "glass", "water", "overlay"}},
+    {AssetKind::Sprite,
+     {"button",
+      "button_round",
+      "panel",
+      "icon_pause",
+      "icon_horn",
+      "icon_camera",
+      "icon_sound_on",
+      "icon_sound_off",
+      "icon_steering_wheel",
+      "icon_arrows",
+      "steering_wheel",
+      "pedal_gas",
+      "pedal_brake",
+      "arrow_left",
+      "arrow_right",
+      "joystick_base",
+      "joystick_knob",
+      "star",
+      "star_empty",
+      "lock",
+      "needle",
+      "gauge",
+      "bar_frame",
+      "bar_fill",
+      "hand",
+      "dig",
+      "shower",
+      "saw_button",
+      "jump",
+      "punch",
+      "white",
+      "fade",
+      "logo"}},
+    {AssetKind::Clip, {"music", "click", "horn", "fail", "complete", "saw", "engine"}},
+    {AssetKind::Animation, {"Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"}},
+};
+
+// The names of one kind, in catalogue order.
+inline std::vector<const char*> catalogueNames(AssetKind kind) {
+  for (const Named& group : kCatalogue)
+    if (group.kind == kind) return group.names;
+  return {};
+}
+
+}  // namespace furrow::content::assets
