@@ -128,6 +128,21 @@ def on_type_scale(o):
         on_type_scale(child)
 
 
+def scene_text(value, indent=0, lead=0):
+    """JSON with every list or object that fits in a line of 100 (after `lead` characters of its
+    key) on one line, and the rest one entry a line: easy to read and to diff, and a third of the
+    bytes of one value a line."""
+    flat = json.dumps(value)
+    if not isinstance(value, (list, dict)) or not value or indent + lead + len(flat) <= 100:
+        return flat
+    pad = " " * (indent + 1)
+    if isinstance(value, dict):
+        items = [f"{pad}{json.dumps(k)}: {scene_text(v, indent + 1, len(json.dumps(k)) + 2)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+    items = [pad + scene_text(v, indent + 1) for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + " " * indent + "]"
+
+
 def write(file_name, objects, prefabs=None):
     for o in objects:
         on_type_scale(o)
@@ -135,8 +150,7 @@ def write(file_name, objects, prefabs=None):
     if prefabs:
         scene["prefabs"] = prefabs
     with open(os.path.join(OUT, file_name), "w") as f:
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        f.write(scene_text(scene) + "\n")
 
 
 def ground(size=3000, name="Ground", land_mesh="land_farm"):
