@@ -75,6 +75,30 @@ void markLayout() {
   glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MarkVertex, uv)));
 }
 
+// The layout of bare positions (the shadow casters' batches).
+void positionLayout() {
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
+}
+
+// New vertex and index buffers with their vertex array, filled once and drawn as they are.
+template <class V>
+void uploadIndexed(GlVertexArray& vao, GlBuffer& vbo, GlBuffer& ibo, const std::vector<V>& vertices,
+                   const std::vector<uint32_t>& indices, void (*layout)()) {
+  glBindVertexArray(0);
+  vao = GlVertexArray::make();
+  vbo = GlBuffer::make();
+  ibo = GlBuffer::make();
+  glBindVertexArray(vao.get());
+  glBindBuffer(GL_ARRAY_BUFFER, vbo.get());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(V)), vertices.data(), GL_STATIC_DRAW);
+  layout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo.get());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+}
+
 // Corners of a box.
 std::array<Vec3, 8> corners(Vec3 lo, Vec3 hi) {
   return {Vec3(lo.x, lo.y, lo.z), Vec3(hi.x, lo.y, lo.z), Vec3(lo.x, hi.y, lo.z), Vec3(hi.x, hi.y, lo.z),
@@ -414,18 +438,7 @@ void GlRenderer::rebuildStatic() {
       StaticBatch b;
       b.material = name;
       std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
-      b.vao = GlVertexArray::make();
-      b.vbo = GlBuffer::make();
-      b.ibo = GlBuffer::make();
-      glBindVertexArray(b.vao.get());
-      glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-                   GL_STATIC_DRAW);
-      meshLayout();
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                   GL_STATIC_DRAW);
-      glBindVertexArray(0);
+      uploadIndexed(b.vao, b.vbo, b.ibo, vertices, indices, meshLayout);
       b.indices = static_cast<GLsizei>(indices.size());
       staticBatches_.push_back(std::move(b));
     });
@@ -465,29 +478,13 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
     return nullptr;
   }
   std::vector<uint32_t> indices;
-  for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
-    uint32_t a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
-    if (a < mesh->vertices.size() && b < mesh->vertices.size() && c < mesh->vertices.size())
-      indices.insert(indices.end(), {a, b, c});
-  }
+  appendTriangles(*mesh, 0, indices);
   if (indices.size() != mesh->indices.size() - mesh->indices.size() % 3 || mesh->indices.size() % 3)
     warnOnce("RENDER: mesh '" + name +
              "' has triangles with vertex numbers out of range or a partial triangle; "
              "those are left out");
   if (indices.empty()) return nullptr;
-  glBindVertexArray(0);
-  g.vao = GlVertexArray::make();
-  g.vbo = GlBuffer::make();
-  g.ibo = GlBuffer::make();
-  glBindVertexArray(g.vao.get());
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
-               GL_STATIC_DRAW);
-  meshLayout();
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  glBindVertexArray(0);
+  uploadIndexed(g.vao, g.vbo, g.ibo, mesh->vertices, indices, meshLayout);
   g.indices = static_cast<GLsizei>(indices.size());
   return &g;
 }
@@ -1147,19 +1144,7 @@ void GlRenderer::rebuildShadowCasters() {
     if (indices.empty()) return;
     CasterBatch b;
     std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
-    b.vao = GlVertexArray::make();
-    b.vbo = GlBuffer::make();
-    b.ibo = GlBuffer::make();
-    glBindVertexArray(b.vao.get());
-    glBindBuffer(GL_ARRAY_BUFFER, b.vbo.get());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(positions.size() * sizeof(Vec3)), positions.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec3)), nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo.get());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    glBindVertexArray(0);
+    uploadIndexed(b.vao, b.vbo, b.ibo, positions, indices, positionLayout);
     b.indices = static_cast<GLsizei>(indices.size());
     casters_.push_back(std::move(b));
   });
