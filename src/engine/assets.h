@@ -25,6 +25,10 @@ struct Mesh {
   std::vector<uint32_t> indices;  // triangles
   Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
   void computeBounds();
+  // A simpler mesh of the same thing (by name; empty: none) that the renderer draws instead where
+  // the detail is not seen: from `coarseBeyond` metres from the camera, and into the sun's shadow map.
+  std::string coarse;
+  float coarseBeyond = 0;
 
   // A mesh edited while it is drawn (a field's worked-ground colours): after changing vertices in
   // place, mark them; the renderer uploads only that range before the next draw. Changing the

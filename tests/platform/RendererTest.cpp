@@ -302,19 +302,83 @@ TEST_F(RendererTest, StaticSceneryCostsOneDrawCallPerMaterial) {
       r.isStatic = true;
     }
   };
+  render.shoot("posts-none");
+  platform::RenderStats none = render.renderer().stats();  // the ground (cut into squares of land)
   addPosts(4);
   render.shoot("posts-few");
   platform::RenderStats few = render.renderer().stats();
   addPosts(60);
   render.shoot("posts-many");
   platform::RenderStats many = render.renderer().stats();
-  EXPECT_EQ(few.staticBatches, 2);  // the ground and the posts
-  EXPECT_EQ(many.staticBatches, 2);
+  EXPECT_EQ(few.staticBatches, none.staticBatches + 1);  // the posts
+  EXPECT_EQ(many.staticBatches, few.staticBatches);
   EXPECT_EQ(many.drawCalls, few.drawCalls);
 
   // Moving static scenery is still drawn where it now is.
   fx.object("Ground").transform().setPosition(Vec3(1000, 0, 0));
   EXPECT_FALSE(grassLike(render.shoot("ground-moved").at(RenderFixture::kWidth / 5, 20)));
+}
+
+// High quality smooths a slanted edge (black against the sky) with in-between shades that medium
+// quality does not have, and leaves flat parts away from edges as they are.
+TEST_F(RendererTest, HighQualitySmoothsEdgesAndLeavesFlatPartsAlone) {
+  fx.engine().assets().addMaterial("ink", Material{Color{0, 0, 0, 1}, "", false, true});
+  GameObject& slab = fx.scene().createObject("Slab");
+  slab.transform().setPosition(Vec3(1.5f, 4.2f, -3));
+  slab.transform().setEulerAngles(Vec3(0, 0, 25));
+  slab.transform().setLocalScale(Vec3(3, 2, 0.05f));
+  auto& r = slab.addComponent<MeshRenderer>();
+  r.mesh = "cube";
+  r.material = "ink";
+  auto look = [&](GraphicsQuality q, const char* name) {
+    render.renderer().setQuality(q);
+    return render.shoot(name);
+  };
+  Picture plain = look(GraphicsQuality::Medium, "edge-medium"), smooth = look(GraphicsQuality::High, "edge-high");
+  render.renderer().setQuality(GraphicsQuality::Medium);
+  // In the upper third only sky and the black slab: count the shades in between.
+  auto between = [](const Picture& p) {
+    int n = 0;
+    for (int y = RenderFixture::kHeight * 2 / 3; y < RenderFixture::kHeight; ++y)
+      for (int x = 0; x < RenderFixture::kWidth; ++x) {
+        Color c = p.at(x, y);
+        float l = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+        n += l > 0.08f && l < 0.3f;
+      }
+    return n;
+  };
+  int slabPixels = 0;
+  for (int y = RenderFixture::kHeight * 2 / 3; y < RenderFixture::kHeight; ++y)
+    for (int x = 0; x < RenderFixture::kWidth; ++x) slabPixels += plain.at(x, y).r < 0.02f;
+  ASSERT_GT(slabPixels, 2000) << "the slab is not in the upper third";
+  EXPECT_LT(between(plain), 10);
+  EXPECT_GT(between(smooth), 60);
+  // Far from any edge: the sky in the upper left, the middle of the slab.
+  Vec2 sky(20, RenderFixture::kHeight - 20);
+  EXPECT_TRUE(near(smooth.at(sky), plain.at(sky), 0.01f));
+  Vec2 middle = screenOf(Vec3(1.5f, 4.2f, -3));
+  EXPECT_TRUE(near(smooth.at(middle), Color{0, 0, 0, 1}, 0.01f));
+}
+
+// A mesh with a coarse version is drawn as that from its distance on, and as itself nearer.
+TEST_F(RendererTest, ACoarseMeshStandsInForTheDetailedOneFarAway) {
+  Assets& a = fx.engine().assets();
+  Mesh detailed = boxMesh(Vec3(1, 1, 1), kRed);
+  detailed.coarse = "plain_box";
+  detailed.coarseBeyond = 15;
+  a.addMesh("detailed_box", std::move(detailed));
+  a.addMesh("plain_box", boxMesh(Vec3(1, 1, 1), kBlue));
+  a.addMaterial("white", Material{Color{1, 1, 1, 1}, "", false, true});
+  for (Vec3 at : {Vec3(-1.5f, 1.5f, 0), Vec3(6, 3, 30)}) {
+    GameObject& o = fx.scene().createObject("Box");
+    o.transform().setPosition(at);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = "detailed_box";
+    r.material = "white";
+  }
+  Picture pic = render.shoot("coarse");
+  EXPECT_TRUE(near(pic.at(screenOf(Vec3(-1.5f, 1.5f, 0))), kRed, 0.1f)) << "the near box is not the detailed one";
+  EXPECT_TRUE(near(pic.at(screenOf(Vec3(6, 3, 30))), kBlue, 0.1f)) << "the far box is not the coarse one";
 }
 
 // Many moving objects of one mesh and material (a field of crops) are one instanced draw, each at

@@ -1,6 +1,7 @@
 // Scenery, ground, goods and markers. Things that stand have their origin on the ground at their
 // centre; unit pieces (field, grass, road, fence) are 1 m and the scene scales or repeats them.
 #include <cmath>
+#include <span>
 
 #include "content/assets/Assets.h"
 #include "content/assets/MeshBuilder.h"
@@ -53,7 +54,9 @@ Mesh treeStump() {
   return b.take();
 }
 
-Mesh crop() {
+// A wheat plant: five stalks with their ears. `sides` rounds each ear (the far plant, where an ear
+// is a few pixels across, takes three and a plainer outline).
+Mesh crop(int sides = 5) {
   MeshBuilder b;
   struct Stalk {
     float dx, dz, h;
@@ -61,12 +64,21 @@ Mesh crop() {
   const Stalk stalks[] = {
       {0, 0, 0.95f}, {0.06f, 0.03f, 0.85f}, {-0.05f, 0.04f, 0.9f}, {0.03f, -0.06f, 0.8f}, {-0.04f, -0.04f, 0.88f}};
   Vec2 ear[5] = {{0, 0}, {0.028f, 0.03f}, {0.032f, 0.1f}, {0.02f, 0.16f}, {0, 0.19f}};
+  Vec2 farEar[3] = {{0, 0}, {0.032f, 0.08f}, {0, 0.19f}};
+  const bool plain = sides < 5;
   for (const Stalk& s : stalks) {
     Vec3 base(s.dx, 0, s.dz), top(s.dx * 2, s.h, s.dz * 2);
     b.tube(base, top, 0.012f, 3, rgb(0xC9A646));
-    b.lathe(ear, 5, rgb(0xE3B94E), place(top - Vec3(0, 0.01f, 0)));
+    b.lathe(plain ? std::span<const Vec2>(farEar) : std::span<const Vec2>(ear), sides, rgb(0xE3B94E),
+            place(top - Vec3(0, 0.01f, 0)));
   }
-  return b.take();
+  Mesh m = b.take();
+  if (!plain) {
+    // Past this distance from the camera the plant is a few dozen pixels tall.
+    m.coarse = "crop_far";
+    m.coarseBeyond = 12;
+  }
+  return m;
 }
 
 Mesh field() {
@@ -277,6 +289,7 @@ void makeWorldMeshes(Assets& out) {
   out.addMesh("tree", tree());
   out.addMesh("tree_stump", treeStump());
   out.addMesh("crop", crop());
+  out.addMesh("crop_far", crop(3));
   out.addMesh("field", field());
   out.addMesh("grass", grass());
   out.addMesh("road", road());

@@ -112,6 +112,7 @@ struct GlRenderer::Uniforms {
   GLint particleViewProj, particleRight, particleUp, particleEye, particleFogColor, particleFog;
   GLint skyInverse, skyEye, skyHorizon, skyZenith, skyTowardSun, skySun;
   GLint uiScreen, uiTex;
+  GLint edgeScene, edgeTexel;
 };
 
 // A variant of the mesh or the mark program and its uniforms (-1 where a variant has none).
@@ -162,7 +163,8 @@ bool GlRenderer::init(std::string& error) {
   if (skyProgram_) uiProgram_ = buildProgram(sh::kUiVert, sh::kUiFrag, {"aPosition", "aUv", "aColor"}, error);
   if (uiProgram_)
     shadowProgram_ = buildProgram(sh::kShadowVert, sh::kShadowFrag, {"aPosition", "", "", "", "aModel"}, error);
-  if (shadowProgram_)
+  if (shadowProgram_) edgeProgram_ = buildProgram(sh::kEdgeVert, sh::kEdgeFrag, {}, error);
+  if (edgeProgram_)
     particleProgram_ = buildProgram(sh::kParticleVert, sh::kParticleFrag, {"aCentre", "aSize", "aColor"}, error);
   if (!particleProgram_) {
     error = "RENDER: cannot build the shaders: " + error;
@@ -188,6 +190,8 @@ bool GlRenderer::init(std::string& error) {
   loc_->skySun = at(skyProgram_, "uSun");
   loc_->uiScreen = at(uiProgram_, "uScreen");
   loc_->uiTex = at(uiProgram_, "uTex");
+  loc_->edgeScene = at(edgeProgram_, "uScene");
+  loc_->edgeTexel = at(edgeProgram_, "uTexel");
 
   Image8 white;
   white.width = white.height = 1;
@@ -390,6 +394,45 @@ std::pair<Vec3, float> sphereOf(const std::vector<Piece>& pieces, size_t first, 
   return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f};
 }
 
+// A batch wider than this (the land, one mesh kilometres across) is cut into squares of the ground
+// twice this size, so that what is out of view is not sent through the driver's vertex stage.
+constexpr float kWidestStretch = 150;
+
+// Cuts a batch's triangles into squares of the ground (by their middles) and hands each square's
+// vertices, triangles and bounding sphere to `part`.
+template <class Part>
+void splitWide(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices, const Part& part) {
+  constexpr float cell = kWidestStretch * 2;
+  std::map<std::pair<int, int>, std::vector<uint32_t>> squares;
+  for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+    Vec3 middle =
+        (vertices[indices[i]].position + vertices[indices[i + 1]].position + vertices[indices[i + 2]].position) / 3.0f;
+    auto key =
+        std::make_pair(static_cast<int>(std::floor(middle.x / cell)), static_cast<int>(std::floor(middle.z / cell)));
+    auto& list = squares[key];
+    list.insert(list.end(), {indices[i], indices[i + 1], indices[i + 2]});
+  }
+  std::vector<uint32_t> remap(vertices.size(), UINT32_MAX);
+  std::vector<Vertex> vs;
+  std::vector<uint32_t> is;
+  for (auto& [key, list] : squares) {
+    vs.clear();
+    is.clear();
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (uint32_t old : list) {
+      if (remap[old] == UINT32_MAX) {
+        remap[old] = static_cast<uint32_t>(vs.size());
+        vs.push_back(vertices[old]);
+        lo = glm::min(lo, vertices[old].position);
+        hi = glm::max(hi, vertices[old].position);
+      }
+      is.push_back(remap[old]);
+    }
+    for (uint32_t old : list) remap[old] = UINT32_MAX;
+    part(vs, is, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f);
+  }
+}
+
 void appendTriangles(const Mesh& mesh, uint32_t base, std::vector<uint32_t>& indices) {
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
@@ -435,12 +478,19 @@ void GlRenderer::rebuildStatic() {
         appendTriangles(mesh, base, indices);
       }
       if (indices.empty()) return;
-      StaticBatch b;
-      b.material = name;
-      std::tie(b.centre, b.radius) = sphereOf(pieces, first, last);
-      uploadIndexed(b.vao, b.vbo, b.ibo, vertices, indices, meshLayout);
-      b.indices = static_cast<GLsizei>(indices.size());
-      staticBatches_.push_back(std::move(b));
+      auto [centre, radius] = sphereOf(pieces, first, last);
+      auto add = [&](const std::vector<Vertex>& vs, const std::vector<uint32_t>& is, Vec3 c, float r) {
+        StaticBatch b;
+        b.material = name;
+        b.centre = c, b.radius = r;
+        uploadIndexed(b.vao, b.vbo, b.ibo, vs, is, meshLayout);
+        b.indices = static_cast<GLsizei>(is.size());
+        staticBatches_.push_back(std::move(b));
+      };
+      if (radius <= kWidestStretch)
+        add(vertices, indices, centre, radius);
+      else
+        splitWide(vertices, indices, add);
     });
   }
   // Small stretches (buildings, trees, fences) before the wide ones (the land), so that the land's
@@ -487,6 +537,13 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   uploadIndexed(g.vao, g.vbo, g.ibo, mesh->vertices, indices, meshLayout);
   g.indices = static_cast<GLsizei>(indices.size());
   return &g;
+}
+
+const GlRenderer::MeshGpu* GlRenderer::detailFor(const MeshGpu* mesh, float distance) {
+  const Mesh* source = mesh ? mesh->source : nullptr;
+  if (!source || source->coarse.empty() || (distance >= 0 && distance < source->coarseBeyond)) return mesh;
+  const MeshGpu* coarse = meshFor(source->coarse);
+  return coarse ? coarse : mesh;
 }
 
 const Material& GlRenderer::materialFor(const std::string& name) {
@@ -663,12 +720,15 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     }
     for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
 
+    const bool smooth = smoothEdges(size, framebuffer);
+    const GLuint world = smooth ? sceneFramebuffer_.get() : framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, world);
     Color c = camera->clearColor;
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     bool mapped = drawShadowMap(v);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, world);
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
 
     // Each lit program gets these when it is first used in this picture.
@@ -696,12 +756,67 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     drawParticles(v);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
+    if (smooth) drawEdgePass(size, framebuffer);
   }
   drawUi(size);
   glBindVertexArray(0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlRenderer::smoothEdges(Vec2 size, GLuint framebuffer) {
+  if (quality_ != GraphicsQuality::High || sceneFailed_) return false;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);  // of `framebuffer`, bound by draw()
+  if (samples > 1) return false;
+  if (sceneSize_ == size && sceneFramebuffer_) return true;
+  const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
+  sceneColor_ = GlTexture::make();
+  glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  sceneDepth_ = GlRenderbuffer::make();
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.get());
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  sceneFramebuffer_ = GlFramebuffer::make();
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_.get());
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_.get(), 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_.get());
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (!ok) {
+    warnOnce("RENDER: cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+             " picture to smooth the edges in; they are drawn as they are");
+    sceneColor_.reset();
+    sceneDepth_.reset();
+    sceneFramebuffer_.reset();
+    sceneFailed_ = true;
+    return false;
+  }
+  sceneSize_ = size;
+  return true;
+}
+
+void GlRenderer::drawEdgePass(Vec2 size, GLuint framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+  glDisable(GL_BLEND);
+  glUseProgram(edgeProgram_.get());
+  currentLit_ = nullptr;
+  glUniform1i(loc_->edgeScene, 0);
+  glUniform2f(loc_->edgeTexel, 1.0f / size.x, 1.0f / size.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
+  glBindVertexArray(skyVao_.get());
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GlRenderer::drawSky(const View& v) {
@@ -795,7 +910,8 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
       ++stats_.meshesCulled;
       continue;
     }
-    items.push_back(DrawItem{r, g, &m, glm::length(centre - v.eye), seeThrough});
+    const float distance = glm::length(centre - v.eye);
+    items.push_back(DrawItem{r, detailFor(g, distance), &m, distance, seeThrough});
   }
   if (transparent) {
     // Far to near; transparent static scenery first, as one item each.
@@ -1223,7 +1339,7 @@ bool GlRenderer::drawShadowMap(const View& v) {
     float across = glm::length(hi - lo) * scale;
     // Small things (a crop's stalks, a marker) would cost a draw call each for a speck of shadow.
     if (across < kSmallestCaster || glm::distance(middle, centre) > radius + across * 0.5f) continue;
-    casters.emplace_back(g, &world);
+    casters.emplace_back(detailFor(g, -1), &world);
   }
   std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
   instanceScratch_.clear();

@@ -161,9 +161,18 @@ class GlRenderer final : public RenderSystem {
   void drawParticles(const View& v);
   void particleLayout();
   void drawUi(Vec2 size);
+  // High quality smooths the stair steps of geometry edges with a pass over the world's picture,
+  // drawn first into a picture of its own; on a software driver that costs a small part of what
+  // multisampling does. Not when `framebuffer` is multisampled already. False if the picture cannot
+  // be made (the world is then drawn straight into `framebuffer`).
+  bool smoothEdges(Vec2 size, GLuint framebuffer);
+  void drawEdgePass(Vec2 size, GLuint framebuffer);
   void rebuildStatic();
   bool staticChanged() const;
   const MeshGpu* meshFor(const std::string& name);
+  // The mesh to draw for `mesh` seen from `distance` metres: its coarse mesh from its distance on
+  // (a negative distance: always, as for the shadow map), else itself.
+  const MeshGpu* detailFor(const MeshGpu* mesh, float distance);
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
   GLuint imageTexture(const UiPainter::Texture& image);
@@ -206,7 +215,14 @@ class GlRenderer final : public RenderSystem {
   GrowingBuffer uiBuffer_{GL_ARRAY_BUFFER};
   GlVertexArray uiVao_;
   GlVertexArray skyVao_;
-  GlProgram skyProgram_, uiProgram_, shadowProgram_;
+  GlProgram skyProgram_, uiProgram_, shadowProgram_, edgeProgram_;
+  // The world's picture before its edges are smoothed: colour (read by the edge pass), depth and
+  // stencil, at sceneSize_ (0 until first needed).
+  GlTexture sceneColor_;
+  GlRenderbuffer sceneDepth_;
+  GlFramebuffer sceneFramebuffer_;
+  Vec2 sceneSize_{0};
+  bool sceneFailed_ = false;
   std::vector<std::unique_ptr<LitProgram>> litPrograms_;  // by variant, made when first used
   LitProgram* currentLit_ = nullptr;                      // the one in use, if any
   unsigned picture_ = 0;                                  // counts draw() calls

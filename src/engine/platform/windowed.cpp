@@ -91,7 +91,10 @@ class WindowedLoop {
     wc.width = options_.width;
     wc.height = options_.height;
     wc.fullscreen = options_.fullscreen;
-    wc.multisample = settings_.quality == GraphicsQuality::High ? 4 : 0;
+    // No multisampled window: high quality smooths its edges in the renderer, which on a software
+    // driver costs a small part of what 4x multisampling does, and follows a change of the setting
+    // at once.
+    wc.multisample = 0;
     std::string error;
     if (!window_.open(wc, error)) {
       log.error("WINDOW: " + error +
