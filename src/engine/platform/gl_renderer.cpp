@@ -119,7 +119,7 @@ struct GlRenderer::Uniforms {
 struct GlRenderer::LitProgram {
   GlProgram program;
   GLint viewProj, tint, texScale, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog, shadowViewProj,
-      shadowMap, shadowTexel, shadowBias;
+      shadowMap, shadowBias;
   unsigned picture = 0;  // the draw() that last set its picture's uniforms
 };
 
@@ -648,7 +648,6 @@ GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture
     p.fog = at("uFog");
     p.shadowViewProj = at("uShadowViewProj");
     p.shadowMap = at("uShadowMap");
-    p.shadowTexel = at("uShadowTexel");
     p.shadowBias = at("uShadowBias");
     glUseProgram(p.program.get());
     glUniform1i(p.tex, 0);
@@ -666,8 +665,6 @@ GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture
     const FrameUniforms& f = frame_;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
     glUniformMatrix4fv(p.shadowViewProj, 1, GL_FALSE, &shadowViewProj_[0][0]);
-    float texel = 1.0f / static_cast<float>(std::max(shadowSize_, 1));
-    glUniform2f(p.shadowTexel, texel, texel);
     glUniform1f(p.shadowBias, kShadowBias);
     glUniform3fv(p.towardSun, 1, &lighting_.towardSun.x);
     glUniform3f(p.sun, lighting_.sun.r, lighting_.sun.g, lighting_.sun.b);

@@ -27,11 +27,12 @@ uniform vec2 uFog;
 #if SHADOWS
 in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;  // one texel of the map, in its coordinates
 uniform float uShadowBias;
 
-// How much sun reaches this point: 1 in the open, about 0 in full shadow. Four filtered taps
-// (each a 2x2 comparison) soften the edge; the map's own edge fades to open sun.
+// How much sun reaches this point: 1 in the open, about 0 in full shadow. One filtered comparison
+// (the driver compares the four nearest texels and blends them) gives an edge a texel soft; more
+// taps for a softer edge cost a fifth of a software driver's whole frame. The map's own edge fades
+// to open sun.
 float sunlight(vec3 n) {
   vec3 p = vShadow;
   vec2 edge = abs(p.xy * 2.0 - 1.0);
@@ -39,10 +40,7 @@ float sunlight(vec3 n) {
   if (out_ >= 1.0 || p.z >= 1.0) return 1.0;
   float slope = 1.0 - clamp(abs(dot(n, uTowardSun)), 0.0, 1.0);
   float z = p.z - uShadowBias * (1.0 + 3.0 * slope);
-  vec2 d = uShadowTexel * 0.75;
-  float s = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), z)) +
-            texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), z));
-  return mix(s * 0.25, 1.0, out_);
+  return mix(texture(uShadowMap, vec3(p.xy, z)), 1.0, out_);
 }
 #endif
 out vec4 fragColor;
