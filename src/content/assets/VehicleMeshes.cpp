@@ -2,6 +2,7 @@
 // wheels that turn are meshes of their own with the origin at the hub and the axle along x.
 // docs/assets.md lists the wheel places and hitch points.
 #include <cmath>
+#include <string>
 
 #include "content/assets/Assets.h"
 #include "content/assets/MeshBuilder.h"
@@ -252,6 +253,24 @@ Mesh tractorGlass() {
   for (float side : {-1.0f, 1.0f})
     b.box(Vec3(0.02f, h, kCabFront - kCabBack - 0.05f), pane, place(Vec3(side * kCabX, y, (kCabFront + kCabBack) / 2)));
   return b.take();
+}
+
+// A wheel's plain stand-in: the tyre as a drum with its rim's colour on the faces. Drawn into the
+// sun's shadow map, where tread bars and wheel nuts are smaller than a texel, and far away.
+Mesh plainWheel(float radius, float width) {
+  MeshBuilder b;
+  const Mat4 axle = place(Vec3(0), Vec3(0, 0, 90));
+  b.cylinder(radius, width, 12, kTyre, axle);
+  b.cylinder(radius * 0.6f, width * 1.01f, 12, kYellow, axle);
+  return b.take();
+}
+
+// A detailed wheel with its plain stand-in from 40 metres (and in the shadow map), named `name` and `name`_far.
+void addWheel(Assets& out, const std::string& name, Mesh detailed, float radius, float width) {
+  detailed.coarse = name + "_far";
+  detailed.coarseBeyond = 40;
+  out.addMesh(name, std::move(detailed));
+  out.addMesh(name + "_far", plainWheel(radius, width));
 }
 
 Mesh tractorWheel(float radius, float width, int lugs, int sides) {
@@ -615,8 +634,8 @@ Mesh trafficCar(bool withWheels) {
 void makeVehicleMeshes(Assets& out) {
   out.addMesh("tractor", tractor());
   out.addMesh("tractor_glass", tractorGlass());
-  out.addMesh("tractor_wheel_front", tractorWheel(0.5f, 0.3f, 13, 18));
-  out.addMesh("tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 19, 24));
+  addWheel(out, "tractor_wheel_front", tractorWheel(0.5f, 0.3f, 13, 18), 0.5f, 0.3f);
+  addWheel(out, "tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 19, 24), 0.8f, 0.45f);
   out.addMesh("cultivator_simple", [] {
     MeshBuilder b;
     cultivator(b, CultivatorPlan{2.4f, 2, 9, rgb(0x2F6DB5), false});
@@ -635,7 +654,7 @@ void makeVehicleMeshes(Assets& out) {
   out.addMesh("harvester", harvester());
   out.addMesh("harvester_glass", harvesterGlass());
   out.addMesh("harvester_reel", harvesterReel());
-  out.addMesh("harvester_wheel", harvesterWheel());
+  addWheel(out, "harvester_wheel", harvesterWheel(), 0.8f, 0.55f);
   out.addMesh("excavator", excavator());
   out.addMesh("excavator_glass", excavatorGlass());
   out.addMesh("excavator_arm", excavatorArm());

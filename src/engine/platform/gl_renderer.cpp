@@ -30,7 +30,10 @@ constexpr int kMaxSuperSize = 8;
 // Depth offset of the shadow test, in the map's depth units (its range is kShadowDepth metres).
 constexpr float kShadowBias = 0.0015f;
 constexpr float kSmallestCaster = 1.25f;  // metres across its bounds: smaller moving meshes cast no shadow
-constexpr float kShadowDepth = 260;       // the light's depth range: casters up to this far towards the sun
+// Moving meshes up to this size across (a crop, a person) cast only within kSmallCasterReach
+// metres of the eye: further away their shadow is a speck of a few pixels.
+constexpr float kSmallCaster = 2.5f, kSmallCasterReach = 35;
+constexpr float kShadowDepth = 260;  // the light's depth range: casters up to this far towards the sun
 // Lit program variants: mesh or marks, shadow map or not, texture mode (none, world, own), lit.
 constexpr size_t kLitVariants = 2 * 2 * 3 * 2;
 
@@ -1336,6 +1339,7 @@ bool GlRenderer::drawShadowMap(const View& v) {
     float across = glm::length(hi - lo) * scale;
     // Small things (a crop's stalks, a marker) would cost a draw call each for a speck of shadow.
     if (across < kSmallestCaster || glm::distance(middle, centre) > radius + across * 0.5f) continue;
+    if (across < kSmallCaster && glm::distance(middle, v.eye) > kSmallCasterReach) continue;
     casters.emplace_back(detailFor(g, -1), &world);
   }
   std::stable_sort(casters.begin(), casters.end(), [](auto& a, auto& b) { return a.first < b.first; });
