@@ -2,8 +2,8 @@
 // quality), the opaque meshes (the moving ones near to far, one instanced draw per mesh and
 // material, then static scenery merged into batches per material and stretch of the world, each
 // culled to the view), the sky where nothing was drawn, the blob shadows (low quality), the wheel
-// marks (one batch per material), the transparent meshes from far to near, then the UI canvases and
-// any overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
+// marks (one batch per material), the transparent meshes from far to near, the edge pass (high
+// quality), then the UI canvases and any overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
 // (gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
