@@ -1387,7 +1387,9 @@ def hud():
                                               comp("Text", text="0 %", fontSize=24, color=[1, 1, 1, 1],
                                                    alignment="center"),
                                               comp("FillPercent", bar="/HUD/Progress Frame/ProcessingFilling")])]),
+        # On a dark plate like the progress bar's: pale text alone was lost against the sky and crop.
         obj("Crop Count", comps=[rect("top", (0, -150), (300, 50)),
+                                 comp("Image", sprite="white", color=[0.08, 0.08, 0.08, 0.85], raycastTarget=False),
                                  comp("Text", text="0 / 241", fontSize=36, color=[1, 0.95, 0.6, 1], alignment="center"),
                                  comp("CropCount", needed=241), comp("ShowInLevels", levels=[7])]),
         # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.
