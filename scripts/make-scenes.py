@@ -887,9 +887,13 @@ def excavator(name, index):
                    engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
         obj("Body", comps=[mesh("excavator", "default", True)],
             children=[obj("Cab Glass", comps=[mesh("excavator_glass", "glass")])]),
-        obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
-            obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
-            obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
+        # Each track's links scroll at about the excavator's working pace (a texture tile is two
+        # links, 0.38 m).
+        obj("Tracks", children=[
+            obj(f"Track {side}", (x, 0, 0),
+                comps=[mesh("excavator_track", "track", True), comp("ExcavatorChain", speed=7)],
+                children=[obj("Frame", comps=[mesh("excavator_track_frame")])])
+            for side, x in (("L", -0.98), ("R", 0.98))]),
         obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm"),
                                             *work_sound("hydraulics", 0.55, needsMotion=False, needsHitch=False)],
             children=[

@@ -23,6 +23,9 @@ struct Vertex {
 struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // triangles
+  // Texture coordinates, one per vertex, for a material's texture laid on along the mesh itself (a
+  // track's links); empty for most meshes, whose material textures are laid on in world space.
+  std::vector<Vec2> uvs;
   Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
   void computeBounds();
 

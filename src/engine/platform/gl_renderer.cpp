@@ -117,8 +117,8 @@ struct GlRenderer::Uniforms {
 // A variant of the mesh or the mark program and its uniforms (-1 where a variant has none).
 struct GlRenderer::LitProgram {
   GlProgram program;
-  GLint viewProj, tint, texScale, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog, shadowViewProj,
-      shadowMap, shadowTexel, shadowBias;
+  GLint viewProj, tint, texScale, texOffset, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog,
+      shadowViewProj, shadowMap, shadowTexel, shadowBias;
   unsigned picture = 0;  // the draw() that last set its picture's uniforms
 };
 
@@ -486,6 +486,19 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   if (indices.empty()) return nullptr;
   uploadIndexed(g.vao, g.vbo, g.ibo, mesh->vertices, indices, meshLayout);
   g.indices = static_cast<GLsizei>(indices.size());
+  if (!mesh->uvs.empty() && mesh->uvs.size() != mesh->vertices.size())
+    warnOnce("RENDER: mesh '" + name + "' has " + std::to_string(mesh->uvs.size()) + " texture coordinates for " +
+             std::to_string(mesh->vertices.size()) + " vertices; its texture is laid on in world space");
+  else if (!mesh->uvs.empty()) {
+    g.uvbo = GlBuffer::make();
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, g.uvbo.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->uvs.size() * sizeof(Vec2)), mesh->uvs.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec2)), nullptr);
+    glBindVertexArray(0);
+  }
   return &g;
 }
 
@@ -503,7 +516,8 @@ GLuint GlRenderer::textureFor(const std::string& name) {
   Image8 img = makeTexture(name);
   GlTexture t = img.width > 0 ? uploadTexture(img, true) : GlTexture{};
   if (!t)
-    warnOnce("RENDER: no generated texture named '" + name + "' (there are ground, field, road and mark); drawn plain");
+    warnOnce("RENDER: no generated texture named '" + name +
+             "' (there are ground, field, road, mark and track); drawn plain");
   return (textures_[name] = std::move(t)).get();
 }
 
@@ -534,15 +548,17 @@ void GlRenderer::render(Scene& scene) {
   stats_.markQuads = trails_.quadCount();
 }
 
-GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks) {
+GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, bool ownUv, Vec2 uvOffset) {
   GLuint tex = textureFor(m.texture);
   // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
-  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost.
-  int mode = !tex ? 0 : marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
+  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost. A
+  // texture on the mesh's own coordinates is its look (a track's links), not detail: it stays.
+  int mode = !tex ? 0 : (marks || ownUv) ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
   // Marks take the light and shadow of what they lie on (they multiply it).
   LitProgram* p = marks ? useLit(true, false, mode, false) : useLit(false, frame_.mapped && !m.unlit, mode, !m.unlit);
   if (!p) return nullptr;
   glUniform4f(p->tint, m.color.r, m.color.g, m.color.b, m.color.a);
+  if (ownUv) glUniform2f(p->texOffset, uvOffset.x, uvOffset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.get());
   return p;
@@ -581,6 +597,7 @@ GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture
     p.viewProj = at("uViewProj");
     p.tint = at("uTint");
     p.texScale = at("uTexScale");
+    p.texOffset = at("uTexOffset");
     p.tex = at("uTex");
     p.towardSun = at("uTowardSun");
     p.sun = at("uSun");
@@ -832,16 +849,18 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
   for (size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
     size_t end = first + 1;
+    const bool ownUv = static_cast<bool>(item.mesh->uvbo);
+    const Vec2 uvOffset = item.renderer->mainTextureOffset;
     while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-           items[end].seeThrough == item.seeThrough)
+           items[end].seeThrough == item.seeThrough && (!ownUv || items[end].renderer->mainTextureOffset == uvOffset))
       ++end;
     LitProgram* p = nullptr;
     if (item.seeThrough) {
       Material faded = *item.material;
       faded.color.a *= kSeeThroughAlpha;
-      p = useMaterial(faded, false);
+      p = useMaterial(faded, false, ownUv, uvOffset);
     } else {
-      p = useMaterial(*item.material, false);
+      p = useMaterial(*item.material, false, ownUv, uvOffset);
     }
     if (p) drawInstances(*item.mesh, buffer, first, end - first);
     first = end;

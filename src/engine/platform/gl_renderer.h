@@ -94,6 +94,7 @@ class GlRenderer final : public RenderSystem {
     const Mesh* source = nullptr;
     GlVertexArray vao;
     GlBuffer vbo, ibo;
+    GlBuffer uvbo;  // the mesh's own texture coordinates, if it has them
     GLsizei indices = 0;
     uint64_t revision = 0;   // of the mesh as uploaded
     size_t vertexCount = 0;  // in the vertex buffer
@@ -167,7 +168,9 @@ class GlRenderer final : public RenderSystem {
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
   GLuint imageTexture(const UiPainter::Texture& image);
-  LitProgram* useMaterial(const Material& m, bool marks);
+  // `ownUv`: the mesh has its own texture coordinates, which its texture follows (offset by
+  // `uvOffset`) at every quality.
+  LitProgram* useMaterial(const Material& m, bool marks, bool ownUv = false, Vec2 uvOffset = Vec2(0));
   // The mesh or mark program for what a draw uses, made when first asked for, in use and with this
   // picture's uniforms set. Null (with a warning) if the driver cannot build it.
   LitProgram* useLit(bool marks, bool shadows, int texture, bool lit);

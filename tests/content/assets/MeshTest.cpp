@@ -52,6 +52,7 @@ const Expected kMeshes[] = {
     {"excavator", {2.3f, 2.45f, 2.8f}, 0.38f},
     {"excavator_arm", {0.75f, 3.4f, 4.3f}, -1.5f},
     {"excavator_track", {0.6f, 0.8f, 3.6f}, 0},
+    {"excavator_track_frame", {0.6f, 0.74f, 3.54f}, 0.03f},
     {"traffic_car", {1.8f, 1.5f, 4.4f}, 0},
     {"traffic_car_body", {1.8f, 1.18f, 4.4f}, 0.3f},
     {"car_wheel", {0.22f, 0.66f, 0.66f}, -0.33f},
