@@ -117,6 +117,10 @@ class Assets {
   Mesh* editMesh(const std::string& n) { return meshOrMake(n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
   const AudioClip* clip(const std::string& n) const;
+  // True while clip() makes a clip in a run where nothing plays it: only its length is kept then, so
+  // a maker may give that alone (AudioClip::lengthKept, no samples), as long as it is the length
+  // the samples would have had.
+  static bool makingLengthOnly();
   const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
