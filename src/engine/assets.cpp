@@ -21,6 +21,8 @@ uint64_t nextRevision() {
 }
 }  // namespace
 
+uint64_t Assets::newClipRevision() { return nextRevision(); }
+
 void Mesh::markDirty(size_t first, size_t end) {
   end = std::min(end, vertices.size());
   if (first >= end) return;

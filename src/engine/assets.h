@@ -89,6 +89,7 @@ class Assets {
   void addClip(const std::string& name, AudioClip c) {
     clipMakers_.erase(name);
     clips_[name] = std::make_shared<AudioClip>(std::move(c));
+    clipRevision_ = newClipRevision();
   }
   void addSprite(const std::string& name, Sprite s) {
     spriteMakers_.erase(name);
@@ -102,6 +103,7 @@ class Assets {
   void addClip(const std::string& name, std::function<AudioClip()> make) {
     clips_.erase(name);
     clipMakers_[name] = std::move(make);
+    clipRevision_ = newClipRevision();
   }
   void addSprite(const std::string& name, std::function<Sprite()> make) {
     sprites_.erase(name);
@@ -129,7 +131,13 @@ class Assets {
   // game itself reads (a sprite's alpha for hit tests, a clip's length), and leave out what is only
   // drawn or heard.
   bool drawn() const { return drawn_; }
-  void setDrawn(bool on) { drawn_ = on; }
+  void setDrawn(bool on) {
+    drawn_ = on;
+    clipRevision_ = newClipRevision();
+  }
+  // A value no set of assets had before, changed whenever a clip is added (or setDrawn called):
+  // while it stays, clip() of a name answers as it did, so a caller may keep the answer.
+  uint64_t clipRevision() const { return clipRevision_; }
 
  private:
   template <class M>
@@ -157,6 +165,8 @@ class Assets {
   mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
   std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
   bool drawn_ = true;
+  static uint64_t newClipRevision();
+  uint64_t clipRevision_ = newClipRevision();
 };
 
 }  // namespace furrow
