@@ -42,14 +42,69 @@ class MarkTrailsTest : public ::testing::Test {
 };
 
 TEST_F(MarkTrailsTest, RowsOfMarksInLineAreOneQuadEachWhateverTheOrder) {
-  for (int i = 0; i < 50; ++i)  // two wheels, their marks interleaved as the game makes them
+  using platform::MarkTrails;
+  constexpr int kRow = static_cast<int>(MarkTrails::kMostMarksPerQuad);
+  static_assert(MarkTrails::kBlockMarks >= 2 * MarkTrails::kMostMarksPerQuad);
+  for (int i = 0; i < kRow; ++i)  // two wheels, their marks interleaved as the game makes them
     for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
   walk();
-  EXPECT_EQ(trails.markCount(), 100u);
+  EXPECT_EQ(trails.markCount(), 2u * kRow);
   ASSERT_EQ(trail().quads(), 2u);
   // The texture repeats once per mark along the quad.
-  EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, 50);
-  EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, 25));
+  EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, kRow);
+  EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, static_cast<float>(kRow) * 0.5f));
+  ASSERT_EQ(trail().blocks.size(), 1u);
+  EXPECT_EQ(trail().blocks[0].lo, Vec3(-1.15f, 0, 0));
+  EXPECT_EQ(trail().blocks[0].hi, Vec3(1.15f, 0, static_cast<float>(kRow) * 0.5f));
+
+  // A quad stands for at most kMostMarksPerQuad marks, and the next block of marks starts quads
+  // of its own: its rows go on from where the last block's ended.
+  constexpr int kPerWheel = static_cast<int>(MarkTrails::kBlockMarks / 2);
+  for (int i = kRow; i < kPerWheel + 3; ++i)
+    for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
+  walk();
+  size_t firstBlock = 2 * ((kPerWheel + kRow - 1) / kRow);
+  ASSERT_EQ(trail().blocks.size(), 2u);
+  EXPECT_EQ(trail().quads(), firstBlock + 2);
+  EXPECT_EQ(trail().blockQuads(0, false), std::make_pair(size_t{0}, firstBlock));
+  EXPECT_EQ(trail().blockQuads(1, false), std::make_pair(firstBlock, firstBlock + 2));
+  EXPECT_FLOAT_EQ(trail().vertices[firstBlock * 4].position.z, static_cast<float>(kPerWheel) * 0.5f);
+}
+
+// A wheel turning gently: each mark turned a little from the last, its joints on a circle.
+TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReach) {
+  constexpr int kMarks = 40;
+  constexpr float kRadius = 40, kStep = 0.5f / kRadius;  // 0.5 m marks on a 40 m circle
+  auto at = [&](int j, float side) {
+    float a = static_cast<float>(j) * kStep, r = kRadius + side;
+    return Vec3(kRadius - r * std::cos(a), 0, r * std::sin(a));
+  };
+  for (int j = 0; j < kMarks; ++j) {
+    auto& q = fx.scene().createObject("Mark").addComponent<MarkQuad>();
+    q.corners = {at(j, 0.15f), at(j, -0.15f), at(j + 1, -0.15f), at(j + 1, 0.15f)};
+    q.setMaterial("tyre");
+  }
+  walk();
+  const auto& t = trail();
+  EXPECT_GT(t.quads(), t.coarse.quads()) << "the coarse set joins longer rows";
+  EXPECT_LT(t.quads(), static_cast<size_t>(kMarks) / 2) << "a gentle curve still joins";
+  // Every joint of every quad lies on the quad's sides, within the set's reach, in both sets.
+  for (auto [set, within] :
+       {std::pair{&static_cast<const platform::MarkTrails::Quads&>(t), platform::MarkTrails::kInLine},
+        std::pair{&t.coarse, platform::MarkTrails::kCoarse}}) {
+    int j = 0;
+    for (size_t quad = 0; quad < set->quads(); ++quad) {
+      const MarkVertex* v = &set->vertices[quad * 4];
+      auto n = set->quadMarks[quad];
+      for (uint32_t k = 0; k <= n; ++k, ++j) {
+        float f = static_cast<float>(k) / static_cast<float>(n);
+        EXPECT_LE(glm::length(v[1].position + (v[2].position - v[1].position) * f - at(j, -0.15f)), within * 1.01f);
+        EXPECT_LE(glm::length(v[0].position + (v[3].position - v[0].position) * f - at(j, 0.15f)), within * 1.01f);
+      }
+      --j;  // the far joint is the next quad's near one
+    }
+    EXPECT_EQ(j, kMarks);
+  }
 }
 
 TEST_F(MarkTrailsTest, BendsGapsAndOtherMaterialsStartNewQuads) {
@@ -105,15 +160,20 @@ TEST_F(MarkTrailsTest, AMarkThatGoesAwayCutsItsRowAndTheTrailFollowsTheScene) {
 }
 
 // What a walk over the whole scene from nothing makes of the scene's marks now.
-// A trail's material and its vertices as plain numbers, to compare.
+// A trail's material, its vertices (both sets) and its blocks as plain numbers, to compare.
 using TrailNumbers = std::vector<std::pair<uint32_t, std::vector<float>>>;
 TrailNumbers numbers(const platform::MarkTrails& trails) {
   TrailNumbers out;
   for (auto& t : trails.trails()) {
     if (t.marks.empty()) continue;
     std::vector<float> v;
-    for (const MarkVertex& m : t.vertices)
-      v.insert(v.end(), {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
+    for (auto* set : {&t.vertices, &t.coarse.vertices})
+      for (const MarkVertex& m : *set)
+        v.insert(v.end(),
+                 {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
+    for (const auto& b : t.blocks)
+      v.insert(v.end(), {static_cast<float>(b.fine), static_cast<float>(b.coarse), b.lo.x, b.lo.y, b.lo.z, b.hi.x,
+                         b.hi.y, b.hi.z});
     out.emplace_back(t.material, std::move(v));
   }
   return out;

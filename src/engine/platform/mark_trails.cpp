@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace furrow::platform {
 
@@ -11,26 +12,35 @@ MarkTrails::Edge edge(Vec3 left, Vec3 right) {
            std::bit_cast<uint32_t>(right.x), std::bit_cast<uint32_t>(right.y), std::bit_cast<uint32_t>(right.z)}};
 }
 
-float distanceToLine(Vec3 p, Vec3 origin, Vec3 direction) {
-  Vec3 d = p - origin;
-  return glm::length(d - direction * glm::dot(d, direction));
-}
-
-// Whether mark `q`, joined to the far edge of `quad`, lies in line with it: its far edge on the
-// quad's centre line, further along, as wide and turned the same way as the quad's near edge.
-bool inLine(const MarkVertex* quad, const MarkQuad& q) {
-  Vec3 nearMid = (quad[0].position + quad[1].position) * 0.5f;
-  Vec3 farMid = (quad[2].position + quad[3].position) * 0.5f;
-  Vec3 along = farMid - nearMid;
-  float length = glm::length(along);
-  if (length <= 0) return false;
-  along /= length;
-  Vec3 newMid = (q.corners[2] + q.corners[3]) * 0.5f;
-  Vec3 nearEdge = quad[0].position - quad[1].position, newEdge = q.corners[3] - q.corners[2];
-  return glm::dot(newMid - farMid, along) > 0 && distanceToLine(newMid, nearMid, along) <= MarkTrails::kInLine &&
-         glm::length(nearEdge - newEdge) <= MarkTrails::kInLine;
+// Whether point `p`, the `j`th of `n` joints along the side from `a` to `b`, lies on it: within
+// `within` of the side, and of where the side's texture puts that joint (the tread must not slip).
+bool onSide(Vec3 p, Vec3 a, Vec3 b, float j, float n, float within) {
+  Vec3 side = b - a;
+  float length2 = glm::dot(side, side);
+  if (length2 <= 0) return false;
+  float t = glm::dot(p - a, side) / length2;
+  if (t <= 0 || t >= 1) return false;
+  float length = std::sqrt(length2);
+  return glm::length(p - (a + side * t)) <= within && std::fabs(t * n - j) * length / n <= within;
 }
 }  // namespace
+
+bool MarkTrails::fits(const MarkVertex* quad, const Open& open, uint32_t marks, const MarkQuad& q, float within) {
+  // The quad stretched to the new mark's far edge must pass by every joint it would span (where
+  // two of its marks meet, the quad's far edge now among them) as the marks do, so that the one
+  // long quad looks like the row of marks it stands for: a curve is followed to within `within`.
+  if (marks >= kMostMarksPerQuad) return false;
+  Vec3 nearLeft = quad[1].position, nearRight = quad[0].position;
+  Vec3 farLeft = q.corners[2], farRight = q.corners[3];
+  auto n = static_cast<float>(marks + 1);
+  auto joint = [&](Vec3 left, Vec3 right, float j) {
+    return onSide(left, nearLeft, farLeft, j, n, within) && onSide(right, nearRight, farRight, j, n, within);
+  };
+  if (!joint(quad[2].position, quad[3].position, static_cast<float>(marks))) return false;
+  for (size_t k = 0; k < open.joints.size(); ++k)
+    if (!joint(open.joints[k][0], open.joints[k][1], static_cast<float>(k + 1))) return false;
+  return true;
+}
 
 size_t MarkTrails::EdgeHash::operator()(const Edge& e) const {
   // In 64 bits whatever size_t is: on wasm32 it has 32, too few for the constants.
@@ -51,27 +61,52 @@ void MarkTrails::begin() {
   }
 }
 
-void MarkTrails::append(Trail& t, const MarkQuad& q) {
-  auto end = t.ends.find(edge(q.corners[1], q.corners[0]));
-  if (end != t.ends.end() && inLine(&t.vertices[end->second * 4], q)) {
-    uint32_t quad = end->second;
-    t.ends.erase(end);
-    auto v = static_cast<float>(++t.quadMarks[quad]);
-    MarkVertex* far = &t.vertices[quad * 4];
+void MarkTrails::join(Quads& set, const MarkQuad& q, float within) {
+  auto end = set.ends.find(edge(q.corners[1], q.corners[0]));
+  if (end != set.ends.end() &&
+      fits(&set.vertices[end->second.quad * 4], end->second, set.quadMarks[end->second.quad], q, within)) {
+    Open open = std::move(end->second);
+    uint32_t quad = open.quad;
+    set.ends.erase(end);
+    MarkVertex* far = &set.vertices[quad * 4];
+    open.joints.push_back({far[2].position, far[3].position});
+    auto v = static_cast<float>(++set.quadMarks[quad]);
     far[2] = MarkVertex{q.corners[2], far[2].normal, Vec2(MarkQuad::kUv[2].x, v)};
     far[3] = MarkVertex{q.corners[3], far[3].normal, Vec2(MarkQuad::kUv[3].x, v)};
-    t.ends[edge(q.corners[2], q.corners[3])] = quad;
-    t.dirty = std::min<size_t>(t.dirty, quad);
+    set.ends[edge(q.corners[2], q.corners[3])] = std::move(open);
+    set.dirty = std::min<size_t>(set.dirty, quad);
   } else {
-    auto quad = static_cast<uint32_t>(t.quads());
-    t.quadMarks.push_back(1);
+    auto quad = static_cast<uint32_t>(set.quads());
+    set.quadMarks.push_back(1);
     Vec3 n = q.normal();
-    for (size_t k = 0; k < 4; ++k) t.vertices.push_back(MarkVertex{q.corners[k], n, MarkQuad::kUv[k]});
-    t.ends[edge(q.corners[2], q.corners[3])] = quad;
+    for (size_t k = 0; k < 4; ++k) set.vertices.push_back(MarkVertex{q.corners[k], n, MarkQuad::kUv[k]});
+    set.ends[edge(q.corners[2], q.corners[3])] = Open{quad, {}};
   }
+}
+
+void MarkTrails::append(Trail& t, const MarkQuad& q) {
+  if (t.marks.size() % kBlockMarks == 0) {
+    t.blocks.push_back(
+        Block{static_cast<uint32_t>(t.quads()), static_cast<uint32_t>(t.coarse.quads()), q.corners[0], q.corners[0]});
+    t.ends.clear();
+    t.coarse.ends.clear();
+  }
+  Block& b = t.blocks.back();
+  for (Vec3 c : q.corners) b.lo = glm::min(b.lo, c), b.hi = glm::max(b.hi, c);
+  join(t, q, kInLine);
+  join(t.coarse, q, kCoarse);
   t.marks.push_back(&q);
   t.alive.emplace_back(q.aliveToken());
   ++written_;
+}
+
+std::pair<size_t, size_t> MarkTrails::Trail::blockQuads(size_t b, bool fromCoarse) const {
+  const Quads& set = fromCoarse ? coarse : *this;
+  auto first = [&](size_t k) -> size_t {
+    if (k >= blocks.size()) return set.quads();
+    return fromCoarse ? blocks[k].coarse : blocks[k].fine;
+  };
+  return {first(b), first(b + 1)};
 }
 
 void MarkTrails::rebuild(Trail& t, size_t keep) {
@@ -79,10 +114,9 @@ void MarkTrails::rebuild(Trail& t, size_t keep) {
   std::vector<const MarkQuad*> kept(t.marks.begin(), t.marks.begin() + static_cast<std::ptrdiff_t>(keep));
   t.marks.clear();
   t.alive.clear();
-  t.quadMarks.clear();
-  t.vertices.clear();
-  t.ends.clear();
-  t.dirty = 0;
+  static_cast<Quads&>(t) = Quads{};
+  t.coarse = Quads{};
+  t.blocks.clear();
   for (const MarkQuad* q : kept) append(t, *q);
 }
 
@@ -151,6 +185,12 @@ size_t MarkTrails::markCount() const {
 size_t MarkTrails::quadCount() const {
   size_t n = 0;
   for (auto& t : trails_) n += t.quads();
+  return n;
+}
+
+size_t MarkTrails::coarseQuadCount() const {
+  size_t n = 0;
+  for (auto& t : trails_) n += t.coarse.quads();
   return n;
 }
 

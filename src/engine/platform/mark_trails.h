@@ -22,8 +22,10 @@ namespace furrow::platform {
 
 class MarkTrails {
  public:
-  // How far a mark may stray from the line of the quad it would lengthen, in metres.
+  // How far the joints of a row's marks may stray from the sides of the one quad drawn for them,
+  // in metres, and the most marks one quad stands for.
   static constexpr float kInLine = 0.01f;
+  static constexpr uint32_t kMostMarksPerQuad = 64;
 
   // An edge by the exact bits of its two ends.
   struct Edge {
@@ -34,17 +36,45 @@ class MarkTrails {
     size_t operator()(const Edge& e) const;
   };
 
-  struct Trail {
+  // A quad's far edge, where the next mark of its row may lengthen it, and where the marks it
+  // stands for meet (left and right corners), nearest first.
+  struct Open {
+    uint32_t quad = 0;
+    std::vector<std::array<Vec3, 2>> joints;
+  };
+
+  // A trail's marks as quads, each standing for a row of joined marks.
+  struct Quads {
+    std::vector<uint32_t> quadMarks;                // how many marks each quad stands for
+    std::vector<MarkVertex> vertices;               // four per quad
+    std::unordered_map<Edge, Open, EdgeHash> ends;  // each quad's far edge, to be lengthened there
+    size_t dirty = 0;                               // quads from here on changed since the GPU got them
+    size_t quads() const { return quadMarks.size(); }
+  };
+
+  // The marks in the order they came, kBlockMarks at a time, with the first quad of each in both
+  // sets of quads and the box around them: the renderer leaves out the blocks out of view or in
+  // full fog, and draws the far ones from the coarse quads. No row is joined across blocks, so a
+  // block's quads are one run in each set.
+  static constexpr size_t kBlockMarks = 256;
+  // How far the coarse quads may stray from the marks' joints, in metres: under a pixel from
+  // further away than a few tens of metres.
+  static constexpr float kCoarse = 0.05f;
+  struct Block {
+    uint32_t fine = 0, coarse = 0;
+    Vec3 lo{0}, hi{0};
+  };
+
+  struct Trail : Quads {
     uint32_t material = 0;  // MarkQuad material number
     std::vector<const MarkQuad*> marks;
-    std::vector<std::weak_ptr<char>> alive;             // each mark's liveness, to tell a new mark at a freed address
-    std::vector<uint32_t> quadMarks;                    // how many marks each quad stands for
-    std::vector<MarkVertex> vertices;                   // four per quad
-    std::unordered_map<Edge, uint32_t, EdgeHash> ends;  // each quad's far edge, to be lengthened there
-    size_t dirty = 0;                                   // quads from here on changed since the GPU got them
-    size_t cursor = 0;                                  // marks matched in this frame's walk
-    size_t valid = 0;                                   // marks before this place were alive when the walk began
-    size_t quads() const { return quadMarks.size(); }
+    std::vector<std::weak_ptr<char>> alive;  // each mark's liveness, to tell a new mark at a freed address
+    size_t cursor = 0;                       // marks matched in this frame's walk
+    size_t valid = 0;                        // marks before this place were alive when the walk began
+    Quads coarse;                            // the same marks joined within kCoarse, for far away
+    std::vector<Block> blocks;
+    // Block `b`'s quads in the fine set (the trail's own) or the coarse one: [first, last).
+    std::pair<size_t, size_t> blockQuads(size_t b, bool coarse) const;
   };
 
   // A frame's walk: begin, then every active mark in scene order, then end.
@@ -60,11 +90,14 @@ class MarkTrails {
   const std::vector<Trail>& trails() const { return trails_; }
   size_t markCount() const;
   size_t quadCount() const;
+  size_t coarseQuadCount() const;
   // Marks appended in the last walk.
   size_t written() const { return written_; }
 
  private:
   void append(Trail& t, const MarkQuad& q);
+  static bool fits(const MarkVertex* quad, const Open& open, uint32_t marks, const MarkQuad& q, float within);
+  static void join(Quads& set, const MarkQuad& q, float within);
   void rebuild(Trail& t, size_t keep);
   Trail& trailOf(uint32_t material);
   std::vector<Trail> trails_;
