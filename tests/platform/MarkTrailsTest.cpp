@@ -43,37 +43,37 @@ class MarkTrailsTest : public ::testing::Test {
 
 TEST_F(MarkTrailsTest, RowsOfMarksInLineAreOneQuadEachWhateverTheOrder) {
   using platform::MarkTrails;
-  constexpr int kRow = static_cast<int>(MarkTrails::kMostMarksPerQuad);
-  static_assert(MarkTrails::kBlockMarks >= 2 * MarkTrails::kMostMarksPerQuad);
+  constexpr int kRow = 50;
   for (int i = 0; i < kRow; ++i)  // two wheels, their marks interleaved as the game makes them
     for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
   walk();
   EXPECT_EQ(trails.markCount(), 2u * kRow);
   ASSERT_EQ(trail().quads(), 2u);
+  EXPECT_EQ(trail().coarse.quads(), 2u);
   // The texture repeats once per mark along the quad.
   EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, kRow);
   EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, static_cast<float>(kRow) * 0.5f));
-  ASSERT_EQ(trail().blocks.size(), 1u);
-  EXPECT_EQ(trail().blocks[0].lo, Vec3(-1.15f, 0, 0));
-  EXPECT_EQ(trail().blocks[0].hi, Vec3(1.15f, 0, static_cast<float>(kRow) * 0.5f));
 
-  // A quad stands for at most kMostMarksPerQuad marks, and the next block of marks starts quads
-  // of its own: its rows go on from where the last block's ended.
-  constexpr int kPerWheel = static_cast<int>(MarkTrails::kBlockMarks / 2);
-  for (int i = kRow; i < kPerWheel + 3; ++i)
+  // The rows go on past the first block of marks: still one quad each, in the block they began in,
+  // whose box grows with them.
+  constexpr int kLong = static_cast<int>(MarkTrails::kBlockMarks / 2) + 10;
+  static_assert(kLong <= static_cast<int>(MarkTrails::kMostMarksPerQuad));
+  for (int i = kRow; i < kLong; ++i)
     for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
   walk();
-  size_t firstBlock = 2 * ((kPerWheel + kRow - 1) / kRow);
   ASSERT_EQ(trail().blocks.size(), 2u);
-  EXPECT_EQ(trail().quads(), firstBlock + 2);
-  EXPECT_EQ(trail().blockQuads(0, false), std::make_pair(size_t{0}, firstBlock));
-  EXPECT_EQ(trail().blockQuads(1, false), std::make_pair(firstBlock, firstBlock + 2));
-  EXPECT_FLOAT_EQ(trail().vertices[firstBlock * 4].position.z, static_cast<float>(kPerWheel) * 0.5f);
+  EXPECT_EQ(trail().quads(), 2u);
+  EXPECT_EQ(trail().blockQuads(0, false), std::make_pair(size_t{0}, size_t{2}));
+  EXPECT_EQ(trail().blockQuads(1, true), std::make_pair(size_t{2}, size_t{2}));
+  EXPECT_EQ(trail().blocks[0].lo, Vec3(-1.15f, 0, 0));
+  EXPECT_EQ(trail().blocks[0].hi, Vec3(1.15f, 0, static_cast<float>(kLong) * 0.5f));
 }
 
-// A wheel turning gently: each mark turned a little from the last, its joints on a circle.
-TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReach) {
-  constexpr int kMarks = 40;
+// A wheel turning gently: each mark turned a little from the last, its joints on a circle, the
+// row running on over several blocks of marks.
+TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReachAndBlocksStartAtTheSameMarkInBoth) {
+  using platform::MarkTrails;
+  constexpr int kMarks = static_cast<int>(MarkTrails::kBlockMarks) * 2 + 40;
   constexpr float kRadius = 40, kStep = 0.5f / kRadius;  // 0.5 m marks on a 40 m circle
   auto at = [&](int j, float side) {
     float a = static_cast<float>(j) * kStep, r = kRadius + side;
@@ -88,14 +88,19 @@ TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReach) {
   const auto& t = trail();
   EXPECT_GT(t.quads(), t.coarse.quads()) << "the coarse set joins longer rows";
   EXPECT_LT(t.quads(), static_cast<size_t>(kMarks) / 2) << "a gentle curve still joins";
-  // Every joint of every quad lies on the quad's sides, within the set's reach, in both sets.
-  for (auto [set, within] :
-       {std::pair{&static_cast<const platform::MarkTrails::Quads&>(t), platform::MarkTrails::kInLine},
-        std::pair{&t.coarse, platform::MarkTrails::kCoarse}}) {
+  ASSERT_EQ(t.blocks.size(), 3u);
+  // Every joint of every quad lies on the quad's sides, within the set's reach, in both sets; and
+  // each block's quads begin at the same mark in both, so that any mix of sets draws every mark.
+  std::vector<int> starts[2];
+  for (bool coarse : {false, true}) {
+    const MarkTrails::Quads& set = coarse ? t.coarse : t;
+    float within = coarse ? MarkTrails::kCoarse : MarkTrails::kInLine;
     int j = 0;
-    for (size_t quad = 0; quad < set->quads(); ++quad) {
-      const MarkVertex* v = &set->vertices[quad * 4];
-      auto n = set->quadMarks[quad];
+    for (size_t quad = 0; quad < set.quads(); ++quad) {
+      for (size_t b = 0; b < t.blocks.size(); ++b)
+        if (auto [first, last] = t.blockQuads(b, coarse); first == quad && last > quad) starts[coarse].push_back(j);
+      const MarkVertex* v = &set.vertices[quad * 4];
+      auto n = set.quadMarks[quad];
       for (uint32_t k = 0; k <= n; ++k, ++j) {
         float f = static_cast<float>(k) / static_cast<float>(n);
         EXPECT_LE(glm::length(v[1].position + (v[2].position - v[1].position) * f - at(j, -0.15f)), within * 1.01f);
@@ -105,6 +110,8 @@ TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReach) {
     }
     EXPECT_EQ(j, kMarks);
   }
+  EXPECT_EQ(starts[0], starts[1]);
+  EXPECT_EQ(starts[0].size(), t.blocks.size()) << "the curve is no row of twins: each block begins quads";
 }
 
 TEST_F(MarkTrailsTest, BendsGapsAndOtherMaterialsStartNewQuads) {

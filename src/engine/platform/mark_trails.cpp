@@ -61,40 +61,76 @@ void MarkTrails::begin() {
   }
 }
 
-void MarkTrails::join(Quads& set, const MarkQuad& q, float within) {
+void MarkTrails::lengthen(Quads& set, std::unordered_map<Edge, Open, EdgeHash>::iterator end, const MarkQuad& q) {
+  Open open = std::move(end->second);
+  uint32_t quad = open.quad;
+  set.ends.erase(end);
+  MarkVertex* far = &set.vertices[quad * 4];
+  open.joints.push_back({far[2].position, far[3].position});
+  auto v = static_cast<float>(++set.quadMarks[quad]);
+  far[2] = MarkVertex{q.corners[2], far[2].normal, Vec2(MarkQuad::kUv[2].x, v)};
+  far[3] = MarkVertex{q.corners[3], far[3].normal, Vec2(MarkQuad::kUv[3].x, v)};
+  set.ends[edge(q.corners[2], q.corners[3])] = std::move(open);
+  set.dirty = std::min<size_t>(set.dirty, quad);
+}
+
+void MarkTrails::join(Quads& set, const MarkQuad& q, float within, uint32_t block) {
   auto end = set.ends.find(edge(q.corners[1], q.corners[0]));
-  if (end != set.ends.end() &&
+  if (end != set.ends.end() && end->second.block == block &&
       fits(&set.vertices[end->second.quad * 4], end->second, set.quadMarks[end->second.quad], q, within)) {
-    Open open = std::move(end->second);
-    uint32_t quad = open.quad;
-    set.ends.erase(end);
-    MarkVertex* far = &set.vertices[quad * 4];
-    open.joints.push_back({far[2].position, far[3].position});
-    auto v = static_cast<float>(++set.quadMarks[quad]);
-    far[2] = MarkVertex{q.corners[2], far[2].normal, Vec2(MarkQuad::kUv[2].x, v)};
-    far[3] = MarkVertex{q.corners[3], far[3].normal, Vec2(MarkQuad::kUv[3].x, v)};
-    set.ends[edge(q.corners[2], q.corners[3])] = std::move(open);
-    set.dirty = std::min<size_t>(set.dirty, quad);
+    lengthen(set, end, q);
   } else {
     auto quad = static_cast<uint32_t>(set.quads());
     set.quadMarks.push_back(1);
     Vec3 n = q.normal();
     for (size_t k = 0; k < 4; ++k) set.vertices.push_back(MarkVertex{q.corners[k], n, MarkQuad::kUv[k]});
-    set.ends[edge(q.corners[2], q.corners[3])] = Open{quad, {}};
+    set.ends[edge(q.corners[2], q.corners[3])] = Open{quad, block, {}};
   }
+}
+
+void MarkTrails::carryTwins(Trail& t) {
+  std::unordered_map<Edge, Open, EdgeHash> fine, coarse;
+  for (auto& [key, open] : t.ends) {
+    auto c = t.coarse.ends.find(key);
+    if (c == t.coarse.ends.end() || t.quadMarks[open.quad] != t.coarse.quadMarks[c->second.quad]) continue;
+    const MarkVertex* a = &t.vertices[open.quad * 4];
+    const MarkVertex* b = &t.coarse.vertices[c->second.quad * 4];
+    if (a[0].position != b[0].position || a[1].position != b[1].position) continue;
+    fine.emplace(key, std::move(open));
+    coarse.emplace(key, std::move(c->second));
+  }
+  t.ends = std::move(fine);
+  t.coarse.ends = std::move(coarse);
 }
 
 void MarkTrails::append(Trail& t, const MarkQuad& q) {
   if (t.marks.size() % kBlockMarks == 0) {
     t.blocks.push_back(
         Block{static_cast<uint32_t>(t.quads()), static_cast<uint32_t>(t.coarse.quads()), q.corners[0], q.corners[0]});
-    t.ends.clear();
-    t.coarse.ends.clear();
+    carryTwins(t);
   }
-  Block& b = t.blocks.back();
-  for (Vec3 c : q.corners) b.lo = glm::min(b.lo, c), b.hi = glm::max(b.hi, c);
-  join(t, q, kInLine);
-  join(t.coarse, q, kCoarse);
+  auto block = static_cast<uint32_t>(t.blocks.size() - 1);
+  Block* owner = &t.blocks.back();
+  Edge start = edge(q.corners[1], q.corners[0]);
+  if (auto f = t.ends.find(start); f != t.ends.end() && f->second.block != block) {
+    // A row from an earlier block: its quad is the same in both sets, and must stay so.
+    auto c = t.coarse.ends.find(start);
+    if (c != t.coarse.ends.end() && c->second.block == f->second.block &&
+        fits(&t.vertices[f->second.quad * 4], f->second, t.quadMarks[f->second.quad], q, kInLine)) {
+      owner = &t.blocks[f->second.block];
+      lengthen(t, f, q);
+      lengthen(t.coarse, c, q);
+    } else {
+      t.ends.erase(f);
+      if (c != t.coarse.ends.end() && c->second.block != block) t.coarse.ends.erase(c);
+      join(t, q, kInLine, block);
+      join(t.coarse, q, kCoarse, block);
+    }
+  } else {
+    join(t, q, kInLine, block);
+    join(t.coarse, q, kCoarse, block);
+  }
+  for (Vec3 c : q.corners) owner->lo = glm::min(owner->lo, c), owner->hi = glm::max(owner->hi, c);
   t.marks.push_back(&q);
   t.alive.emplace_back(q.aliveToken());
   ++written_;

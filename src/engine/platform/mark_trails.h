@@ -25,7 +25,7 @@ class MarkTrails {
   // How far the joints of a row's marks may stray from the sides of the one quad drawn for them,
   // in metres, and the most marks one quad stands for.
   static constexpr float kInLine = 0.01f;
-  static constexpr uint32_t kMostMarksPerQuad = 64;
+  static constexpr uint32_t kMostMarksPerQuad = 256;
 
   // An edge by the exact bits of its two ends.
   struct Edge {
@@ -40,6 +40,7 @@ class MarkTrails {
   // stands for meet (left and right corners), nearest first.
   struct Open {
     uint32_t quad = 0;
+    uint32_t block = 0;  // the block of marks the quad began in
     std::vector<std::array<Vec3, 2>> joints;
   };
 
@@ -54,8 +55,10 @@ class MarkTrails {
 
   // The marks in the order they came, kBlockMarks at a time, with the first quad of each in both
   // sets of quads and the box around them: the renderer leaves out the blocks out of view or in
-  // full fog, and draws the far ones from the coarse quads. No row is joined across blocks, so a
-  // block's quads are one run in each set.
+  // full fog, and draws the far ones from the coarse quads. A block's quads are those that began
+  // in it, one run in each set. A row goes on into the next block only where its quad is the same
+  // in both sets, and then grows in both or in neither, so whichever set each block is drawn from,
+  // every mark is drawn once.
   static constexpr size_t kBlockMarks = 256;
   // How far the coarse quads may stray from the marks' joints, in metres: under a pixel from
   // further away than a few tens of metres.
@@ -97,7 +100,9 @@ class MarkTrails {
  private:
   void append(Trail& t, const MarkQuad& q);
   static bool fits(const MarkVertex* quad, const Open& open, uint32_t marks, const MarkQuad& q, float within);
-  static void join(Quads& set, const MarkQuad& q, float within);
+  static void join(Quads& set, const MarkQuad& q, float within, uint32_t block);
+  static void lengthen(Quads& set, std::unordered_map<Edge, Open, EdgeHash>::iterator end, const MarkQuad& q);
+  static void carryTwins(Trail& t);
   void rebuild(Trail& t, size_t keep);
   Trail& trailOf(uint32_t material);
   std::vector<Trail> trails_;

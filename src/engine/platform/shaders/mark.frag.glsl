@@ -2,7 +2,9 @@
 // Wheel marks, drawn with the picture multiplied by this colour: twice the material's colour (and
 // tread) where the mark is, as the world textures are detail about mid grey, blended by its alpha.
 precision mediump float;
-in vec3 vMark;  // texture coordinates, then how clear of the fog
+// Texture coordinates (up to a row's length of marks: beyond what half floats hold finely), then
+// how clear of the fog.
+in highp vec3 vMark;
 uniform vec4 uTint;
 #if TEXTURE == 2
 uniform sampler2D uTex;
