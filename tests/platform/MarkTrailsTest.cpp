@@ -49,7 +49,7 @@ TEST_F(MarkTrailsTest, RowsOfMarksInLineAreOneQuadEachWhateverTheOrder) {
   walk();
   EXPECT_EQ(trails.markCount(), 2u * kRow);
   ASSERT_EQ(trail().quads(), 2u);
-  EXPECT_EQ(trail().coarse.quads(), 2u);
+  for (size_t k = 1; k < MarkTrails::kSets; ++k) EXPECT_EQ(trail().set(k).quads(), 2u);
   // The texture repeats once per mark along the quad.
   EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, kRow);
   EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, static_cast<float>(kRow) * 0.5f));
@@ -63,8 +63,8 @@ TEST_F(MarkTrailsTest, RowsOfMarksInLineAreOneQuadEachWhateverTheOrder) {
   walk();
   ASSERT_EQ(trail().blocks.size(), 2u);
   EXPECT_EQ(trail().quads(), 2u);
-  EXPECT_EQ(trail().blockQuads(0, false), std::make_pair(size_t{0}, size_t{2}));
-  EXPECT_EQ(trail().blockQuads(1, true), std::make_pair(size_t{2}, size_t{2}));
+  EXPECT_EQ(trail().blockQuads(0, 0), std::make_pair(size_t{0}, size_t{2}));
+  EXPECT_EQ(trail().blockQuads(1, MarkTrails::kSets - 1), std::make_pair(size_t{2}, size_t{2}));
   EXPECT_EQ(trail().blocks[0].lo, Vec3(-1.15f, 0, 0));
   EXPECT_EQ(trail().blocks[0].hi, Vec3(1.15f, 0, static_cast<float>(kLong) * 0.5f));
 }
@@ -86,19 +86,20 @@ TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReachAndBlocksStartAtTheSam
   }
   walk();
   const auto& t = trail();
-  EXPECT_GT(t.quads(), t.coarse.quads()) << "the coarse set joins longer rows";
+  for (size_t k = 1; k < MarkTrails::kSets; ++k)
+    EXPECT_GT(t.set(k - 1).quads(), t.set(k).quads()) << "each coarser set joins longer rows";
   EXPECT_LT(t.quads(), static_cast<size_t>(kMarks) / 2) << "a gentle curve still joins";
   ASSERT_EQ(t.blocks.size(), 3u);
   // Every joint of every quad lies on the quad's sides, within the set's reach, in both sets; and
   // each block's quads begin at the same mark in both, so that any mix of sets draws every mark.
-  std::vector<int> starts[2];
-  for (bool coarse : {false, true}) {
-    const MarkTrails::Quads& set = coarse ? t.coarse : t;
-    float within = coarse ? MarkTrails::kCoarse : MarkTrails::kInLine;
+  std::vector<int> starts[MarkTrails::kSets];
+  for (size_t s = 0; s < MarkTrails::kSets; ++s) {
+    const MarkTrails::Quads& set = t.set(s);
+    float within = MarkTrails::kReach[s];
     int j = 0;
     for (size_t quad = 0; quad < set.quads(); ++quad) {
       for (size_t b = 0; b < t.blocks.size(); ++b)
-        if (auto [first, last] = t.blockQuads(b, coarse); first == quad && last > quad) starts[coarse].push_back(j);
+        if (auto [first, last] = t.blockQuads(b, s); first == quad && last > quad) starts[s].push_back(j);
       const MarkVertex* v = &set.vertices[quad * 4];
       auto n = set.quadMarks[quad];
       for (uint32_t k = 0; k <= n; ++k, ++j) {
@@ -110,7 +111,7 @@ TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReachAndBlocksStartAtTheSam
     }
     EXPECT_EQ(j, kMarks);
   }
-  EXPECT_EQ(starts[0], starts[1]);
+  for (size_t s = 1; s < MarkTrails::kSets; ++s) EXPECT_EQ(starts[s], starts[0]);
   EXPECT_EQ(starts[0].size(), t.blocks.size()) << "the curve is no row of twins: each block begins quads";
 }
 
@@ -167,20 +168,21 @@ TEST_F(MarkTrailsTest, AMarkThatGoesAwayCutsItsRowAndTheTrailFollowsTheScene) {
 }
 
 // What a walk over the whole scene from nothing makes of the scene's marks now.
-// A trail's material, its vertices (both sets) and its blocks as plain numbers, to compare.
+// A trail's material, its vertices (every set) and its blocks as plain numbers, to compare.
 using TrailNumbers = std::vector<std::pair<uint32_t, std::vector<float>>>;
 TrailNumbers numbers(const platform::MarkTrails& trails) {
   TrailNumbers out;
   for (auto& t : trails.trails()) {
     if (t.marks.empty()) continue;
     std::vector<float> v;
-    for (auto* set : {&t.vertices, &t.coarse.vertices})
-      for (const MarkVertex& m : *set)
+    for (size_t k = 0; k < platform::MarkTrails::kSets; ++k)
+      for (const MarkVertex& m : t.set(k).vertices)
         v.insert(v.end(),
                  {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
-    for (const auto& b : t.blocks)
-      v.insert(v.end(), {static_cast<float>(b.fine), static_cast<float>(b.coarse), b.lo.x, b.lo.y, b.lo.z, b.hi.x,
-                         b.hi.y, b.hi.z});
+    for (const auto& b : t.blocks) {
+      for (uint32_t first : b.first) v.push_back(static_cast<float>(first));
+      v.insert(v.end(), {b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z});
+    }
     out.emplace_back(t.material, std::move(v));
   }
   return out;

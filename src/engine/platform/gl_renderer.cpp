@@ -310,8 +310,8 @@ void GlRenderer::collect(Scene& scene) {
   auto& trails = trails_.trails();
   for (size_t i = 0; i < trails.size(); ++i) {
     if (i >= trailGpu_.size()) trailGpu_.emplace_back();
-    send(trails[i], trailGpu_[i].vao, trailGpu_[i].vbo);
-    send(trails[i].coarse, trailGpu_[i].coarseVao, trailGpu_[i].coarseVbo);
+    for (size_t k = 0; k < MarkTrails::kSets; ++k)
+      send(trails[i].set(k), trailGpu_[i].sets[k].vao, trailGpu_[i].sets[k].vbo);
   }
 }
 
@@ -540,7 +540,7 @@ void GlRenderer::render(Scene& scene) {
   stats_.marks = trails_.markCount();
   stats_.marksWritten = trails_.written();
   stats_.markQuads = trails_.quadCount();
-  stats_.markCoarseQuads = trails_.coarseQuadCount();
+  stats_.markCoarseQuads = trails_.coarseQuadCount(MarkTrails::kSets - 1);
 }
 
 GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks) {
@@ -884,36 +884,35 @@ void GlRenderer::drawInstances(const MeshGpu& mesh, const GrowingBuffer& instanc
 
 void GlRenderer::drawMarks(const View& v) {
   // The quads of the blocks of marks that can be seen: in view and short of full fog (where a mark
-  // leaves what it lies on as it is). Far blocks come from the coarse quads, which stray from the
-  // marks by under a pixel there: a long trail is mostly far away, and on a software driver every
-  // triangle costs set-up work on the main thread however small it is.
+  // leaves what it lies on as it is), each block from the coarsest set of quads that strays from
+  // its marks by under a pixel at its distance: a long trail is mostly far away, and on a software
+  // driver every triangle costs set-up work on the main thread however small it is.
+  constexpr size_t kSets = MarkTrails::kSets;
   auto& trails = trails_.trails();
-  float coarseFrom = MarkTrails::kCoarse * v.focalPixels;
   markIndexList_.clear();
   struct Part {
-    size_t trail;
-    bool coarse;
+    size_t trail, set;
     size_t first, count;  // in markIndexList_
   };
   std::vector<Part> parts;
   for (size_t i = 0; i < trails.size(); ++i) {
     const MarkTrails::Trail& t = trails[i];
-    size_t fineStart = markIndexList_.size();
-    markFarList_.clear();
+    for (auto& list : markSetLists_) list.clear();
     for (size_t b = 0; b < t.blocks.size(); ++b) {
       const MarkTrails::Block& block = t.blocks[b];
       float distance = glm::length(glm::max(glm::max(block.lo - v.eye, v.eye - block.hi), Vec3(0)));
       if (distance >= v.fogEnd || !v.seesBox(block.lo, block.hi)) continue;
-      bool coarse = distance >= coarseFrom;
-      auto [first, last] = t.blockQuads(b, coarse);
-      std::vector<uint32_t>& out = coarse ? markFarList_ : markIndexList_;
+      size_t set = kSets - 1;
+      while (set > 0 && distance < MarkTrails::kReach[set] * v.focalPixels) --set;
+      auto [first, last] = t.blockQuads(b, set);
+      std::vector<uint32_t>& out = markSetLists_[set];
       for (size_t q = first; q < last; ++q)
         for (uint32_t k : MarkQuad::kIndices) out.push_back(static_cast<uint32_t>(q * 4) + k);
     }
-    if (markIndexList_.size() > fineStart) parts.push_back({i, false, fineStart, markIndexList_.size() - fineStart});
-    if (!markFarList_.empty()) {
-      parts.push_back({i, true, markIndexList_.size(), markFarList_.size()});
-      markIndexList_.insert(markIndexList_.end(), markFarList_.begin(), markFarList_.end());
+    for (size_t set = 0; set < kSets; ++set) {
+      if (markSetLists_[set].empty()) continue;
+      parts.push_back({i, set, markIndexList_.size(), markSetLists_[set].size()});
+      markIndexList_.insert(markIndexList_.end(), markSetLists_[set].begin(), markSetLists_[set].end());
     }
   }
   if (parts.empty()) return;
@@ -934,7 +933,7 @@ void GlRenderer::drawMarks(const View& v) {
     const std::string& name = MarkQuad::materialName(trails[part.trail].material);
     if (!useMaterial(materialFor(name), true)) continue;
     TrailGpu& g = trailGpu_[part.trail];
-    glBindVertexArray((part.coarse ? g.coarseVao : g.vao).get());
+    glBindVertexArray(g.sets[part.set].vao.get());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, markIndices_.id());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(part.first * sizeof(uint32_t)));

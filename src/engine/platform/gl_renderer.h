@@ -45,7 +45,7 @@ struct RenderStats {
   size_t marks = 0;
   size_t marksWritten = 0;     // marks first seen this frame (only those, and a trail's last quad, are sent)
   size_t markQuads = 0;        // quads the marks are drawn as (a straight row of marks is one)
-  size_t markCoarseQuads = 0;  // the coarse set of those quads, for far away
+  size_t markCoarseQuads = 0;  // the coarsest set of those quads, for far away
   int markQuadsDrawn = 0;      // of those (or of the coarse ones, far away) in view and short of full fog
   int shadows = 0;             // blob shadows drawn
   int shadowCasters = 0;       // moving meshes drawn into the shadow map (the static ones are one batch)
@@ -115,11 +115,13 @@ class GlRenderer final : public RenderSystem {
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
   };
+  // A trail's sets of quads (fine, then coarser for further away) on the GPU.
   struct TrailGpu {
-    GlVertexArray vao;
-    std::unique_ptr<GrowingBuffer> vbo;
-    GlVertexArray coarseVao;  // the trail's coarse quads, for far away
-    std::unique_ptr<GrowingBuffer> coarseVbo;
+    struct Set {
+      GlVertexArray vao;
+      std::unique_ptr<GrowingBuffer> vbo;
+    };
+    std::array<Set, MarkTrails::kSets> sets;
   };
   struct View;
   struct Uniforms;
@@ -204,7 +206,8 @@ class GlRenderer final : public RenderSystem {
   std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GlTexture>> images_;
   std::vector<TrailGpu> trailGpu_;
   GrowingBuffer markIndices_{GL_ELEMENT_ARRAY_BUFFER};  // the quads of the marks' blocks in view, each picture
-  std::vector<uint32_t> markIndexList_, markFarList_;
+  std::vector<uint32_t> markIndexList_;
+  std::array<std::vector<uint32_t>, MarkTrails::kSets> markSetLists_;
   GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
   size_t quadIndexCount_ = 0;
   GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};

@@ -89,46 +89,56 @@ void MarkTrails::join(Quads& set, const MarkQuad& q, float within, uint32_t bloc
 }
 
 void MarkTrails::carryTwins(Trail& t) {
-  std::unordered_map<Edge, Open, EdgeHash> fine, coarse;
+  std::array<std::unordered_map<Edge, Open, EdgeHash>, kSets> carried;
   for (auto& [key, open] : t.ends) {
-    auto c = t.coarse.ends.find(key);
-    if (c == t.coarse.ends.end() || t.quadMarks[open.quad] != t.coarse.quadMarks[c->second.quad]) continue;
+    std::array<Open*, kSets> twins{&open};
     const MarkVertex* a = &t.vertices[open.quad * 4];
-    const MarkVertex* b = &t.coarse.vertices[c->second.quad * 4];
-    if (a[0].position != b[0].position || a[1].position != b[1].position) continue;
-    fine.emplace(key, std::move(open));
-    coarse.emplace(key, std::move(c->second));
+    bool same = true;
+    for (size_t k = 1; k < kSets && same; ++k) {
+      Quads& set = t.set(k);
+      auto c = set.ends.find(key);
+      same = c != set.ends.end() && set.quadMarks[c->second.quad] == t.quadMarks[open.quad] &&
+             set.vertices[c->second.quad * 4].position == a[0].position &&
+             set.vertices[c->second.quad * 4 + 1].position == a[1].position;
+      if (same) twins[k] = &c->second;
+    }
+    if (!same) continue;
+    for (size_t k = 0; k < kSets; ++k) carried[k].emplace(key, std::move(*twins[k]));
   }
-  t.ends = std::move(fine);
-  t.coarse.ends = std::move(coarse);
+  for (size_t k = 0; k < kSets; ++k) t.set(k).ends = std::move(carried[k]);
 }
 
 void MarkTrails::append(Trail& t, const MarkQuad& q) {
   if (t.marks.size() % kBlockMarks == 0) {
-    t.blocks.push_back(
-        Block{static_cast<uint32_t>(t.quads()), static_cast<uint32_t>(t.coarse.quads()), q.corners[0], q.corners[0]});
+    Block b{{}, q.corners[0], q.corners[0]};
+    for (size_t k = 0; k < kSets; ++k) b.first[k] = static_cast<uint32_t>(t.set(k).quads());
+    t.blocks.push_back(b);
     carryTwins(t);
   }
   auto block = static_cast<uint32_t>(t.blocks.size() - 1);
   Block* owner = &t.blocks.back();
   Edge start = edge(q.corners[1], q.corners[0]);
-  if (auto f = t.ends.find(start); f != t.ends.end() && f->second.block != block) {
-    // A row from an earlier block: its quad is the same in both sets, and must stay so.
-    auto c = t.coarse.ends.find(start);
-    if (c != t.coarse.ends.end() && c->second.block == f->second.block &&
-        fits(&t.vertices[f->second.quad * 4], f->second, t.quadMarks[f->second.quad], q, kInLine)) {
-      owner = &t.blocks[f->second.block];
-      lengthen(t, f, q);
-      lengthen(t.coarse, c, q);
+  auto f = t.ends.find(start);
+  if (f != t.ends.end() && f->second.block != block) {
+    // A row from an earlier block: its quad is the same in every set, and must stay so. What the
+    // fine set takes, the coarser ones would.
+    uint32_t from = f->second.block;
+    std::array<std::unordered_map<Edge, Open, EdgeHash>::iterator, kSets> ends{f};
+    bool twins = true;
+    for (size_t k = 1; k < kSets; ++k) {
+      ends[k] = t.set(k).ends.find(start);
+      twins = twins && ends[k] != t.set(k).ends.end() && ends[k]->second.block == from;
+    }
+    if (twins && fits(&t.vertices[f->second.quad * 4], f->second, t.quadMarks[f->second.quad], q, kInLine)) {
+      owner = &t.blocks[from];
+      for (size_t k = 0; k < kSets; ++k) lengthen(t.set(k), ends[k], q);
     } else {
-      t.ends.erase(f);
-      if (c != t.coarse.ends.end() && c->second.block != block) t.coarse.ends.erase(c);
-      join(t, q, kInLine, block);
-      join(t.coarse, q, kCoarse, block);
+      for (size_t k = 0; k < kSets; ++k)
+        if (ends[k] != t.set(k).ends.end() && ends[k]->second.block != block) t.set(k).ends.erase(ends[k]);
+      for (size_t k = 0; k < kSets; ++k) join(t.set(k), q, kReach[k], block);
     }
   } else {
-    join(t, q, kInLine, block);
-    join(t.coarse, q, kCoarse, block);
+    for (size_t k = 0; k < kSets; ++k) join(t.set(k), q, kReach[k], block);
   }
   for (Vec3 c : q.corners) owner->lo = glm::min(owner->lo, c), owner->hi = glm::max(owner->hi, c);
   t.marks.push_back(&q);
@@ -136,12 +146,8 @@ void MarkTrails::append(Trail& t, const MarkQuad& q) {
   ++written_;
 }
 
-std::pair<size_t, size_t> MarkTrails::Trail::blockQuads(size_t b, bool fromCoarse) const {
-  const Quads& set = fromCoarse ? coarse : *this;
-  auto first = [&](size_t k) -> size_t {
-    if (k >= blocks.size()) return set.quads();
-    return fromCoarse ? blocks[k].coarse : blocks[k].fine;
-  };
+std::pair<size_t, size_t> MarkTrails::Trail::blockQuads(size_t b, size_t k) const {
+  auto first = [&](size_t i) -> size_t { return i < blocks.size() ? blocks[i].first[k] : set(k).quads(); };
   return {first(b), first(b + 1)};
 }
 
@@ -150,8 +156,7 @@ void MarkTrails::rebuild(Trail& t, size_t keep) {
   std::vector<const MarkQuad*> kept(t.marks.begin(), t.marks.begin() + static_cast<std::ptrdiff_t>(keep));
   t.marks.clear();
   t.alive.clear();
-  static_cast<Quads&>(t) = Quads{};
-  t.coarse = Quads{};
+  for (size_t k = 0; k < kSets; ++k) t.set(k) = Quads{};
   t.blocks.clear();
   for (const MarkQuad* q : kept) append(t, *q);
 }
@@ -224,9 +229,9 @@ size_t MarkTrails::quadCount() const {
   return n;
 }
 
-size_t MarkTrails::coarseQuadCount() const {
+size_t MarkTrails::coarseQuadCount(size_t set) const {
   size_t n = 0;
-  for (auto& t : trails_) n += t.coarse.quads();
+  for (auto& t : trails_) n += t.set(set).quads();
   return n;
 }
 

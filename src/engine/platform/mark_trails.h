@@ -53,18 +53,21 @@ class MarkTrails {
     size_t quads() const { return quadMarks.size(); }
   };
 
-  // The marks in the order they came, kBlockMarks at a time, with the first quad of each in both
-  // sets of quads and the box around them: the renderer leaves out the blocks out of view or in
-  // full fog, and draws the far ones from the coarse quads. A block's quads are those that began
-  // in it, one run in each set. A row goes on into the next block only where its quad is the same
-  // in both sets, and then grows in both or in neither, so whichever set each block is drawn from,
-  // every mark is drawn once.
+  // Besides its own quads (the fine set), a trail keeps coarser sets of the same marks, whose rows
+  // are joined where their joints stay within each set's reach (in metres) of the quad: a reach
+  // under a pixel from further away than fine ones, for far away.
+  static constexpr size_t kSets = 3;
+  static constexpr std::array<float, kSets> kReach{kInLine, 0.025f, 0.05f};
+
+  // The marks in the order they came, kBlockMarks at a time, with the first quad of each in every
+  // set of quads and the box around them: the renderer leaves out the blocks out of view or in
+  // full fog, and draws each of the others from the set that is fine enough at its distance. A
+  // block's quads are those that began in it, one run in each set. A row goes on into the next
+  // block only where its quad is the same in every set, and then grows in all or in none, so
+  // whichever set each block is drawn from, every mark is drawn once.
   static constexpr size_t kBlockMarks = 256;
-  // How far the coarse quads may stray from the marks' joints, in metres: under a pixel from
-  // further away than a few tens of metres.
-  static constexpr float kCoarse = 0.05f;
   struct Block {
-    uint32_t fine = 0, coarse = 0;
+    std::array<uint32_t, kSets> first{};  // in each set
     Vec3 lo{0}, hi{0};
   };
 
@@ -74,10 +77,13 @@ class MarkTrails {
     std::vector<std::weak_ptr<char>> alive;  // each mark's liveness, to tell a new mark at a freed address
     size_t cursor = 0;                       // marks matched in this frame's walk
     size_t valid = 0;                        // marks before this place were alive when the walk began
-    Quads coarse;                            // the same marks joined within kCoarse, for far away
+    std::array<Quads, kSets - 1> coarse;     // the coarser sets, in the order of kReach
     std::vector<Block> blocks;
-    // Block `b`'s quads in the fine set (the trail's own) or the coarse one: [first, last).
-    std::pair<size_t, size_t> blockQuads(size_t b, bool coarse) const;
+    // Set `k` of kReach: the trail's own quads, then the coarse ones.
+    Quads& set(size_t k) { return k == 0 ? *this : coarse[k - 1]; }
+    const Quads& set(size_t k) const { return k == 0 ? *this : coarse[k - 1]; }
+    // Block `b`'s quads in set `k`: [first, last).
+    std::pair<size_t, size_t> blockQuads(size_t b, size_t k) const;
   };
 
   // A frame's walk: begin, then every active mark in scene order, then end.
@@ -93,7 +99,7 @@ class MarkTrails {
   const std::vector<Trail>& trails() const { return trails_; }
   size_t markCount() const;
   size_t quadCount() const;
-  size_t coarseQuadCount() const;
+  size_t coarseQuadCount(size_t set) const;
   // Marks appended in the last walk.
   size_t written() const { return written_; }
 
