@@ -534,7 +534,6 @@ void GlRenderer::render(Scene& scene) {
   if (!ready_) return;
   stats_ = RenderStats{};
   collect(scene);
-  lastScene_ = &scene;
   updateParticles(engine_.time().deltaTime);
   draw(viewport_, 0);
   stats_.marks = trails_.markCount();

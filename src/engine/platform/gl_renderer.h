@@ -189,7 +189,6 @@ class GlRenderer final : public RenderSystem {
   Lighting lighting_;
   std::function<void(UiPainter&, Vec2)> overlay_;
   RenderStats stats_;
-  Scene* lastScene_ = nullptr;
   bool ready_ = false;
 
   // This frame's walk over the scene.

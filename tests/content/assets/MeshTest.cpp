@@ -86,6 +86,7 @@ const Expected kMeshes[] = {
     {"character_arm", {0.12f, 0.7f, 0.13f}, -0.68f},
     {"character_leg", {0.14f, 0.92f, 0.29f}, -0.92f},
     {"character_seated", {1.24f, 1.71f, 0.85f}, -0.64f},
+    {"character_driving", {0.67f, 1.23f, 1.13f}, -0.16f},
     {"child", {0.41f, 1.11f, 0.2f}, 0},
     {"camel", {0.84f, 2.63f, 2.67f}, 0},
     {"camel_body", {0.84f, 1.31f, 1.94f}, -0.27f},
