@@ -43,10 +43,12 @@ struct RenderStats {
   int meshesCulled = 0;
   int markBatches = 0;
   size_t marks = 0;
-  size_t marksWritten = 0;  // marks first seen this frame (only those, and a trail's last quad, are sent)
-  size_t markQuads = 0;     // quads the marks are drawn as (a straight row of marks is one)
-  int shadows = 0;          // blob shadows drawn
-  int shadowCasters = 0;    // moving meshes drawn into the shadow map (the static ones are one batch)
+  size_t marksWritten = 0;     // marks first seen this frame (only those, and a trail's last quad, are sent)
+  size_t markQuads = 0;        // quads the marks are drawn as (a straight row of marks is one)
+  size_t markCoarseQuads = 0;  // the coarsest set of those quads, for far away
+  int markQuadsDrawn = 0;      // of those (or of the coarse ones, far away) in view and short of full fog
+  int shadows = 0;             // blob shadows drawn
+  int shadowCasters = 0;       // moving meshes drawn into the shadow map (the static ones are one batch)
   int particleBatches = 0;
   size_t particles = 0;
 };
@@ -114,9 +116,13 @@ class GlRenderer final : public RenderSystem {
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
   };
+  // A trail's sets of quads (fine, then coarser for further away) on the GPU.
   struct TrailGpu {
-    GlVertexArray vao;
-    std::unique_ptr<GrowingBuffer> vbo;
+    struct Set {
+      GlVertexArray vao;
+      std::unique_ptr<GrowingBuffer> vbo;
+    };
+    std::array<Set, MarkTrails::kSets> sets;
   };
   struct View;
   struct Uniforms;
@@ -146,7 +152,7 @@ class GlRenderer final : public RenderSystem {
   void draw(Vec2 size, GLuint framebuffer);
   void drawSky(const View& v);
   void drawMeshes(const View& v, bool transparent);
-  void drawMarks();
+  void drawMarks(const View& v);
   void drawShadows(const View& v);
   // The sun's shadow map for this view: fitted around the near part of the view, drawn from the
   // static casters' batch and the moving opaque meshes. False at low quality or if the map cannot
@@ -201,6 +207,9 @@ class GlRenderer final : public RenderSystem {
   std::map<std::string, GlTexture> textures_;  // generated, by name; empty for unknown names
   std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GlTexture>> images_;
   std::vector<TrailGpu> trailGpu_;
+  GrowingBuffer markIndices_{GL_ELEMENT_ARRAY_BUFFER};  // the quads of the marks' blocks in view, each picture
+  std::vector<uint32_t> markIndexList_;
+  std::array<std::vector<uint32_t>, MarkTrails::kSets> markSetLists_;
   GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
   size_t quadIndexCount_ = 0;
   GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};
