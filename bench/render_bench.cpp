@@ -145,6 +145,8 @@ void report(benchmark::State& state, World& w) {
   state.counters["draw_calls"] = w.renderer->stats().drawCalls;
   state.counters["marks"] = static_cast<double>(w.renderer->stats().marks);
   state.counters["mark_quads"] = static_cast<double>(w.renderer->stats().markQuads);
+  state.counters["mark_coarse_quads"] = static_cast<double>(w.renderer->stats().markCoarseQuads);
+  state.counters["mark_quads_drawn"] = w.renderer->stats().markQuadsDrawn;
 }
 
 void FrameAt720p(benchmark::State& state) {

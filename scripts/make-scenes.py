@@ -817,6 +817,12 @@ HARVESTER_SCALE = 1.4
 BUILDING_SCALE = 1.6
 
 
+def cab_driver(seat, scale=1):
+    """The farmer at the wheel, on the seat at `seat` (the harvester's low cab takes a smaller one)."""
+    return obj("Driver", seat, scale=(scale, scale, scale) if scale != 1 else None,
+               comps=[mesh("character_driving", "default", True), comp("CabDriver")])
+
+
 def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE):
     """A tractor: after the wheels and the body come the pivots and the attached implements at the
     child indices the hitching expects (6 to 9, 15 and 19)."""
@@ -832,7 +838,8 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
         obj("Body", comps=[mesh("tractor", "default", True)],      # 1
-            children=[obj("Cab Glass", comps=[mesh("tractor_glass", "glass")])]),
+            children=[obj("Cab Glass", comps=[mesh("tractor_glass", "glass")]),
+                      cab_driver((0, 1.55, -0.93))]),
         *pivots(),                                                 # 2-5
         attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj(f"Drill Wheel {side}", (x, 0.35, -0.1), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])
@@ -869,7 +876,8 @@ def harvester(name, index, k=HARVESTER_SCALE):
                    dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
                    engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
         obj("Body", comps=[mesh("harvester", "default", True)],
-            children=[obj("Cab Glass", comps=[mesh("harvester_glass", "glass")])]),
+            children=[obj("Cab Glass", comps=[mesh("harvester_glass", "glass")]),
+                      cab_driver((0, 3.35, 1.33), 0.7)]),
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
                                             *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
@@ -887,9 +895,13 @@ def excavator(name, index):
                    engine=engine_sound("engine", 0.5, idlePitch=0.7, fullPitch=1.5), children=[
         obj("Body", comps=[mesh("excavator", "default", True)],
             children=[obj("Cab Glass", comps=[mesh("excavator_glass", "glass")])]),
-        obj("Tracks", comps=[comp("ExcavatorChain", speed=0.5)], children=[
-            obj("Track L", (-0.98, 0, 0), comps=[mesh("excavator_track", "default", True)]),
-            obj("Track R", (0.98, 0, 0), comps=[mesh("excavator_track", "default", True)])]),
+        # Each track's links scroll at about the excavator's working pace (a texture tile is two
+        # links, 0.38 m).
+        obj("Tracks", children=[
+            obj(f"Track {side}", (x, 0, 0),
+                comps=[mesh("excavator_track", "track", True), comp("ExcavatorChain", speed=7)],
+                children=[obj("Frame", comps=[mesh("excavator_track_frame")])])
+            for side, x in (("L", -0.98), ("R", 0.98))]),
         obj("Arm", (0.2, 1.5, 1.05), comps=[mesh("excavator_arm"),
                                             *work_sound("hydraulics", 0.55, needsMotion=False, needsHitch=False)],
             children=[
@@ -1387,7 +1399,9 @@ def hud():
                                               comp("Text", text="0 %", fontSize=24, color=[1, 1, 1, 1],
                                                    alignment="center"),
                                               comp("FillPercent", bar="/HUD/Progress Frame/ProcessingFilling")])]),
+        # On a dark plate like the progress bar's: pale text alone was lost against the sky and crop.
         obj("Crop Count", comps=[rect("top", (0, -150), (300, 50)),
+                                 comp("Image", sprite="white", color=[0.08, 0.08, 0.08, 0.85], raycastTarget=False),
                                  comp("Text", text="0 / 241", fontSize=36, color=[1, 0.95, 0.6, 1], alignment="center"),
                                  comp("CropCount", needed=241), comp("ShowInLevels", levels=[7])]),
         # The left column stays narrow: on a 4:3 screen the banner leaves only about 180 units beside it.

@@ -21,6 +21,8 @@ uint64_t nextRevision() {
 }
 }  // namespace
 
+uint64_t Assets::newClipRevision() { return nextRevision(); }
+
 void Mesh::markDirty(size_t first, size_t end) {
   end = std::min(end, vertices.size());
   if (first >= end) return;
@@ -63,10 +65,18 @@ Mesh* Assets::meshOrMake(const std::string& n) const {
   return it == meshes_.end() ? nullptr : it->second.get();
 }
 
+namespace {
+thread_local bool lengthOnly = false;
+}
+
+bool Assets::makingLengthOnly() { return lengthOnly; }
+
 const AudioClip* Assets::clip(const std::string& n) const {
+  lengthOnly = !drawn_;
   AudioClip* c = getOrMake(clips_, clipMakers_, n);
-  // Made as everywhere (so its length is the same), then only the length is kept: a long music
-  // loop is megabytes that a run without a sound device never mixes.
+  lengthOnly = false;
+  // Only the length is kept where nothing plays (a long music loop is megabytes that a run without
+  // a sound device never mixes): a maker that can tells it alone, others are made as everywhere.
   if (c && !drawn_ && !c->samples.empty()) {
     c->lengthKept = c->samples.size();
     std::vector<float>().swap(c->samples);

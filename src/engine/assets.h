@@ -23,6 +23,9 @@ struct Vertex {
 struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // triangles
+  // Texture coordinates, one per vertex, for a material's texture laid on along the mesh itself (a
+  // track's links); empty for most meshes, whose material textures are laid on in world space.
+  std::vector<Vec2> uvs;
   Vec3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
   void computeBounds();
   // A simpler mesh of the same thing (by name; empty: none) that the renderer draws instead where
@@ -90,6 +93,7 @@ class Assets {
   void addClip(const std::string& name, AudioClip c) {
     clipMakers_.erase(name);
     clips_[name] = std::make_shared<AudioClip>(std::move(c));
+    clipRevision_ = newClipRevision();
   }
   void addSprite(const std::string& name, Sprite s) {
     spriteMakers_.erase(name);
@@ -103,6 +107,7 @@ class Assets {
   void addClip(const std::string& name, std::function<AudioClip()> make) {
     clips_.erase(name);
     clipMakers_[name] = std::move(make);
+    clipRevision_ = newClipRevision();
   }
   void addSprite(const std::string& name, std::function<Sprite()> make) {
     sprites_.erase(name);
@@ -118,6 +123,10 @@ class Assets {
   Mesh* editMesh(const std::string& n) { return meshOrMake(n); }
   const Material* material(const std::string& n) const { return get(materials_, n); }
   const AudioClip* clip(const std::string& n) const;
+  // True while clip() makes a clip in a run where nothing plays it: only its length is kept then, so
+  // a maker may give that alone (AudioClip::lengthKept, no samples), as long as it is the length
+  // the samples would have had.
+  static bool makingLengthOnly();
   const Sprite* sprite(const std::string& n) const { return getOrMake(sprites_, spriteMakers_, n); }
   const AnimationClip* animation(const std::string& n) const { return get(animations_, n); }
   bool has(AssetKind kind, const std::string& name) const;
@@ -126,7 +135,13 @@ class Assets {
   // game itself reads (a sprite's alpha for hit tests, a clip's length), and leave out what is only
   // drawn or heard.
   bool drawn() const { return drawn_; }
-  void setDrawn(bool on) { drawn_ = on; }
+  void setDrawn(bool on) {
+    drawn_ = on;
+    clipRevision_ = newClipRevision();
+  }
+  // A value no set of assets had before, changed whenever a clip is added (or setDrawn called):
+  // while it stays, clip() of a name answers as it did, so a caller may keep the answer.
+  uint64_t clipRevision() const { return clipRevision_; }
 
  private:
   template <class M>
@@ -154,6 +169,8 @@ class Assets {
   mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
   std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
   bool drawn_ = true;
+  static uint64_t newClipRevision();
+  uint64_t clipRevision_ = newClipRevision();
 };
 
 }  // namespace furrow

@@ -130,6 +130,16 @@ void AudioSystem::place() {
   }
 }
 
+const AudioClip* AudioSource::clipIn(const Assets& assets) {
+  if (!seenClip_ || seenAssets_ != &assets || seenRevision_ != assets.clipRevision() || seenName_ != clip) {
+    seenClip_ = assets.clip(clip);
+    seenAssets_ = &assets;
+    seenRevision_ = assets.clipRevision();
+    seenName_ = clip;
+  }
+  return seenClip_;
+}
+
 void AudioSystem::advance(float seconds, const Assets& assets) {
   place();
   if (device_)
@@ -139,7 +149,7 @@ void AudioSystem::advance(float seconds, const Assets& assets) {
   // From the back, so that a clip which ends can leave the list without a copy of it.
   for (size_t n = playing_.size(); n-- > 0;) {
     AudioSource* s = playing_[n];
-    const AudioClip* clip = assets.clip(s->clip);
+    const AudioClip* clip = s->clipIn(assets);
     float length = clip ? clip->length() : 0.0f;
     s->playhead_ += seconds * s->mixPitch();
     if (s->playhead_ >= length) {

@@ -64,6 +64,13 @@ class AudioSource : public Component {
 
  private:
   friend class AudioSystem;
+  // The clip of that name, looked up again only when the name or the assets' clips change (the
+  // step asks every frame for every clip that plays).
+  const AudioClip* clipIn(const class Assets& assets);
+  const class Assets* seenAssets_ = nullptr;
+  uint64_t seenRevision_ = 0;
+  std::string seenName_;
+  const AudioClip* seenClip_ = nullptr;
   bool playing_ = false;
   float playhead_ = 0;  // seconds into the clip
   uint32_t starts_ = 0;

@@ -167,6 +167,8 @@ class Engine {
   // Asks for a capture of this frame's picture after rendering; the file name is joined to the data
   // folder and must be a plain name.
   void requestCapture(const std::string& fileName, int superSize);
+  // A capture asked for and not yet written (it waits for the next frame's picture).
+  bool capturePending() const { return !captures_.empty(); }
 
   // Delayed calls and routines (components use the helpers on Component).
   void schedule(Component& c, const MethodInfo& m, float delay);

@@ -84,7 +84,14 @@ void Transform::lookAt(Vec3 target, Vec3 up) { setRotation(lookRotation(target -
 Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.0f));
+  // What stands still and is asked again and again (a field, for every stamp of the implement)
+  // keeps its inverse until it moves.
+  if (!inverse_ || inverseVersion_ != version_) {
+    if (!inverse_) inverse_ = std::make_unique<Mat4>();
+    *inverse_ = glm::inverse(localToWorld());
+    inverseVersion_ = version_;
+  }
+  return Vec3(*inverse_ * Vec4(world, 1.0f));
 }
 
 // ---- GameObject -----------------------------------------------------------------------------

@@ -97,6 +97,9 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable bool dirty_ = true;
   unsigned version_ = 0;
+  // The inverse of world_ as of inverseVersion_, made when first asked for (most objects never are).
+  mutable unsigned inverseVersion_ = 0;
+  mutable std::unique_ptr<Mat4> inverse_;
 };
 
 class GameObject {

@@ -7,6 +7,7 @@ void MeshRenderer::describe(Type<MeshRenderer>& t) {
       .asset("material", &MeshRenderer::material, AssetKind::Material)
       .field("castShadow", &MeshRenderer::castShadow)
       .field("isStatic", &MeshRenderer::isStatic)
+      .field("mainTextureOffset", &MeshRenderer::mainTextureOffset)
       .passive();
 }
 

@@ -10,15 +10,16 @@
 
 namespace furrow {
 
-// Textures the renderer generates in code, for Material::texture. Meshes carry no texture
+// Textures the renderer generates in code, for Material::texture. Most meshes carry no texture
 // coordinates, so these are laid on in world space (one tile every few metres, seen from the
-// face's main axis); wheel marks use their own coordinates. The material colour tints them (white
-// keeps their own colours).
+// face's main axis); wheel marks and meshes with coordinates (Mesh::uvs) use their own. The material colour tints them
+// (white keeps their own colours).
 namespace textures {
 inline constexpr const char* kGround = "ground";  // grass
 inline constexpr const char* kField = "field";    // tilled soil in rows along z
 inline constexpr const char* kRoad = "road";      // worn asphalt
 inline constexpr const char* kMark = "mark";      // a tyre tread, across a mark's width
+inline constexpr const char* kTrack = "track";    // crawler track links, along u, two to a tile
 }  // namespace textures
 
 // Draws an asset mesh with an asset material at its object's transform. Static renderers (scenery
@@ -30,6 +31,10 @@ class MeshRenderer : public Component {
   std::string material;     // asset name; empty draws the mesh's own vertex colours, lit
   bool castShadow = false;  // a soft round shadow on the ground under the object
   bool isStatic = false;
+  // Moves the material's texture along the mesh's own coordinates (a scrolling track). It belongs
+  // to this renderer's copy of the material, so other objects of that material keep theirs; meshes
+  // without coordinates and static batches ignore it.
+  Vec2 mainTextureOffset{0, 0};
   static void describe(Type<MeshRenderer>& t);
 };
 

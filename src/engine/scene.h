@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,10 @@ class Scene {
   void eachLiveTicking(Fn&& fn) {
     const size_t n = ticking_.size();
     for (size_t i = 0; i < n && i < ticking_.size(); ++i) {
+      // Most flags are clear: eight at a time are passed over while all eight are. They are read
+      // as they are reached, as one by one, so a flag that `fn` sets further on is still seen.
+      while (i + 8 <= n && i + 8 <= tickMaybeLive_.size() && clearFlags8(i)) i += 8;
+      if (i >= n || i >= ticking_.size()) break;
       if (!tickMaybeLive_[i]) continue;
       Component* c = ticking_[i];
       if (c && c->isActiveAndEnabled())
@@ -135,6 +140,12 @@ class Scene {
   friend class GameObject;
   friend class SceneBuild;
   friend class Component;
+  // True if the eight flags for eachLiveTicking from slot `i` are all clear.
+  bool clearFlags8(size_t i) const {
+    uint64_t eight;
+    std::memcpy(&eight, tickMaybeLive_.data() + i, sizeof eight);
+    return eight == 0;
+  }
   // A component may have come on: its flag for eachLiveTicking is set.
   void mayBeLive(const Component& c) {
     if (c.tickSlot_ < tickMaybeLive_.size()) tickMaybeLive_[c.tickSlot_] = 1;

@@ -42,14 +42,77 @@ class MarkTrailsTest : public ::testing::Test {
 };
 
 TEST_F(MarkTrailsTest, RowsOfMarksInLineAreOneQuadEachWhateverTheOrder) {
-  for (int i = 0; i < 50; ++i)  // two wheels, their marks interleaved as the game makes them
+  using platform::MarkTrails;
+  constexpr int kRow = 50;
+  for (int i = 0; i < kRow; ++i)  // two wheels, their marks interleaved as the game makes them
     for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
   walk();
-  EXPECT_EQ(trails.markCount(), 100u);
+  EXPECT_EQ(trails.markCount(), 2u * kRow);
   ASSERT_EQ(trail().quads(), 2u);
+  for (size_t k = 1; k < MarkTrails::kSets; ++k) EXPECT_EQ(trail().set(k).quads(), 2u);
   // The texture repeats once per mark along the quad.
-  EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, 50);
-  EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, 25));
+  EXPECT_FLOAT_EQ(trail().vertices[2].uv.y, kRow);
+  EXPECT_EQ(trail().vertices[2].position, Vec3(-1.15f, 0, static_cast<float>(kRow) * 0.5f));
+
+  // The rows go on past the first block of marks: still one quad each, in the block they began in,
+  // whose box grows with them.
+  constexpr int kLong = static_cast<int>(MarkTrails::kBlockMarks / 2) + 10;
+  static_assert(kLong <= static_cast<int>(MarkTrails::kMostMarksPerQuad));
+  for (int i = kRow; i < kLong; ++i)
+    for (float lane : {-1.0f, 1.0f}) mark(lane, static_cast<float>(i) * 0.5f);
+  walk();
+  ASSERT_EQ(trail().blocks.size(), 2u);
+  EXPECT_EQ(trail().quads(), 2u);
+  EXPECT_EQ(trail().blockQuads(0, 0), std::make_pair(size_t{0}, size_t{2}));
+  EXPECT_EQ(trail().blockQuads(1, MarkTrails::kSets - 1), std::make_pair(size_t{2}, size_t{2}));
+  EXPECT_EQ(trail().blocks[0].lo, Vec3(-1.15f, 0, 0));
+  EXPECT_EQ(trail().blocks[0].hi, Vec3(1.15f, 0, static_cast<float>(kLong) * 0.5f));
+}
+
+// A wheel turning gently: each mark turned a little from the last, its joints on a circle, the
+// row running on over several blocks of marks.
+TEST_F(MarkTrailsTest, ACurveIsFollowedWithinEachSetsReachAndBlocksStartAtTheSameMarkInBoth) {
+  using platform::MarkTrails;
+  constexpr int kMarks = static_cast<int>(MarkTrails::kBlockMarks) * 2 + 40;
+  constexpr float kRadius = 40, kStep = 0.5f / kRadius;  // 0.5 m marks on a 40 m circle
+  auto at = [&](int j, float side) {
+    float a = static_cast<float>(j) * kStep, r = kRadius + side;
+    return Vec3(kRadius - r * std::cos(a), 0, r * std::sin(a));
+  };
+  for (int j = 0; j < kMarks; ++j) {
+    auto& q = fx.scene().createObject("Mark").addComponent<MarkQuad>();
+    q.corners = {at(j, 0.15f), at(j, -0.15f), at(j + 1, -0.15f), at(j + 1, 0.15f)};
+    q.setMaterial("tyre");
+  }
+  walk();
+  const auto& t = trail();
+  for (size_t k = 1; k < MarkTrails::kSets; ++k)
+    EXPECT_GT(t.set(k - 1).quads(), t.set(k).quads()) << "each coarser set joins longer rows";
+  EXPECT_LT(t.quads(), static_cast<size_t>(kMarks) / 2) << "a gentle curve still joins";
+  ASSERT_EQ(t.blocks.size(), 3u);
+  // Every joint of every quad lies on the quad's sides, within the set's reach, in both sets; and
+  // each block's quads begin at the same mark in both, so that any mix of sets draws every mark.
+  std::vector<int> starts[MarkTrails::kSets];
+  for (size_t s = 0; s < MarkTrails::kSets; ++s) {
+    const MarkTrails::Quads& set = t.set(s);
+    float within = MarkTrails::kReach[s];
+    int j = 0;
+    for (size_t quad = 0; quad < set.quads(); ++quad) {
+      for (size_t b = 0; b < t.blocks.size(); ++b)
+        if (auto [first, last] = t.blockQuads(b, s); first == quad && last > quad) starts[s].push_back(j);
+      const MarkVertex* v = &set.vertices[quad * 4];
+      auto n = set.quadMarks[quad];
+      for (uint32_t k = 0; k <= n; ++k, ++j) {
+        float f = static_cast<float>(k) / static_cast<float>(n);
+        EXPECT_LE(glm::length(v[1].position + (v[2].position - v[1].position) * f - at(j, -0.15f)), within * 1.01f);
+        EXPECT_LE(glm::length(v[0].position + (v[3].position - v[0].position) * f - at(j, 0.15f)), within * 1.01f);
+      }
+      --j;  // the far joint is the next quad's near one
+    }
+    EXPECT_EQ(j, kMarks);
+  }
+  for (size_t s = 1; s < MarkTrails::kSets; ++s) EXPECT_EQ(starts[s], starts[0]);
+  EXPECT_EQ(starts[0].size(), t.blocks.size()) << "the curve is no row of twins: each block begins quads";
 }
 
 TEST_F(MarkTrailsTest, BendsGapsAndOtherMaterialsStartNewQuads) {
@@ -105,15 +168,21 @@ TEST_F(MarkTrailsTest, AMarkThatGoesAwayCutsItsRowAndTheTrailFollowsTheScene) {
 }
 
 // What a walk over the whole scene from nothing makes of the scene's marks now.
-// A trail's material and its vertices as plain numbers, to compare.
+// A trail's material, its vertices (every set) and its blocks as plain numbers, to compare.
 using TrailNumbers = std::vector<std::pair<uint32_t, std::vector<float>>>;
 TrailNumbers numbers(const platform::MarkTrails& trails) {
   TrailNumbers out;
   for (auto& t : trails.trails()) {
     if (t.marks.empty()) continue;
     std::vector<float> v;
-    for (const MarkVertex& m : t.vertices)
-      v.insert(v.end(), {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
+    for (size_t k = 0; k < platform::MarkTrails::kSets; ++k)
+      for (const MarkVertex& m : t.set(k).vertices)
+        v.insert(v.end(),
+                 {m.position.x, m.position.y, m.position.z, m.normal.x, m.normal.y, m.normal.z, m.uv.x, m.uv.y});
+    for (const auto& b : t.blocks) {
+      for (uint32_t first : b.first) v.push_back(static_cast<float>(first));
+      v.insert(v.end(), {b.lo.x, b.lo.y, b.lo.z, b.hi.x, b.hi.y, b.hi.z});
+    }
     out.emplace_back(t.material, std::move(v));
   }
   return out;

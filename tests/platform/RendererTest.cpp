@@ -141,6 +141,51 @@ TEST_F(RendererTest, MeshEditedInPlaceIsDrawnWithItsMarkedChanges) {
   EXPECT_GT(after.b, after.r);
 }
 
+// A texture on a mesh's own coordinates follows its renderer's texture offset (a track's links
+// scrolling round it): half a link moves the pattern, a whole tile brings it back, and another
+// renderer of the same mesh and material keeps its own offset.
+TEST_F(RendererTest, TextureOffsetMovesTheTextureAlongTheMeshsOwnCoordinates) {
+  Mesh band;  // 2 m across x, 4 m along z, facing up; u runs along z, a tile (two links) every 2 m
+  for (Vec3 p : {Vec3(-1, 0, -2), Vec3(1, 0, -2), Vec3(1, 0, 2), Vec3(-1, 0, 2)}) {
+    band.vertices.push_back({p, Vec3(0, 1, 0), Color{1, 1, 1, 1}});
+    band.uvs.push_back(Vec2((p.z + 2) / 2, (p.x + 1) / 2));
+  }
+  band.indices = {0, 1, 2, 0, 2, 3};
+  fx.engine().assets().addMesh("band", band);
+  fx.engine().assets().addMaterial("links", Material{Color{1, 1, 1, 1}, textures::kTrack, false, false});
+  GameObject* bands[2];
+  for (int i = 0; i < 2; ++i) {
+    bands[i] = &fx.scene().createObject(i ? "Other band" : "Band");
+    bands[i]->transform().setPosition(Vec3(i ? -2.5f : 0, 1.52f, 0));
+    auto& r = bands[i]->addComponent<MeshRenderer>();
+    r.mesh = "band";
+    r.material = "links";
+  }
+  // Brightness along the middle of each band.
+  auto profile = [&](const Picture& pic, float x) {
+    std::vector<float> v;
+    for (float z = -1.8f; z <= 1.8f; z += 0.04f) {
+      Color c = pic.at(screenOf(Vec3(x, 1.52f, z)));
+      v.push_back(c.r + c.g + c.b);
+    }
+    return v;
+  };
+  auto difference = [](const std::vector<float>& a, const std::vector<float>& b) {
+    float sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::fabs(a[i] - b[i]);
+    return sum / static_cast<float>(a.size());
+  };
+  Picture still = render.shoot("texture-offset-0");
+  auto& moved = bands[0]->getComponent<MeshRenderer>()->mainTextureOffset;
+  moved = Vec2(-0.25f, 0);  // half a link
+  Picture half = render.shoot("texture-offset-half-link");
+  moved = Vec2(-1, 0);  // a whole tile
+  Picture whole = render.shoot("texture-offset-one-tile");
+  EXPECT_GT(difference(profile(still, 0), profile(half, 0)), 0.15f) << "half a link did not move the pattern";
+  EXPECT_LT(difference(profile(still, 0), profile(whole, 0)), 0.02f) << "a whole tile is not the same pattern";
+  EXPECT_LT(difference(profile(still, -2.5f), profile(half, -2.5f)), 0.02f) << "the other band moved too";
+}
+
 // A mesh between the camera and what it follows is drawn see-through, so the vehicle shows.
 TEST_F(RendererTest, MeshBetweenCameraAndFocusIsSeeThrough) {
   GameObject& wall = fx.scene().createObject("Wall");

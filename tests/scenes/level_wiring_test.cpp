@@ -9,6 +9,7 @@
 
 #include "content/automation/UiDriver.h"
 #include "content/autopilot/Autopilot.h"
+#include "content/glue/CabDriver.h"
 #include "engine/animation.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
@@ -110,6 +111,35 @@ TEST_P(CamelArrow, PointsAtTheCamelsFirstDestinationOnTheFirstRide) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DeliveryLevels, CamelArrow, ::testing::Values(3, 7));
+
+// The farmer sits in the cab while the vehicle is driven and has left it for good once it is
+// parked: the on-foot phases that follow never show him at the wheel as well.
+class CabDriverShown : public ::testing::TestWithParam<int> {};
+
+TEST_P(CabDriverShown, UntilTheFarmerStepsOut) {
+  ShippedLevel level(GetParam());
+  Scene& scene = level.world.scene();
+  auto drivers = [&] {
+    std::vector<MeshRenderer*> shown;
+    for (auto* d : scene.findComponents<content::CabDriver>())
+      if (d->gameObject().activeInHierarchy())
+        if (auto* figure = d->getComponent<MeshRenderer>()) shown.push_back(figure);
+    return shown;
+  };
+  auto inCab = drivers();
+  ASSERT_EQ(inCab.size(), 1u) << "one driver in the level's vehicle";
+  EXPECT_TRUE(inCab[0]->enabled());
+  GameObject* parking = scene.findWithTag("Destination");
+  ASSERT_NE(parking, nullptr);
+  scene.findWithTag("Player")->getComponent<game::TractorScript>()->onTriggerEnter(*parking->getComponent<Collider>());
+  level.world.frames(2);
+  EXPECT_FALSE(inCab[0]->enabled()) << "the cab still shows the farmer who has stepped out";
+  StaticVariables::PivotChange = 0;  // a later phase's camera mode does not put him back
+  level.world.frames(2);
+  EXPECT_FALSE(inCab[0]->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(ParkingLevels, CabDriverShown, ::testing::Values(1, 7));
 
 // Hitching the trolley pulls the driving view back from 13 to 20 behind the vehicle.
 TEST(ShippedLevelWiring, TheTrolleyHitchPullsTheCameraBack) {

@@ -4,8 +4,9 @@
 1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
    "turn your phone" hint covers it; the privacy button opens its page in a new tab; taps on Play,
    Level 1 and OK start level 1; holding the gas pedal moves the vehicle; the screenshot is a real
-   picture; hidden behind another tab, the game stands still and writes its data back; after a
-   reload the progress written in that session is still there, read back from IndexedDB;
+   picture; hidden behind another tab, the game stands still and writes its data back; a tap on the
+   graphics button changes the settings file; after a reload the progress and the settings written
+   in that session are still there, read back from IndexedDB;
 2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
    profile: level selection shows level 2 open, and a tap on it starts level 2.
 
@@ -26,6 +27,7 @@ from picture import picture_faults  # noqa: E402
 
 WIDTH, HEIGHT, SCALE = 844, 390, 3
 PROGRESS = '/data/furrow/progress'
+SETTINGS = '/data/furrow/settings.json'
 TRACE = '/tmp/trace.jsonl'
 
 
@@ -199,16 +201,27 @@ def first_session(site, profile, shots):
         print('hidden: the game stood still at frame %d and wrote its data back; shown again, it went on'
               % hidden_at['frames'])
 
-        # What this session stored survives a reload: the file is read back from IndexedDB.
-        before = read_file(page, PROGRESS)
-        if not before:
+        # A setting changed by a tap is stored too: the graphics button steps the quality.
+        settings_before = read_file(page, SETTINGS)
+        writes = saved_to_browser(page)
+        tap(page, 'Settings')
+        tap(page, 'GraphicsButton')
+        page.wait_for('(function(){try{return FS.readFile(%s, {encoding: "utf8"}) !== %s;}catch(e){return false;}})()'
+                      % (json.dumps(SETTINGS), json.dumps(settings_before)), 10, 'the settings file to change')
+        wait_written_back(page, writes, 'the changed setting')
+
+        # What this session stored survives a reload: the files are read back from IndexedDB.
+        before = read_file(page, PROGRESS), read_file(page, SETTINGS)
+        if not before[0]:
             raise Failure('no progress file after starting level 1')
         page.reload()
         wait_scene(page, 'MainMenu')
-        after = read_file(page, PROGRESS)
-        if after != before:
-            raise Failure('after a reload the progress reads\n%s\ninstead of\n%s' % (after, before))
-        print('reload: the progress file came back from IndexedDB unchanged')
+        after = read_file(page, PROGRESS), read_file(page, SETTINGS)
+        for name, was, now in zip(('progress', 'settings'), before, after):
+            if now != was:
+                raise Failure('after a reload the %s file reads\n%s\ninstead of\n%s' % (name, now, was))
+        print('reload: the progress and the settings (%s) came back from IndexedDB unchanged'
+              % json.loads(after[1]).get('quality'))
         page.close()
 
 

@@ -14,6 +14,8 @@ void makeMaterials(Assets& out) {
   out.addMaterial("road", Material{Color{1, 1, 1, 1}, "road", false, false});
   // The neighbours' fields: rows in the soil under the stage's colour.
   out.addMaterial("farmland", Material{Color{1, 1, 1, 1}, "field", false, false});
+  // Crawler tracks: the link pattern along the track's own coordinates, which scroll as it runs.
+  out.addMaterial("track", Material{Color{1, 1, 1, 1}, "track", false, false});
   out.addMaterial("mark", Material{Color{0.16f, 0.11f, 0.07f, 0.55f}, "", true, false});
   out.addMaterial("glass", Material{Color{0.75f, 0.88f, 0.95f, 0.35f}, "", true, false});
   out.addMaterial("water", Material{Color{0.35f, 0.6f, 0.9f, 0.6f}, "", true, false});

@@ -159,6 +159,21 @@ Mesh seatedFarmer() {
   return b.take();
 }
 
+// The farmer on a cab seat: origin at the seat, facing +z; the thighs reach forward to the pedals,
+// the hands forward and down to a steering wheel about half a metre ahead.
+Mesh drivingFarmer() {
+  MeshBuilder b;
+  const Look& l = kFarmer;
+  const Vec3 hips(0, 0.09f, 0);
+  humanTorso(b, l, place(hips, Vec3(-6, 0, 0)));
+  humanHead(b, l, place(hips + Vec3(0, 0.58f, 0.05f)));
+  for (float side : {-1.0f, 1.0f}) {
+    humanArm(b, l, place(hips + Vec3(side * 0.27f, 0.5f, 0.03f), Vec3(-58, 0, side * -10)));
+    humanLeg(b, l, place(hips + Vec3(side * 0.11f, 0, 0), Vec3(-80, 0, side * 4)));
+  }
+  return b.take();
+}
+
 struct RigPart {
   const char* name;  // the child object the animation clips turn
   PartFn build;
@@ -205,6 +220,7 @@ void makeCreatureMeshes(Assets& out) {
   out.addMesh("character_arm", part(humanArm, kFarmer));
   out.addMesh("character_leg", part(humanLeg, kFarmer));
   out.addMesh("character_seated", seatedFarmer());
+  out.addMesh("character_driving", drivingFarmer());
   out.addMesh("child", body(kHumanRig, kChild, 0.62f));
   out.addMesh("camel", body(kCamelRig, kFarmer, 1.0f));
   out.addMesh("camel_body", part(camelBody, kFarmer));

@@ -179,12 +179,18 @@ struct Envelope {
 
 class Track {
  public:
-  explicit Track(float seconds) : s_(static_cast<size_t>(seconds * kRate), 0.0f) {}
+  // While set, tracks are made for their length alone: a run that plays no sound reads a clip's
+  // length and never its samples, and the length is fixed when the track is made, so the notes,
+  // noise and filters are left out (every loop over the samples finds none).
+  static inline bool lengthOnly = false;
+
+  explicit Track(float seconds) : length_(static_cast<size_t>(seconds * kRate)), s_(lengthOnly ? 0 : length_, 0.0f) {}
 
   // Adds a note of `freq` Hz starting at `start` s, held for `held` s (then released). A note
   // played again the same way is copied from the first time it was made.
   void note(float start, float held, float freq, float amp, const Timbre& timbre, const Envelope& env,
             float vibrato = 0) {
+    if (s_.empty()) return;
     const std::vector<float>& v = rendered(held, freq, timbre, env, vibrato);
     size_t i0 = static_cast<size_t>(start * kRate);
     for (size_t i = 0; i < v.size() && i0 + i < s_.size(); ++i) s_[i0 + i] += amp * v[i];
@@ -238,6 +244,11 @@ class Track {
   // Scales the loudest sample to `peak`. A clip the game plays faster (up to `maxPitch`) is first
   // band-limited to `passHz`, so that nothing of it reaches 17.5 kHz at that pitch.
   AudioClip clip(float peak, float maxPitch = 1, float passHz = 0, bool loop = false) {
+    if (s_.size() != length_) {
+      AudioClip counted{kRate, {}};
+      counted.lengthKept = length_;
+      return counted;
+    }
     if (maxPitch > 1) bandLimit(s_, passHz, 17500.0 / maxPitch, loop);
     normalise(peak);
     return AudioClip{kRate, std::move(s_)};
@@ -272,6 +283,7 @@ class Track {
     return notes_.emplace(key, std::move(v)).first->second;
   }
 
+  size_t length_;
   std::vector<float> s_;
   BandNoise noise_;
   std::map<std::tuple<float, float, const Timbre*, float, float, float, float, float>, std::vector<float>> notes_;
@@ -540,7 +552,10 @@ void makeSounds(Assets& out) {
   auto add = [&](const char* name, AudioClip (*make)()) {
     out.addClip(name, std::function<AudioClip()>([make, at = ++order] {
                   BandNoise::startClip(at);
-                  return make();
+                  Track::lengthOnly = Assets::makingLengthOnly();
+                  AudioClip made = make();
+                  Track::lengthOnly = false;
+                  return made;
                 }));
   };
   add("music", music);

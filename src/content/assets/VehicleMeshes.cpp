@@ -1,8 +1,11 @@
 // The vehicles and implements. Each stands with its origin on the ground at its centre and faces +z;
 // wheels that turn are meshes of their own with the origin at the hub and the axle along x.
 // docs/assets.md lists the wheel places and hitch points.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "content/assets/Assets.h"
 #include "content/assets/MeshBuilder.h"
@@ -540,39 +543,89 @@ Mesh excavatorGlass() {
   return b.take();
 }
 
-Mesh excavatorTrack() {
-  MeshBuilder b;
-  const float r = 0.37f, cy = 0.4f, cz = 1.4f;
+// The outline of a track in its side view, (z, y): round the front end from the bottom up, then
+// round the back end from the top down (counter-clockwise, so out is to the right of the way on).
+constexpr float kTrackEnd = 0.37f, kTrackAxle = 0.4f, kTrackHalfLength = 1.4f;
+
+std::vector<Vec2> trackOutline() {
   std::vector<Vec2> loop;
-  for (int k = 0; k <= 8; ++k) {  // front end, bottom to top, then the back end, top to bottom
+  for (int k = 0; k <= 8; ++k) {
     float a = kPi * (static_cast<float>(k) / 8 - 0.5f);
-    loop.push_back({cz + r * std::cos(a), cy + r * std::sin(a)});
+    loop.push_back({kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a)});
   }
   for (int k = 0; k <= 8; ++k) {
     float a = kPi * (static_cast<float>(k) / 8 + 0.5f);
-    loop.push_back({-cz + r * std::cos(a), cy + r * std::sin(a)});
+    loop.push_back({-kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a)});
   }
-  b.extrude(loop, 0.55f, rgb(0x222222));
+  return loop;
+}
+
+// The band of links round the track, textured with the link pattern along its own coordinates: u
+// runs round the loop (a whole number of tiles, so it meets itself without a seam) the way the top
+// run moves when the excavator drives forward, v across the band. White, so the texture's own
+// colours show.
+Mesh excavatorTrack() {
+  const std::vector<Vec2> loop = trackOutline();
+  const size_t n = loop.size();
+  const float half = 0.29f, thickness = 0.035f, linkLength = 0.19f;
+  std::vector<Vec2> out(n);  // outwards at each corner, between its two sides
+  float perimeter = 0;
+  for (size_t k = 0; k < n; ++k) {
+    Vec2 before = glm::normalize(loop[k] - loop[(k + n - 1) % n]), after = glm::normalize(loop[(k + 1) % n] - loop[k]);
+    Vec2 d = glm::normalize(before + after);
+    out[k] = Vec2(d.y, -d.x);
+    perimeter += glm::length(loop[(k + 1) % n] - loop[k]);
+  }
+  const float tiles = std::max(1.0f, std::round(perimeter / linkLength / 2));  // two links a tile
+  Mesh m;
+  // A flat quad wound so that it faces `outward` (the band is a closed ring of links).
+  auto quad = [&](std::array<Vec3, 4> p, std::array<Vec2, 4> uv, Vec3 outward) {
+    Vec3 normal = glm::normalize(glm::cross(p[1] - p[0], p[2] - p[0]));
+    if (glm::dot(normal, outward) < 0) {
+      std::swap(p[1], p[3]);
+      std::swap(uv[1], uv[3]);
+      normal = -normal;
+    }
+    auto base = static_cast<uint32_t>(m.vertices.size());
+    for (size_t i = 0; i < 4; ++i) {
+      m.vertices.push_back({p[i], normal, Color{1, 1, 1, 1}});
+      m.uvs.push_back(uv[i]);
+    }
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+  };
+  auto at = [](float x, Vec2 zy) { return Vec3(x, zy.y, zy.x); };
+  float along = 0;
+  for (size_t k = 0; k < n; ++k) {
+    size_t j = (k + 1) % n;
+    Vec2 d = glm::normalize(loop[j] - loop[k]);
+    Vec3 away(0, -d.x, d.y);  // out of the loop, square to this side
+    float length = glm::length(loop[j] - loop[k]);
+    // Against the outline's way round, so the texture's offset moves the top run forwards.
+    float ua = (perimeter - along) / perimeter * tiles, ub = (perimeter - along - length) / perimeter * tiles;
+    along += length;
+    Vec2 a = loop[k] + out[k] * thickness, b = loop[j] + out[j] * thickness;
+    std::array<Vec2, 4> across{Vec2(ua, 0), Vec2(ua, 1), Vec2(ub, 1), Vec2(ub, 0)};
+    quad({at(-half, a), at(half, a), at(half, b), at(-half, b)}, across, away);
+    quad({at(-half, loop[k]), at(half, loop[k]), at(half, loop[j]), at(-half, loop[j])}, across, -away);
+    for (float side : {-half, half}) {  // the band's edges, in the rails' colour
+      float v = side < 0 ? 0.02f : 0.98f;
+      quad({at(side, loop[k]), at(side, a), at(side, b), at(side, loop[j])},
+           {Vec2(ua, v), Vec2(ua, v), Vec2(ub, v), Vec2(ub, v)}, Vec3(side, 0, 0));
+    }
+  }
+  m.computeBounds();
+  return m;
+}
+
+// What the band runs round: the track frame, its idlers and rollers, and the dark inside of the band.
+Mesh excavatorTrackFrame() {
+  MeshBuilder b;
+  const float cy = kTrackAxle, cz = kTrackHalfLength;
+  b.extrude(trackOutline(), 0.55f, rgb(0x222222));
   for (float z : {-cz, cz}) b.cylinder(0.3f, 0.6f, 12, kSteel, place(Vec3(0, cy, z), Vec3(0, 0, 90)));
   for (float z : {-0.8f, -0.25f, 0.3f, 0.85f})
     b.cylinder(0.12f, 0.57f, 8, kSteel, place(Vec3(0, 0.16f, z), Vec3(0, 0, 90)));
   b.box(Vec3(0.58f, 0.25f, 2.4f), kExcavatorYellow, place(Vec3(0, 0.42f, 0)));
-  // Links round the loop (which runs counter-clockwise in the side view, so out is to the right):
-  // shoe plates in two shades so the links read, each with its grouser bar standing out.
-  int link = 0;
-  for (size_t k = 0; k < loop.size(); ++k) {
-    Vec2 p = loop[k], q = loop[(k + 1) % loop.size()];
-    Vec2 d = glm::normalize(q - p), out(d.y, -d.x);
-    int pieces = std::max(1, static_cast<int>(glm::length(q - p) / 0.19f));
-    float len = glm::length(q - p) / static_cast<float>(pieces);
-    for (int i = 0; i < pieces; ++i, ++link) {
-      Vec2 m = p + (q - p) * ((static_cast<float>(i) + 0.5f) / static_cast<float>(pieces)) + out * 0.005f;
-      Vec2 a = m - d * (len * 0.45f), e = m + d * (len * 0.45f);
-      b.beam(Vec3(0, a.y, a.x), Vec3(0, e.y, e.x), Vec2(0.58f, 0.025f), rgb(link % 2 ? 0x3A3A3A : 0x2C2C2C));
-      Vec2 g = m + out * 0.025f, ga = g - d * 0.025f, ge = g + d * 0.025f;
-      b.beam(Vec3(0, ga.y, ga.x), Vec3(0, ge.y, ge.x), Vec2(0.56f, 0.03f), rgb(0x444444));
-    }
-  }
   return b.take();
 }
 
@@ -659,6 +712,7 @@ void makeVehicleMeshes(Assets& out) {
   out.addMesh("excavator_glass", excavatorGlass());
   out.addMesh("excavator_arm", excavatorArm());
   out.addMesh("excavator_track", excavatorTrack());
+  out.addMesh("excavator_track_frame", excavatorTrackFrame());
   out.addMesh("traffic_car", trafficCar(true));
   out.addMesh("traffic_car_body", trafficCar(false));
   out.addMesh("car_wheel", [] {

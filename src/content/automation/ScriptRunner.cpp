@@ -20,7 +20,14 @@ ScriptRunner::Status ScriptRunner::beforeFrame(std::string& error) {
   if (autopilotBusy_ && autopilotBusy_()) return Status::Running;
   while (next_ < script_.commands.size()) {
     const ScriptCommand& c = script_.commands[next_++];
-    if (c.kind == ScriptCommand::Kind::Quit) return Status::Done;
+    if (c.kind == ScriptCommand::Kind::Quit) {
+      // A capture asked for just before is written after the next frame: let that frame run.
+      if (engine_.capturePending()) {
+        --next_;
+        return Status::Running;
+      }
+      return Status::Done;
+    }
     if (!run(c, error)) {
       error = script_.file + ":" + std::to_string(c.line) + ": " + error;
       return Status::Error;
@@ -31,7 +38,7 @@ ScriptRunner::Status ScriptRunner::beforeFrame(std::string& error) {
     }
     if (autopilotBusy_ && autopilotBusy_()) return Status::Running;
   }
-  return Status::Done;
+  return engine_.capturePending() ? Status::Running : Status::Done;
 }
 
 void ScriptRunner::traceClick(const std::string& target, bool ok) {

@@ -51,8 +51,9 @@ GameObject* nearest(const std::vector<GameObject*>& objects, Vec3 from) {
 template <class T>
 std::vector<GameObject*> objectsWith(Scene& scene) {
   std::vector<GameObject*> out;
-  for (T* c : scene.findComponents<T>())
-    if (c->isActiveAndEnabled()) out.push_back(&c->gameObject());
+  scene.eachComponent<T>([&](T& c) {
+    if (c.isActiveAndEnabled()) out.push_back(&c.gameObject());
+  });
   return out;
 }
 
@@ -346,8 +347,7 @@ void Autopilot::gameplay() {
   int level = StaticVariables::LevelCounter;
 
   // On foot: whichever body answers the joystick now.
-  for (auto* walker : scene.findComponents<game::DemoChar_2>()) {
-    if (!walker->isActiveAndEnabled()) continue;
+  if (auto* walker = scene.findComponent<game::DemoChar_2>()) {
     GameObject& body = walker->gameObject();
     for (const char* key : {"wheel", "gas", "brake"}) ui_.release(key);
     engine_.input().setVehicle(InputSource::Autopilot, VehicleInput{});
@@ -375,12 +375,14 @@ void Autopilot::gameplay() {
   }
   Vec3 pos = vehicle->transform().position();
   if (const char* implement = implementOf(level)) {
-    for (auto* hitch : scene.findComponents<game::MakeAJoint>()) {
-      GameObject* parent = hitch->gameObject().parent();
-      if (hitch->isActiveAndEnabled() && parent && parent->name() == implement) {
-        drive(*vehicle, hitch->transform().position(), 14);
-        return;
-      }
+    game::MakeAJoint* loose = nullptr;
+    scene.eachComponent<game::MakeAJoint>([&](game::MakeAJoint& hitch) {
+      GameObject* parent = hitch.gameObject().parent();
+      if (!loose && hitch.isActiveAndEnabled() && parent && parent->name() == implement) loose = &hitch;
+    });
+    if (loose) {
+      drive(*vehicle, loose->transform().position(), 14);
+      return;
     }
   }
   auto crops = objectsWith<game::Level2script>(scene);

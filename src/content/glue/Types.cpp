@@ -1,5 +1,6 @@
 #include "content/glue/Types.h"
 
+#include "content/glue/CabDriver.h"
 #include "content/glue/DriverControls.h"
 #include "content/glue/FollowByLevel.h"
 #include "content/glue/HudControls.h"
@@ -31,6 +32,7 @@ void registerGlueTypes() {
   r.add<CropCount>("CropCount");
   r.add<ImagesInLevels>("ImagesInLevels");
   r.add<WorkedGround>("WorkedGround");
+  r.add<CabDriver>("CabDriver");
 }
 
 }  // namespace furrow::content

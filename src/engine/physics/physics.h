@@ -226,7 +226,7 @@ template <class Accept>
 RigidBody* nearestBody(const GameObject& object, Accept accept) {
   for (const GameObject* o = &object; o; o = o->parent())
     for (auto& c : o->components())
-      if (auto* rb = dynamic_cast<RigidBody*>(c.get()); rb && accept(*rb)) return rb;
+      if (auto* rb = detail::componentAs<RigidBody>(c.get()); rb && accept(*rb)) return rb;
   return nullptr;
 }
 void registerPhysicsTypes();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
@@ -75,8 +76,10 @@ btVector3 along(const btVector3& v, const btVector3& n) {
 }  // namespace
 
 void BulletPhysics::stepWheels(float dt) {
-  // Wheels by body, in registration order.
-  std::vector<std::pair<BodyState*, std::vector<Contact>>> groups;
+  // Wheels by body, in registration order. The lists are kept from step to step (only the first
+  // `used` are this step's), so that a step allocates nothing once the wheels are known.
+  static thread_local std::vector<std::pair<BodyState*, std::vector<Contact>>> groups;
+  size_t used = 0;
   for (auto& [wheel, scene] : wheels_) {
     WheelCollider& w = *wheel;
     BodyState* bs = ownerOf(w.gameObject());
@@ -108,12 +111,20 @@ void BulletPhysics::stepWheels(float dt) {
       c.side = along(toBt(steered * Vec3(1, 0, 0)), c.normal);
       c.app = c.point + c.up * w.forceAppPointDistance;
     }
-    auto it = std::find_if(groups.begin(), groups.end(), [&](auto& g) { return g.first == bs; });
-    if (it == groups.end()) it = groups.insert(groups.end(), {bs, {}});
+    auto end = groups.begin() + static_cast<std::ptrdiff_t>(used);
+    auto it = std::find_if(groups.begin(), end, [&](auto& g) { return g.first == bs; });
+    if (it == end) {
+      if (used == groups.size()) groups.emplace_back();
+      it = groups.begin() + static_cast<std::ptrdiff_t>(used++);
+      it->first = bs;
+      it->second.clear();
+    }
     it->second.push_back(c);
   }
 
-  for (auto& [bs, contacts] : groups) {
+  for (size_t g = 0; g < used; ++g) {
+    BodyState* bs = groups[g].first;
+    std::vector<Contact>& contacts = groups[g].second;
     btRigidBody* body = bs && bs->object && bs->dynamic() ? bs->object.get() : nullptr;
     auto velocityAt = [&](const btVector3& p) {
       return body ? body->getVelocityInLocalPoint(p - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);

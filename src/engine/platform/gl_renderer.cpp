@@ -121,8 +121,8 @@ struct GlRenderer::Uniforms {
 // A variant of the mesh or the mark program and its uniforms (-1 where a variant has none).
 struct GlRenderer::LitProgram {
   GlProgram program;
-  GLint viewProj, tint, texScale, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog, shadowViewProj,
-      shadowMap, shadowBias;
+  GLint viewProj, tint, texScale, texOffset, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog,
+      shadowViewProj, shadowMap, shadowBias;
   unsigned picture = 0;  // the draw() that last set its picture's uniforms
 };
 
@@ -132,6 +132,7 @@ struct GlRenderer::View {
   Color horizon;
   float fogStart = 0, fogEnd = 1;
   std::array<Vec4, 6> planes{};
+  float focalPixels = 1;  // a metre's size in pixels a metre away
   bool hasFocus = false;
   Vec3 focus{0};
   const GameObject* focusBody = nullptr;
@@ -140,6 +141,14 @@ struct GlRenderer::View {
   bool sees(Vec3 centre, float radius) const {
     for (const Vec4& p : planes)
       if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+  }
+  // False if a box lies wholly outside the view.
+  bool seesBox(Vec3 lo, Vec3 hi) const {
+    for (const Vec4& p : planes) {
+      Vec3 n(p), corner(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+      if (glm::dot(n, corner) + p.w < 0) return false;
+    }
     return true;
   }
 };
@@ -290,27 +299,26 @@ void GlRenderer::collect(Scene& scene) {
 
   // Send what changed in the trails since the GPU got them.
   glBindVertexArray(0);
-  size_t longest = 0;
-  for (auto& t : trails_.trails()) longest = std::max(longest, t.quads());
-  ensureQuadIndices(longest);
-  auto& trails = trails_.trails();
-  for (size_t i = 0; i < trails.size(); ++i) {
-    auto& t = trails[i];
-    if (i >= trailGpu_.size()) trailGpu_.push_back(TrailGpu{{}, std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER)});
-    TrailGpu& g = trailGpu_[i];
-    if (g.vbo->reserve(std::max<size_t>(t.vertices.size(), 4) * sizeof(MarkVertex))) t.dirty = 0;
-    if (!g.vao) {
-      g.vao = GlVertexArray::make();
-      glBindVertexArray(g.vao.get());
-      glBindBuffer(GL_ARRAY_BUFFER, g.vbo->id());
+  auto send = [](MarkTrails::Quads& set, GlVertexArray& vao, std::unique_ptr<GrowingBuffer>& vbo) {
+    if (!vbo) vbo = std::make_unique<GrowingBuffer>(GL_ARRAY_BUFFER);
+    if (vbo->reserve(std::max<size_t>(set.vertices.size(), 4) * sizeof(MarkVertex))) set.dirty = 0;
+    if (!vao) {
+      vao = GlVertexArray::make();
+      glBindVertexArray(vao.get());
+      glBindBuffer(GL_ARRAY_BUFFER, vbo->id());
       markLayout();
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
       glBindVertexArray(0);
     }
-    if (t.dirty < t.quads())
-      g.vbo->write(t.dirty * 4 * sizeof(MarkVertex), t.vertices.data() + t.dirty * 4,
-                   (t.quads() - t.dirty) * 4 * sizeof(MarkVertex));
-    t.dirty = t.quads();
+    if (set.dirty < set.quads())
+      vbo->write(set.dirty * 4 * sizeof(MarkVertex), set.vertices.data() + set.dirty * 4,
+                 (set.quads() - set.dirty) * 4 * sizeof(MarkVertex));
+    set.dirty = set.quads();
+  };
+  auto& trails = trails_.trails();
+  for (size_t i = 0; i < trails.size(); ++i) {
+    if (i >= trailGpu_.size()) trailGpu_.emplace_back();
+    for (size_t k = 0; k < MarkTrails::kSets; ++k)
+      send(trails[i].set(k), trailGpu_[i].sets[k].vao, trailGpu_[i].sets[k].vbo);
   }
 }
 
@@ -539,6 +547,19 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
   if (indices.empty()) return nullptr;
   uploadIndexed(g.vao, g.vbo, g.ibo, mesh->vertices, indices, meshLayout);
   g.indices = static_cast<GLsizei>(indices.size());
+  if (!mesh->uvs.empty() && mesh->uvs.size() != mesh->vertices.size())
+    warnOnce("RENDER: mesh '" + name + "' has " + std::to_string(mesh->uvs.size()) + " texture coordinates for " +
+             std::to_string(mesh->vertices.size()) + " vertices; its texture is laid on in world space");
+  else if (!mesh->uvs.empty()) {
+    g.uvbo = GlBuffer::make();
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ARRAY_BUFFER, g.uvbo.get());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->uvs.size() * sizeof(Vec2)), mesh->uvs.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kUv);
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(Vec2)), nullptr);
+    glBindVertexArray(0);
+  }
   return &g;
 }
 
@@ -563,7 +584,8 @@ GLuint GlRenderer::textureFor(const std::string& name) {
   Image8 img = makeTexture(name);
   GlTexture t = img.width > 0 ? uploadTexture(img, true) : GlTexture{};
   if (!t)
-    warnOnce("RENDER: no generated texture named '" + name + "' (there are ground, field, road and mark); drawn plain");
+    warnOnce("RENDER: no generated texture named '" + name +
+             "' (there are ground, field, road, mark and track); drawn plain");
   return (textures_[name] = std::move(t)).get();
 }
 
@@ -586,23 +608,25 @@ void GlRenderer::render(Scene& scene) {
   if (!ready_) return;
   stats_ = RenderStats{};
   collect(scene);
-  lastScene_ = &scene;
   updateParticles(engine_.time().deltaTime);
   draw(viewport_, 0);
   stats_.marks = trails_.markCount();
   stats_.marksWritten = trails_.written();
   stats_.markQuads = trails_.quadCount();
+  stats_.markCoarseQuads = trails_.coarseQuadCount(MarkTrails::kSets - 1);
 }
 
-GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks) {
+GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, bool ownUv, Vec2 uvOffset) {
   GLuint tex = textureFor(m.texture);
   // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
-  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost.
-  int mode = !tex ? 0 : marks ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
+  // stay the same on the whole): on a software driver texture reads are most of a pixel's cost. A
+  // texture on the mesh's own coordinates is its look (a track's links), not detail: it stays.
+  int mode = !tex ? 0 : (marks || ownUv) ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
   // Marks take the light and shadow of what they lie on (they multiply it).
   LitProgram* p = marks ? useLit(true, false, mode, false) : useLit(false, frame_.mapped && !m.unlit, mode, !m.unlit);
   if (!p) return nullptr;
   glUniform4f(p->tint, m.color.r, m.color.g, m.color.b, m.color.a);
+  if (ownUv) glUniform2f(p->texOffset, uvOffset.x, uvOffset.y);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, tex ? tex : white_.get());
   return p;
@@ -641,6 +665,7 @@ GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture
     p.viewProj = at("uViewProj");
     p.tint = at("uTint");
     p.texScale = at("uTexScale");
+    p.texOffset = at("uTexOffset");
     p.tex = at("uTex");
     p.towardSun = at("uTowardSun");
     p.sun = at("uSun");
@@ -711,6 +736,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     v.hasFocus = camera->hasFocus;
     v.focus = camera->focus;
     v.focusBody = camera->focusBody.get();
+    v.focalPixels = size.y / (2 * std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) / 2));
     v.fogEnd = std::min(lighting_.fogEnd, farClip);
     v.fogStart = std::min(lighting_.fogStart, v.fogEnd * 0.5f);
     Mat4 m = glm::transpose(v.viewProj);
@@ -750,7 +776,7 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     if (!mapped) drawShadows(v);
-    drawMarks();
+    drawMarks(v);
     glDisable(GL_POLYGON_OFFSET_FILL);
     drawMeshes(v, true);
     drawParticles(v);
@@ -948,16 +974,18 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
   for (size_t first = 0; first < items.size();) {
     const DrawItem& item = items[first];
     size_t end = first + 1;
+    const bool ownUv = static_cast<bool>(item.mesh->uvbo);
+    const Vec2 uvOffset = item.renderer->mainTextureOffset;
     while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-           items[end].seeThrough == item.seeThrough)
+           items[end].seeThrough == item.seeThrough && (!ownUv || items[end].renderer->mainTextureOffset == uvOffset))
       ++end;
     LitProgram* p = nullptr;
     if (item.seeThrough) {
       Material faded = *item.material;
       faded.color.a *= kSeeThroughAlpha;
-      p = useMaterial(faded, false);
+      p = useMaterial(faded, false, ownUv, uvOffset);
     } else {
-      p = useMaterial(*item.material, false);
+      p = useMaterial(*item.material, false, ownUv, uvOffset);
     }
     if (p) drawInstances(*item.mesh, buffer, first, end - first);
     first = end;
@@ -988,7 +1016,44 @@ void GlRenderer::drawInstances(const MeshGpu& mesh, const GrowingBuffer& instanc
   stats_.meshesDrawn += static_cast<int>(count);
 }
 
-void GlRenderer::drawMarks() {
+void GlRenderer::drawMarks(const View& v) {
+  // The quads of the blocks of marks that can be seen: in view and short of full fog (where a mark
+  // leaves what it lies on as it is), each block from the coarsest set of quads that strays from
+  // its marks by under a pixel at its distance: a long trail is mostly far away, and on a software
+  // driver every triangle costs set-up work on the main thread however small it is.
+  constexpr size_t kSets = MarkTrails::kSets;
+  auto& trails = trails_.trails();
+  markIndexList_.clear();
+  struct Part {
+    size_t trail, set;
+    size_t first, count;  // in markIndexList_
+  };
+  std::vector<Part> parts;
+  for (size_t i = 0; i < trails.size(); ++i) {
+    const MarkTrails::Trail& t = trails[i];
+    for (auto& list : markSetLists_) list.clear();
+    for (size_t b = 0; b < t.blocks.size(); ++b) {
+      const MarkTrails::Block& block = t.blocks[b];
+      float distance = glm::length(glm::max(glm::max(block.lo - v.eye, v.eye - block.hi), Vec3(0)));
+      if (distance >= v.fogEnd || !v.seesBox(block.lo, block.hi)) continue;
+      size_t set = kSets - 1;
+      while (set > 0 && distance < MarkTrails::kReach[set] * v.focalPixels) --set;
+      auto [first, last] = t.blockQuads(b, set);
+      std::vector<uint32_t>& out = markSetLists_[set];
+      for (size_t q = first; q < last; ++q)
+        for (uint32_t k : MarkQuad::kIndices) out.push_back(static_cast<uint32_t>(q * 4) + k);
+    }
+    for (size_t set = 0; set < kSets; ++set) {
+      if (markSetLists_[set].empty()) continue;
+      parts.push_back({i, set, markIndexList_.size(), markSetLists_[set].size()});
+      markIndexList_.insert(markIndexList_.end(), markSetLists_[set].begin(), markSetLists_[set].end());
+    }
+  }
+  if (parts.empty()) return;
+  glBindVertexArray(0);
+  markIndices_.reserve(markIndexList_.size() * sizeof(uint32_t));
+  markIndices_.write(0, markIndexList_.data(), markIndexList_.size() * sizeof(uint32_t));
+
   glPolygonOffset(-1, -2);
   // The picture times the mark's colour; its alpha stays. Each pixel takes one mark, the first drawn
   // there: wheels run in each other's tracks and a worked field is driven over again and again, and
@@ -998,15 +1063,17 @@ void GlRenderer::drawMarks() {
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_NOTEQUAL, 1, 0xff);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  auto& trails = trails_.trails();
-  for (size_t i = 0; i < trails.size(); ++i) {
-    if (trails[i].quads() == 0) continue;
-    const std::string& name = MarkQuad::materialName(trails[i].material);
+  for (const Part& part : parts) {
+    const std::string& name = MarkQuad::materialName(trails[part.trail].material);
     if (!useMaterial(materialFor(name), true)) continue;
-    glBindVertexArray(trailGpu_[i].vao.get());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(trails[i].quads() * 6), GL_UNSIGNED_INT, nullptr);
+    TrailGpu& g = trailGpu_[part.trail];
+    glBindVertexArray(g.sets[part.set].vao.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, markIndices_.id());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(part.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(part.first * sizeof(uint32_t)));
     ++stats_.drawCalls;
     ++stats_.markBatches;
+    stats_.markQuadsDrawn += static_cast<int>(part.count / 6);
   }
   glDisable(GL_STENCIL_TEST);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

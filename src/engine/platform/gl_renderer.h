@@ -3,8 +3,8 @@
 // material, then static scenery merged into batches per material and stretch of the world, each
 // culled to the view), the sky where nothing was drawn, the blob shadows (low quality), the wheel
 // marks (one batch per material), the transparent meshes from far to near, the edge pass (high
-// quality), then the UI canvases and any overlay on top. Its shaders are in shaders/*.glsl; every GL object it makes is held by a handle
-// (gl.h) that deletes it.
+// quality), then the UI canvases and any overlay on top. Its shaders are in shaders/*.glsl; every
+// GL object it makes is held by a handle (gl.h) that deletes it.
 //
 // World axes are x right, y up, z forward (left-handed); the view matrix turns them into GL's
 // right-handed eye space once, by flipping z. Faces are drawn from both sides, so a mesh's winding
@@ -43,10 +43,12 @@ struct RenderStats {
   int meshesCulled = 0;
   int markBatches = 0;
   size_t marks = 0;
-  size_t marksWritten = 0;  // marks first seen this frame (only those, and a trail's last quad, are sent)
-  size_t markQuads = 0;     // quads the marks are drawn as (a straight row of marks is one)
-  int shadows = 0;          // blob shadows drawn
-  int shadowCasters = 0;    // moving meshes drawn into the shadow map (the static ones are one batch)
+  size_t marksWritten = 0;     // marks first seen this frame (only those, and a trail's last quad, are sent)
+  size_t markQuads = 0;        // quads the marks are drawn as (a straight row of marks is one)
+  size_t markCoarseQuads = 0;  // the coarsest set of those quads, for far away
+  int markQuadsDrawn = 0;      // of those (or of the coarse ones, far away) in view and short of full fog
+  int shadows = 0;             // blob shadows drawn
+  int shadowCasters = 0;       // moving meshes drawn into the shadow map (the static ones are one batch)
   int particleBatches = 0;
   size_t particles = 0;
 };
@@ -94,6 +96,7 @@ class GlRenderer final : public RenderSystem {
     const Mesh* source = nullptr;
     GlVertexArray vao;
     GlBuffer vbo, ibo;
+    GlBuffer uvbo;  // the mesh's own texture coordinates, if it has them
     GLsizei indices = 0;
     uint64_t revision = 0;   // of the mesh as uploaded
     size_t vertexCount = 0;  // in the vertex buffer
@@ -113,9 +116,13 @@ class GlRenderer final : public RenderSystem {
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
   };
+  // A trail's sets of quads (fine, then coarser for further away) on the GPU.
   struct TrailGpu {
-    GlVertexArray vao;
-    std::unique_ptr<GrowingBuffer> vbo;
+    struct Set {
+      GlVertexArray vao;
+      std::unique_ptr<GrowingBuffer> vbo;
+    };
+    std::array<Set, MarkTrails::kSets> sets;
   };
   struct View;
   struct Uniforms;
@@ -145,7 +152,7 @@ class GlRenderer final : public RenderSystem {
   void draw(Vec2 size, GLuint framebuffer);
   void drawSky(const View& v);
   void drawMeshes(const View& v, bool transparent);
-  void drawMarks();
+  void drawMarks(const View& v);
   void drawShadows(const View& v);
   // The sun's shadow map for this view: fitted around the near part of the view, drawn from the
   // static casters' batch and the moving opaque meshes. False at low quality or if the map cannot
@@ -176,7 +183,9 @@ class GlRenderer final : public RenderSystem {
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
   GLuint imageTexture(const UiPainter::Texture& image);
-  LitProgram* useMaterial(const Material& m, bool marks);
+  // `ownUv`: the mesh has its own texture coordinates, which its texture follows (offset by
+  // `uvOffset`) at every quality.
+  LitProgram* useMaterial(const Material& m, bool marks, bool ownUv = false, Vec2 uvOffset = Vec2(0));
   // The mesh or mark program for what a draw uses, made when first asked for, in use and with this
   // picture's uniforms set. Null (with a warning) if the driver cannot build it.
   LitProgram* useLit(bool marks, bool shadows, int texture, bool lit);
@@ -192,7 +201,6 @@ class GlRenderer final : public RenderSystem {
   Lighting lighting_;
   std::function<void(UiPainter&, Vec2)> overlay_;
   RenderStats stats_;
-  Scene* lastScene_ = nullptr;
   bool ready_ = false;
 
   // This frame's walk over the scene.
@@ -208,6 +216,9 @@ class GlRenderer final : public RenderSystem {
   std::map<std::string, GlTexture> textures_;  // generated, by name; empty for unknown names
   std::map<const Image8*, std::pair<std::weak_ptr<const Image8>, GlTexture>> images_;
   std::vector<TrailGpu> trailGpu_;
+  GrowingBuffer markIndices_{GL_ELEMENT_ARRAY_BUFFER};  // the quads of the marks' blocks in view, each picture
+  std::vector<uint32_t> markIndexList_;
+  std::array<std::vector<uint32_t>, MarkTrails::kSets> markSetLists_;
   GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
   size_t quadIndexCount_ = 0;
   GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};

@@ -99,6 +99,24 @@ Image8 makeTexture(std::string_view name) {
       float shade = block ? 0.20f : 0.32f;
       return Color{shade, shade * 0.8f, shade * 0.6f, (block ? 0.85f : 0.6f) * edge};
     });
+  if (name == textures::kTrack)
+    return paint(128, [](int x, int y) {
+      // Two links along u, each a steel shoe plate with its grouser bar standing across it (lit on
+      // its leading face, its own shadow behind) and a dark gap to the next; v runs across the track,
+      // whose edges are the links' rails. Dirt in the grain.
+      float u = static_cast<float>(x) / 128, v = static_cast<float>(y) / 128;
+      float along = std::fmod(u * 2, 1.0f);
+      float dirt = fractal(x, y, 8, 21), grit = hash(x, y, 23);
+      float shade = 0.26f + 0.1f * (dirt - 0.5f) + 0.04f * grit;
+      if (along >= 0.3f && along < 0.42f) {
+        shade = 0.46f + 0.06f * dirt;  // the grouser's face
+      } else if (along >= 0.42f && along < 0.5f) {
+        shade = 0.14f;  // in its shadow
+      }
+      if (v < 0.07f || v > 0.93f) shade = 0.33f + 0.05f * dirt;  // the rails
+      if (along >= 0.92f) shade = 0.07f;                         // between plates
+      return Color{shade * 1.04f, shade, shade * 0.9f, 1};
+    });
   return {};
 }
 

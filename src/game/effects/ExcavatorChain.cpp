@@ -1,13 +1,12 @@
 #include "game/effects/ExcavatorChain.h"
 
 #include "engine/engine.h"
+#include "engine/render_components.h"
 
 namespace furrow::game {
 
 void ExcavatorChain::describe(Type<ExcavatorChain>& t) {
-  t.field("offset", &ExcavatorChain::offset)
-      .field("speed", &ExcavatorChain::speed)
-      .field("mainTextureOffset", &ExcavatorChain::mainTextureOffset);
+  t.field("offset", &ExcavatorChain::offset).field("speed", &ExcavatorChain::speed);
 }
 
 void ExcavatorChain::start() {
@@ -18,7 +17,7 @@ void ExcavatorChain::start() {
 void ExcavatorChain::update() {
   if (!movingSpeed()) return;
   offset.x += speed * engine().time().deltaTime;
-  mainTextureOffset = -offset;
+  if (auto* renderer = gameObject().getComponent<MeshRenderer>()) renderer->mainTextureOffset = -offset;
 }
 
 }  // namespace furrow::game

@@ -48,6 +48,7 @@ inline const Named kCatalogue[] = {
       "character_arm",
       "character_leg",
       "character_seated",
+      "character_driving",
       "child",
       "tree",
       "tree_stump",

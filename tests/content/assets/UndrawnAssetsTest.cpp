@@ -53,11 +53,14 @@ TEST(UndrawnAssets, KeepEveryClipsLengthAndNoSamples) {
   undrawn.setDrawn(false);
   makeAll(drawn);
   makeAll(undrawn);
-  for (const char* name : {"music", "engine", "horn", "click", "complete"}) {
+  // Every clip, the two sets taking turns: making one for its length alone leaves the next one
+  // made for playing whole.
+  for (const char* name : catalogueNames(AssetKind::Clip)) {
     SCOPED_TRACE(name);
     const AudioClip *a = drawn.clip(name), *b = undrawn.clip(name);
     ASSERT_TRUE(a && b);
     EXPECT_GT(a->length(), 0.0f);
+    EXPECT_FALSE(a->samples.empty());
     EXPECT_EQ(b->length(), a->length());
     EXPECT_TRUE(b->samples.empty());
     EXPECT_EQ(undrawn.clip(name)->length(), a->length()) << "asked again";

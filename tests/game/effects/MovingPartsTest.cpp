@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/physics/physics.h"
+#include "engine/render_components.h"
 #include "game/effects/ExcavatorChain.h"
 #include "game/effects/HarvesterRotator.h"
 #include "game/effects/SeedDrillWheels.h"
@@ -52,7 +53,9 @@ TEST_P(SpeedRule, MoveOnlyFromFiveKilometresPerHour) {
   game::StaticVariablestwo::MakeAJoint = c.hitched;
   auto& reel = fx.scene().createObject("Reel").addComponent<AtSpeed<HarvesterRotator>>();
   auto& drill = fx.scene().createObject("Drill").addComponent<AtSpeed<SeedDrillWheels>>();
-  auto& chain = fx.scene().createObject("Tracks").addComponent<AtSpeed<ExcavatorChain>>();
+  GameObject& track = fx.scene().createObject("Track");
+  auto& links = track.addComponent<MeshRenderer>();
+  auto& chain = track.addComponent<AtSpeed<ExcavatorChain>>();
   reel.kmh = drill.kmh = chain.kmh = c.speed;
   chain.speed = 0.5f;
   fx.frames(1);
@@ -60,7 +63,9 @@ TEST_P(SpeedRule, MoveOnlyFromFiveKilometresPerHour) {
   EXPECT_NEAR(pitchTurn(drill.transform()), c.drillTurn, 1e-4f);
   float scrolled = c.scrolls ? 0.5f * fx.engine().time().deltaTime : 0;
   EXPECT_FLOAT_EQ(chain.offset.x, scrolled);
-  EXPECT_FLOAT_EQ(chain.mainTextureOffset.x, -scrolled);
+  // What the renderer draws the track's texture with: its own renderer's offset, y never moving.
+  EXPECT_FLOAT_EQ(links.mainTextureOffset.x, -scrolled);
+  EXPECT_FLOAT_EQ(links.mainTextureOffset.y, 0);
   EXPECT_FLOAT_EQ(chain.offset.y, 0);
 }
 

@@ -8,14 +8,10 @@ in vec2 aUv;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec2 uFog;
-out float vClear;  // 1 near, 0 in full fog
-#if TEXTURE == 2
-out vec2 vUv;
-#endif
+// One varying, not two: on a software driver each one costs set-up work for every triangle, and a
+// long trail is many small triangles.
+out vec3 vMark;  // texture coordinates, then 1 near and 0 in full fog
 void main() {
-  vClear = 1.0 - clamp((distance(aPosition, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-#if TEXTURE == 2
-  vUv = aUv;
-#endif
+  vMark = vec3(aUv, 1.0 - clamp((distance(aPosition, uEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }

@@ -17,6 +17,7 @@ out vec4 vColor;
 out vec3 vNormal;
 #endif
 #if TEXTURE == 2
+uniform vec2 uTexOffset;  // the renderer's texture offset (a scrolling track)
 out vec2 vUv;
 #endif
 #if SHADOWS
@@ -31,7 +32,7 @@ void main() {
   vNormal = aNormalMatrix * aNormal;
 #endif
 #if TEXTURE == 2
-  vUv = aUv;
+  vUv = aUv + uTexOffset;
 #endif
 #if SHADOWS
   vShadow = (uShadowViewProj * world).xyz * 0.5 + 0.5;  // an orthographic light: w is 1
