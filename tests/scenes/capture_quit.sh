@@ -6,6 +6,9 @@ furrow=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$root/cache
+# The window's GL driver, loaded at run time, keeps blocks that LeakSanitizer cannot name; the
+# sanitizer build's leak check is the other tests' job.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 status=0
 for ending in 'quit\n' ''; do
   data=$root/data-${#ending}
