@@ -55,6 +55,19 @@ GlTexture uploadTexture(const Image8& img, bool repeat) {
   return t;
 }
 
+// A texture the renderer draws into and reads back (the world's picture, the shadow map), filtered
+// and clamped at its edges, left bound.
+GlTexture makeTarget(GLint format, GLsizei w, GLsizei h, GLenum pixelFormat, GLenum type) {
+  GlTexture t = GlTexture::make();
+  glBindTexture(GL_TEXTURE_2D, t.get());
+  glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, pixelFormat, type, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 // The vertex layout of Mesh vertices (position, normal, colour) in the bound buffer.
 void meshLayout() {
   auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -798,13 +811,7 @@ bool GlRenderer::smoothEdges(Vec2 size, GLuint framebuffer) {
   if (samples > 1) return false;
   if (sceneSize_ == size && sceneFramebuffer_) return true;
   const auto w = static_cast<GLsizei>(size.x), h = static_cast<GLsizei>(size.y);
-  sceneColor_ = GlTexture::make();
-  glBindTexture(GL_TEXTURE_2D, sceneColor_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  sceneColor_ = makeTarget(GL_RGBA8, w, h, GL_RGBA, GL_UNSIGNED_BYTE);
   glBindTexture(GL_TEXTURE_2D, 0);
   sceneDepth_ = GlRenderbuffer::make();
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_.get());
@@ -1278,13 +1285,7 @@ Camera* GlRenderer::viewCamera() const {
 bool GlRenderer::ensureShadowMap(int size) {
   if (shadowSize_ == size) return static_cast<bool>(shadowMap_);
   shadowSize_ = size;
-  shadowMap_ = GlTexture::make();
-  glBindTexture(GL_TEXTURE_2D, shadowMap_.get());
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  shadowMap_ = makeTarget(GL_DEPTH_COMPONENT24, size, size, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   shadowFramebuffer_ = GlFramebuffer::make();
