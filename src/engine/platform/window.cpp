@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace furrow::platform {
 
 namespace {
@@ -21,6 +25,18 @@ void requestContext(int multisample, bool stencil) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample > 1 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample > 1 ? multisample : 0);
+}
+
+// A software GL driver takes and gives back megabytes of scratch memory for every batch of drawing
+// (the triangles binned for its threads, the shaded vertices). With glibc's defaults the freed top of
+// the heap goes back to the system at once, so every frame faults the same pages in again: a third
+// of the main thread's time on Mesa's llvmpipe. A process with a window keeps what it has taken
+// (its peak stays what it was) and takes blocks of up to 32 MiB from the heap, not one mapping each.
+void keepScratchMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 }  // namespace
 
@@ -41,6 +57,7 @@ bool Window::open(const WindowConfig& config, std::string& error) {
     return false;
   }
   videoStarted_ = true;
+  keepScratchMemory();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
