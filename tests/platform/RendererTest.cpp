@@ -405,8 +405,12 @@ TEST_F(RendererTest, HighQualitySmoothsEdgesAndLeavesFlatPartsAlone) {
   EXPECT_TRUE(near(smooth.at(middle), Color{0, 0, 0, 1}, 0.01f));
 }
 
-// A mesh with a coarse version is drawn as that from its distance on, and as itself nearer.
-TEST_F(RendererTest, ACoarseMeshStandsInForTheDetailedOneFarAway) {
+// A mesh with a coarse version is drawn as that from its distance on, and as itself nearer: moving
+// ones one by one, static scenery by the stretch it was merged into (each box its own here).
+class CoarseMeshTest : public RendererTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CoarseMeshTest, StandsInForTheDetailedOneFarAway) {
+  const bool isStatic = GetParam();
   Assets& a = fx.engine().assets();
   Mesh detailed = boxMesh(Vec3(1, 1, 1), kRed);
   detailed.coarse = "plain_box";
@@ -414,17 +418,22 @@ TEST_F(RendererTest, ACoarseMeshStandsInForTheDetailedOneFarAway) {
   a.addMesh("detailed_box", std::move(detailed));
   a.addMesh("plain_box", boxMesh(Vec3(1, 1, 1), kBlue));
   a.addMaterial("white", Material{Color{1, 1, 1, 1}, "", false, true});
+  a.addMaterial("white too", Material{Color{1, 1, 1, 1}, "", false, true});
   for (Vec3 at : {Vec3(-1.5f, 1.5f, 0), Vec3(6, 3, 30)}) {
     GameObject& o = fx.scene().createObject("Box");
     o.transform().setPosition(at);
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = "detailed_box";
-    r.material = "white";
+    r.material = at.z > 0 ? "white too" : "white";
+    r.isStatic = isStatic;
   }
-  Picture pic = render.shoot("coarse");
+  Picture pic = render.shoot(isStatic ? "coarse-static" : "coarse");
   EXPECT_TRUE(near(pic.at(screenOf(Vec3(-1.5f, 1.5f, 0))), kRed, 0.1f)) << "the near box is not the detailed one";
   EXPECT_TRUE(near(pic.at(screenOf(Vec3(6, 3, 30))), kBlue, 0.1f)) << "the far box is not the coarse one";
 }
+
+INSTANTIATE_TEST_SUITE_P(MovingAndStatic, CoarseMeshTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Static" : "Moving"; });
 
 // Many moving objects of one mesh and material (a field of crops) are one instanced draw, each at
 // its own place, turned and scaled; static scenery far out of view is left out.

@@ -204,14 +204,21 @@ Mesh pad() {
 }
 
 // A hedgerow bush, 4 m along x: a dense lumpy mound the scene repeats along a field edge, each one
-// turned and sized a little differently so that the run does not read as a wall.
-Mesh hedgeBush() {
+// turned and sized a little differently so that the run does not read as a wall. `far`: its tops
+// with fewer facets, for a hedge seen from afar and for its shadow.
+Mesh hedgeBush(bool far = false) {
   MeshBuilder b;
+  const int rings = far ? 2 : 3, sides = far ? 5 : 6;
   b.box(Vec3(4.2f, 1.3f, 1.6f), rgb(0x3B7229), place(Vec3(0, 0.65f, 0)));
-  b.sphere(1.0f, 3, 6, rgb(0x447F2F), place(Vec3(-1.2f, 1.35f, 0), Vec3(0), Vec3(1.2f, 0.7f, 0.9f)));
-  b.sphere(1.0f, 3, 6, rgb(0x3A6E28), place(Vec3(0.3f, 1.5f, 0.1f), Vec3(0, 30, 0), Vec3(1.3f, 0.8f, 0.95f)));
-  b.sphere(1.0f, 3, 6, rgb(0x4A8834), place(Vec3(1.5f, 1.3f, -0.1f), Vec3(0, 60, 0), Vec3(1.0f, 0.65f, 0.85f)));
-  return b.take();
+  b.sphere(1.0f, rings, sides, rgb(0x447F2F), place(Vec3(-1.2f, 1.35f, 0), Vec3(0), Vec3(1.2f, 0.7f, 0.9f)));
+  b.sphere(1.0f, rings, sides, rgb(0x3A6E28), place(Vec3(0.3f, 1.5f, 0.1f), Vec3(0, 30, 0), Vec3(1.3f, 0.8f, 0.95f)));
+  b.sphere(1.0f, rings, sides, rgb(0x4A8834), place(Vec3(1.5f, 1.3f, -0.1f), Vec3(0, 60, 0), Vec3(1.0f, 0.65f, 0.85f)));
+  Mesh m = b.take();
+  if (!far) {
+    m.coarse = "hedge_bush_far";
+    m.coarseBeyond = 30;
+  }
+  return m;
 }
 
 // A poplar: a tall narrow crown on a short trunk, cheap enough to stand in rows along a lane.
@@ -331,6 +338,7 @@ void makeLandMeshes(Assets& out) {
   out.addMesh("crop_green", cropBlock(0x5CAA3A));
   out.addMesh("crop_wheat", cropBlock(0xE3BA4E));
   out.addMesh("hedge_bush", hedgeBush());
+  out.addMesh("hedge_bush_far", hedgeBush(true));
   out.addMesh("poplar", poplar());
   out.addMesh("hay_bale", hayBale());
   out.addMesh("trough", trough());

@@ -22,12 +22,16 @@ const Color kSteel = rgb(0xB8BCC2);
 // builder undoes for the winding.
 const Mat4 kLieFlat(Vec4(0, 1, 0, 0), Vec4(1, 0, 0, 0), Vec4(0, 0, 1, 0), Vec4(0, 0, 0, 1));
 
-Mesh tree() {
+// A broadleaf tree. `far`: the same outline in a third of the triangles (no branches, rounder
+// facets), for where a tree is a few dozen pixels tall and for its shadow.
+Mesh tree(bool far = false) {
   MeshBuilder b;
   Vec2 trunk[4] = {{0.24f, 0}, {0.2f, 1.2f}, {0.14f, 2.6f}, {0, 2.7f}};
-  b.lathe(trunk, 7, kBark);
-  b.tube(Vec3(0, 1.8f, 0), Vec3(0.6f, 2.6f, 0.2f), 0.07f, 5, kBark);
-  b.tube(Vec3(0, 2.0f, 0), Vec3(-0.5f, 2.7f, -0.3f), 0.07f, 5, kBark);
+  b.lathe(trunk, far ? 4 : 7, kBark);
+  if (!far) {
+    b.tube(Vec3(0, 1.8f, 0), Vec3(0.6f, 2.6f, 0.2f), 0.07f, 5, kBark);
+    b.tube(Vec3(0, 2.0f, 0), Vec3(-0.5f, 2.7f, -0.3f), 0.07f, 5, kBark);
+  }
   struct Blob {
     Vec3 at;
     float r;
@@ -37,8 +41,14 @@ Mesh tree() {
                         {{0.75f, 2.8f, 0.25f}, 0.9f, 0x4FA33A},
                         {{-0.65f, 3.0f, -0.35f}, 0.95f, 0x357A27},
                         {{0.1f, 4.1f, -0.1f}, 0.85f, 0x4FA33A}};
-  for (const Blob& blob : blobs) b.sphere(blob.r, 4, 7, rgb(blob.colour), place(blob.at, Vec3(0, blob.at.x * 40, 0)));
-  return b.take();
+  for (const Blob& blob : blobs)
+    b.sphere(blob.r, far ? 3 : 4, far ? 5 : 7, rgb(blob.colour), place(blob.at, Vec3(0, blob.at.x * 40, 0)));
+  Mesh m = b.take();
+  if (!far) {
+    m.coarse = "tree_far";
+    m.coarseBeyond = 35;
+  }
+  return m;
 }
 
 Mesh treeStump() {
@@ -287,6 +297,7 @@ Mesh rope() {
 
 void makeWorldMeshes(Assets& out) {
   out.addMesh("tree", tree());
+  out.addMesh("tree_far", tree(true));
   out.addMesh("tree_stump", treeStump());
   out.addMesh("crop", crop());
   out.addMesh("crop_far", crop(3));

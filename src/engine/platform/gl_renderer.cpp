@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -364,7 +365,10 @@ bool GlRenderer::staticChanged() const {
 namespace {
 // Static scenery is merged into batches of at most about this many vertices, each of one stretch
 // of the world, so that the parts out of view (or out of the sun's shadow map) are not drawn.
+// Scenery with coarse versions (trees, hedges) is cut finer, so that a batch is wholly far away
+// (and drawn coarse) as soon as the eye has left its few trees behind.
 constexpr size_t kChunkVertices = 16384;
+constexpr size_t kCoarseChunkVertices = 4096;
 
 struct Piece {
   const MeshRenderer* renderer;
@@ -383,10 +387,16 @@ Piece pieceOf(const MeshRenderer& r, const Mesh& mesh) {
   return Piece{&r, &mesh, lo, hi};
 }
 
+// The mesh drawn for `mesh` where its detail is not seen (itself if it has no coarse version).
+const Mesh& coarseOf(const Assets& assets, const Mesh& mesh) {
+  const Mesh* coarse = mesh.coarse.empty() ? nullptr : assets.mesh(mesh.coarse);
+  return coarse ? *coarse : mesh;
+}
+
 // Cuts pieces[first, last) in two across its longer side on the ground, at the middle piece, until
-// each part has at most kChunkVertices vertices or one piece; `part` gets each part.
+// each part has at most `limit` vertices or one piece; `part` gets each part.
 template <class Part>
-void chunk(std::vector<Piece>& pieces, size_t first, size_t last, const Part& part) {
+void chunk(std::vector<Piece>& pieces, size_t first, size_t last, size_t limit, const Part& part) {
   size_t vertices = 0;
   Vec3 lo(1e30f), hi(-1e30f);
   for (size_t i = first; i < last; ++i) {
@@ -394,7 +404,7 @@ void chunk(std::vector<Piece>& pieces, size_t first, size_t last, const Part& pa
     lo = glm::min(lo, (pieces[i].lo + pieces[i].hi) * 0.5f);
     hi = glm::max(hi, (pieces[i].lo + pieces[i].hi) * 0.5f);
   }
-  if (vertices <= kChunkVertices || last - first < 2) {
+  if (vertices <= limit || last - first < 2) {
     part(first, last);
     return;
   }
@@ -404,8 +414,8 @@ void chunk(std::vector<Piece>& pieces, size_t first, size_t last, const Part& pa
   std::nth_element(at(first), at(middle), at(last), [axis](const Piece& a, const Piece& b) {
     return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
   });
-  chunk(pieces, first, middle, part);
-  chunk(pieces, middle, last, part);
+  chunk(pieces, first, middle, limit, part);
+  chunk(pieces, middle, last, limit, part);
 }
 
 // The world bounds of pieces[first, last) as a sphere.
@@ -487,20 +497,26 @@ void GlRenderer::rebuildStatic() {
   glBindVertexArray(0);
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
+  // The world-space vertices and triangles of pieces[first, last), each as itself or coarse.
+  auto merge = [&](const std::vector<Piece>& pieces, size_t first, size_t last, bool coarse) {
+    vertices.clear();
+    indices.clear();
+    for (size_t i = first; i < last; ++i) {
+      const Mesh& mesh = coarse ? coarseOf(assets, *pieces[i].mesh) : *pieces[i].mesh;
+      const Mat4& m = pieces[i].renderer->transform().localToWorld();
+      glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
+      auto base = static_cast<uint32_t>(vertices.size());
+      for (const Vertex& v : mesh.vertices)
+        vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
+      appendTriangles(mesh, base, indices);
+    }
+  };
   for (const std::string& name : order) {
     std::vector<Piece>& pieces = byMaterial[name];
-    chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
-      vertices.clear();
-      indices.clear();
-      for (size_t i = first; i < last; ++i) {
-        const Mesh& mesh = *pieces[i].mesh;
-        const Mat4& m = pieces[i].renderer->transform().localToWorld();
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
-        auto base = static_cast<uint32_t>(vertices.size());
-        for (const Vertex& v : mesh.vertices)
-          vertices.push_back(Vertex{Vec3(m * Vec4(v.position, 1)), normal * v.normal, v.color});
-        appendTriangles(mesh, base, indices);
-      }
+    const bool anyCoarse =
+        std::any_of(pieces.begin(), pieces.end(), [](const Piece& p) { return !p.mesh->coarse.empty(); });
+    chunk(pieces, 0, pieces.size(), anyCoarse ? kCoarseChunkVertices : kChunkVertices, [&](size_t first, size_t last) {
+      merge(pieces, first, last, false);
       if (indices.empty()) return;
       auto [centre, radius] = sphereOf(pieces, first, last);
       auto add = [&](const std::vector<Vertex>& vs, const std::vector<uint32_t>& is, Vec3 c, float r) {
@@ -511,10 +527,23 @@ void GlRenderer::rebuildStatic() {
         b.indices = static_cast<GLsizei>(is.size());
         staticBatches_.push_back(std::move(b));
       };
-      if (radius <= kWidestStretch)
-        add(vertices, indices, centre, radius);
-      else
+      if (radius > kWidestStretch) {
         splitWide(vertices, indices, add);
+        return;
+      }
+      add(vertices, indices, centre, radius);
+      // Near enough, the stretch is drawn as it is; from the nearest distance any of its meshes
+      // allows on, as its coarse versions.
+      float beyond = std::numeric_limits<float>::max();
+      for (size_t i = first; i < last; ++i)
+        if (&coarseOf(assets, *pieces[i].mesh) != pieces[i].mesh)
+          beyond = std::min(beyond, pieces[i].mesh->coarseBeyond);
+      if (beyond == std::numeric_limits<float>::max()) return;
+      merge(pieces, first, last, true);
+      StaticBatch& b = staticBatches_.back();
+      uploadIndexed(b.coarseVao, b.coarseVbo, b.coarseIbo, vertices, indices, meshLayout);
+      b.coarseIndices = static_cast<GLsizei>(indices.size());
+      b.coarseBeyond = beyond;
     });
   }
   // Small stretches (buildings, trees, fences) before the wide ones (the land), so that the land's
@@ -920,8 +949,9 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
         continue;
       }
       if (!useMaterial(m, false)) continue;
-      glBindVertexArray(b.vao.get());
-      glDrawElements(GL_TRIANGLES, b.indices, GL_UNSIGNED_INT, nullptr);
+      const bool coarse = b.coarseIndices > 0 && glm::distance(b.centre, v.eye) - b.radius >= b.coarseBeyond;
+      glBindVertexArray(coarse ? b.coarseVao.get() : b.vao.get());
+      glDrawElements(GL_TRIANGLES, coarse ? b.coarseIndices : b.indices, GL_UNSIGNED_INT, nullptr);
       ++stats_.drawCalls;
       ++stats_.staticBatches;
     }
@@ -1311,12 +1341,12 @@ void GlRenderer::rebuildShadowCasters() {
   std::vector<Piece> pieces;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = r->castShadow ? assets.mesh(r->mesh) : nullptr;
-    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, *mesh));
+    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, coarseOf(assets, *mesh)));
   }
   glBindVertexArray(0);
   std::vector<Vec3> positions;
   std::vector<uint32_t> indices;
-  chunk(pieces, 0, pieces.size(), [&](size_t first, size_t last) {
+  chunk(pieces, 0, pieces.size(), kChunkVertices, [&](size_t first, size_t last) {
     positions.clear();
     indices.clear();
     for (size_t i = first; i < last; ++i) {

@@ -115,6 +115,12 @@ class GlRenderer final : public RenderSystem {
     GlVertexArray vao;
     GlBuffer vbo, ibo;
     GLsizei indices = 0;
+    // The same stretch made of its meshes' coarse versions (none: no indices), drawn instead once
+    // the whole sphere lies at least `coarseBeyond` from the eye.
+    GlVertexArray coarseVao;
+    GlBuffer coarseVbo, coarseIbo;
+    GLsizei coarseIndices = 0;
+    float coarseBeyond = 0;
   };
   // A trail's sets of quads (fine, then coarser for further away) on the GPU.
   struct TrailGpu {
