@@ -418,6 +418,11 @@ void chunk(std::vector<Piece>& pieces, size_t first, size_t last, size_t limit, 
   chunk(pieces, middle, last, limit, part);
 }
 
+// The sphere around a box (a hair wider, so that a flat box still has some).
+std::pair<Vec3, float> sphereAround(Vec3 lo, Vec3 hi) {
+  return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f};
+}
+
 // The world bounds of pieces[first, last) as a sphere.
 std::pair<Vec3, float> sphereOf(const std::vector<Piece>& pieces, size_t first, size_t last) {
   Vec3 lo(1e30f), hi(-1e30f);
@@ -425,7 +430,7 @@ std::pair<Vec3, float> sphereOf(const std::vector<Piece>& pieces, size_t first, 
     lo = glm::min(lo, pieces[i].lo);
     hi = glm::max(hi, pieces[i].hi);
   }
-  return {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f};
+  return sphereAround(lo, hi);
 }
 
 // A batch wider than this (the land, one mesh kilometres across) is cut into squares of the ground
@@ -463,7 +468,8 @@ void splitWide(const std::vector<Vertex>& vertices, const std::vector<uint32_t>&
       is.push_back(remap[old]);
     }
     for (uint32_t old : list) remap[old] = UINT32_MAX;
-    part(vs, is, (lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f + 0.01f);
+    auto [centre, radius] = sphereAround(lo, hi);
+    part(vs, is, centre, radius);
   }
 }
 
@@ -1061,11 +1067,7 @@ void GlRenderer::drawMarks(const View& v) {
   constexpr size_t kSets = MarkTrails::kSets;
   auto& trails = trails_.trails();
   markIndexList_.clear();
-  struct Part {
-    size_t trail, set;
-    size_t first, count;  // in markIndexList_
-  };
-  std::vector<Part> parts;
+  markDraws_.clear();
   for (size_t i = 0; i < trails.size(); ++i) {
     const MarkTrails::Trail& t = trails[i];
     for (auto& list : markSetLists_) list.clear();
@@ -1082,11 +1084,11 @@ void GlRenderer::drawMarks(const View& v) {
     }
     for (size_t set = 0; set < kSets; ++set) {
       if (markSetLists_[set].empty()) continue;
-      parts.push_back({i, set, markIndexList_.size(), markSetLists_[set].size()});
+      markDraws_.push_back({i, set, markIndexList_.size(), markSetLists_[set].size()});
       markIndexList_.insert(markIndexList_.end(), markSetLists_[set].begin(), markSetLists_[set].end());
     }
   }
-  if (parts.empty()) return;
+  if (markDraws_.empty()) return;
   glBindVertexArray(0);
   markIndices_.reserve(markIndexList_.size() * sizeof(uint32_t));
   markIndices_.write(0, markIndexList_.data(), markIndexList_.size() * sizeof(uint32_t));
@@ -1100,7 +1102,7 @@ void GlRenderer::drawMarks(const View& v) {
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_NOTEQUAL, 1, 0xff);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  for (const Part& part : parts) {
+  for (const MarkDraw& part : markDraws_) {
     const std::string& name = MarkQuad::materialName(trails[part.trail].material);
     if (!useMaterial(materialFor(name), true)) continue;
     TrailGpu& g = trailGpu_[part.trail];

@@ -225,6 +225,12 @@ class GlRenderer final : public RenderSystem {
   GrowingBuffer markIndices_{GL_ELEMENT_ARRAY_BUFFER};  // the quads of the marks' blocks in view, each picture
   std::vector<uint32_t> markIndexList_;
   std::array<std::vector<uint32_t>, MarkTrails::kSets> markSetLists_;
+  // One draw of marks: a trail's quads of one set, a stretch of markIndexList_.
+  struct MarkDraw {
+    size_t trail, set;
+    size_t first, count;
+  };
+  std::vector<MarkDraw> markDraws_;  // kept from picture to picture, so that a frame allocates nothing
   GrowingBuffer quadIndices_{GL_ELEMENT_ARRAY_BUFFER};
   size_t quadIndexCount_ = 0;
   GrowingBuffer shadowBuffer_{GL_ARRAY_BUFFER};
