@@ -30,6 +30,7 @@ struct Mesh {
   void computeBounds();
   // A simpler mesh of the same thing (by name; empty: none) that the renderer draws instead where
   // the detail is not seen: from `coarseBeyond` metres from the camera, and into the sun's shadow map.
+  // The simpler mesh may name a simpler one still, further away (the shadow map takes the last).
   std::string coarse;
   float coarseBeyond = 0;
 

@@ -405,31 +405,44 @@ TEST_F(RendererTest, HighQualitySmoothsEdgesAndLeavesFlatPartsAlone) {
   EXPECT_TRUE(near(smooth.at(middle), Color{0, 0, 0, 1}, 0.01f));
 }
 
-// A mesh with a coarse version is drawn as that from its distance on, and as itself nearer: moving
-// ones one by one, static scenery by the stretch it was merged into (each box its own here).
+// A mesh with a coarse version is drawn as that from its distance on, and as itself nearer; a coarse
+// version may have a coarser one still. Moving meshes go down the chain one by one; static scenery
+// is drawn by the stretch it was merged into (each box its own here), as it is or as its first
+// coarse version.
 class CoarseMeshTest : public RendererTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CoarseMeshTest, StandsInForTheDetailedOneFarAway) {
   const bool isStatic = GetParam();
+  const Color kGreen{0.1f, 0.8f, 0.2f, 1};
   Assets& a = fx.engine().assets();
   Mesh detailed = boxMesh(Vec3(1, 1, 1), kRed);
-  detailed.coarse = "plain_box";
-  detailed.coarseBeyond = 15;
+  detailed.coarse = "plain_box", detailed.coarseBeyond = 15;
+  Mesh plain = boxMesh(Vec3(1, 1, 1), kBlue);
+  plain.coarse = "plainest_box", plain.coarseBeyond = 45;
   a.addMesh("detailed_box", std::move(detailed));
-  a.addMesh("plain_box", boxMesh(Vec3(1, 1, 1), kBlue));
-  a.addMaterial("white", Material{Color{1, 1, 1, 1}, "", false, true});
-  a.addMaterial("white too", Material{Color{1, 1, 1, 1}, "", false, true});
-  for (Vec3 at : {Vec3(-1.5f, 1.5f, 0), Vec3(6, 3, 30)}) {
+  a.addMesh("plain_box", std::move(plain));
+  a.addMesh("plainest_box", boxMesh(Vec3(1, 1, 1), kGreen));
+  struct Box {
+    Vec3 at;
+    float scale;
+    Color seen;
+    const char* what;
+  };
+  const Box boxes[] = {{Vec3(-1.5f, 1.5f, 0), 1, kRed, "the near box is not the detailed one"},
+                       {Vec3(6, 3, 30), 1, kBlue, "the far box is not the coarse one"},
+                       {Vec3(8, 5, 52), 3, isStatic ? kBlue : kGreen, "the farthest box is not the coarsest one"}};
+  for (const Box& box : boxes) {
     GameObject& o = fx.scene().createObject("Box");
-    o.transform().setPosition(at);
+    o.transform().setPosition(box.at);
+    o.transform().setLocalScale(Vec3(box.scale));
     auto& r = o.addComponent<MeshRenderer>();
     r.mesh = "detailed_box";
-    r.material = at.z > 0 ? "white too" : "white";
+    r.material = "white " + std::to_string(box.at.z);
     r.isStatic = isStatic;
+    a.addMaterial(r.material, Material{Color{1, 1, 1, 1}, "", false, true});
   }
   Picture pic = render.shoot(isStatic ? "coarse-static" : "coarse");
-  EXPECT_TRUE(near(pic.at(screenOf(Vec3(-1.5f, 1.5f, 0))), kRed, 0.1f)) << "the near box is not the detailed one";
-  EXPECT_TRUE(near(pic.at(screenOf(Vec3(6, 3, 30))), kBlue, 0.1f)) << "the far box is not the coarse one";
+  for (const Box& box : boxes) EXPECT_TRUE(near(pic.at(screenOf(box.at)), box.seen, 0.1f)) << box.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(MovingAndStatic, CoarseMeshTest, ::testing::Bool(),

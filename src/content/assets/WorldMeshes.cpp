@@ -64,9 +64,12 @@ Mesh treeStump() {
   return b.take();
 }
 
-// A wheat plant: five stalks with their ears. `sides` rounds each ear (the far plant, where an ear
-// is a few pixels across, takes three and a plainer outline).
-Mesh crop(int sides = 5) {
+// A wheat plant: five stalks with their ears, and coarser versions for where it is small on the
+// screen: `Far` (three-sided ears on a plainer outline: a few dozen pixels tall) and `Distant` (three
+// of the stalks, their ears a little fuller so that the field looks as dense).
+enum class CropDetail { Full, Far, Distant };
+
+Mesh crop(CropDetail detail = CropDetail::Full) {
   MeshBuilder b;
   struct Stalk {
     float dx, dz, h;
@@ -75,19 +78,21 @@ Mesh crop(int sides = 5) {
       {0, 0, 0.95f}, {0.06f, 0.03f, 0.85f}, {-0.05f, 0.04f, 0.9f}, {0.03f, -0.06f, 0.8f}, {-0.04f, -0.04f, 0.88f}};
   Vec2 ear[5] = {{0, 0}, {0.028f, 0.03f}, {0.032f, 0.1f}, {0.02f, 0.16f}, {0, 0.19f}};
   Vec2 farEar[3] = {{0, 0}, {0.032f, 0.08f}, {0, 0.19f}};
-  const bool plain = sides < 5;
-  for (const Stalk& s : stalks) {
+  Vec2 distantEar[3] = {{0, 0}, {0.042f, 0.08f}, {0, 0.19f}};
+  const bool full = detail == CropDetail::Full, distant = detail == CropDetail::Distant;
+  for (size_t i = 0; i < std::size(stalks); ++i) {
+    if (distant && i % 2 == 1) continue;
+    const Stalk& s = stalks[i];
     Vec3 base(s.dx, 0, s.dz), top(s.dx * 2, s.h, s.dz * 2);
     b.tube(base, top, 0.012f, 3, rgb(0xC9A646));
-    b.lathe(plain ? std::span<const Vec2>(farEar) : std::span<const Vec2>(ear), sides, rgb(0xE3B94E),
-            place(top - Vec3(0, 0.01f, 0)));
+    std::span<const Vec2> outline = ear;
+    if (!full) outline = distant ? std::span<const Vec2>(distantEar) : std::span<const Vec2>(farEar);
+    b.lathe(outline, full ? 5 : 3, rgb(0xE3B94E), place(top - Vec3(0, 0.01f, 0)));
   }
   Mesh m = b.take();
-  if (!plain) {
-    // Past this distance from the camera the plant is a few dozen pixels tall.
-    m.coarse = "crop_far";
-    m.coarseBeyond = 12;
-  }
+  // Past these distances from the camera the plant is a few dozen pixels tall, then a dozen or so.
+  if (full) m.coarse = "crop_far", m.coarseBeyond = 12;
+  if (detail == CropDetail::Far) m.coarse = "crop_distant", m.coarseBeyond = 28;
   return m;
 }
 
@@ -300,7 +305,8 @@ void makeWorldMeshes(Assets& out) {
   out.addMesh("tree_far", tree(true));
   out.addMesh("tree_stump", treeStump());
   out.addMesh("crop", crop());
-  out.addMesh("crop_far", crop(3));
+  out.addMesh("crop_far", crop(CropDetail::Far));
+  out.addMesh("crop_distant", crop(CropDetail::Distant));
   out.addMesh("field", field());
   out.addMesh("grass", grass());
   out.addMesh("road", road());

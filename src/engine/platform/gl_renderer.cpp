@@ -49,7 +49,10 @@ GlTexture uploadTexture(const Image8& img, bool repeat) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (repeat) {
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Filtered within the nearest level, not between two: the detail textures are noise, where a
+    // change of level does not show, and on a software driver reading two levels doubles the texture
+    // work of every ground pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   } else {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   }
@@ -612,10 +615,17 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
 }
 
 const GlRenderer::MeshGpu* GlRenderer::detailFor(const MeshGpu* mesh, float distance) {
-  const Mesh* source = mesh ? mesh->source : nullptr;
-  if (!source || source->coarse.empty() || (distance >= 0 && distance < source->coarseBeyond)) return mesh;
-  const MeshGpu* coarse = meshFor(source->coarse);
-  return coarse ? coarse : mesh;
+  // Down the chain of coarser versions as far as the distance allows (the shadow map, at a distance
+  // below 0, takes the coarsest); a few steps at most, so that a chain that loops cannot hang.
+  constexpr int kMostSteps = 4;
+  for (int step = 0; step < kMostSteps && mesh; ++step) {
+    const Mesh* source = mesh->source;
+    if (!source || source->coarse.empty() || (distance >= 0 && distance < source->coarseBeyond)) break;
+    const MeshGpu* coarse = meshFor(source->coarse);
+    if (!coarse) break;
+    mesh = coarse;
+  }
+  return mesh;
 }
 
 const Material& GlRenderer::materialFor(const std::string& name) {
