@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/physics/wheel_contact.h"
 #include "engine/systems.h"
 
 // The Bullet glue, by job: this file holds the world, what each Bullet object stands for and the

@@ -31,6 +31,7 @@ inline Quat fromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z
 inline bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 struct BodyState;
+struct WheelContact;  // engine/physics/wheel_contact.h
 
 // What the glue's files share.
 namespace physics_glue {
@@ -191,6 +192,9 @@ class BulletPhysics : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::vector<std::pair<WheelCollider*, Scene*>> wheels_;
+  // The wheels' contacts of a step by body, kept from step to step so that a step allocates
+  // nothing once the wheels are known.
+  std::vector<std::pair<BodyState*, std::vector<WheelContact>>> wheelGroups_;
   std::vector<MoveTouch> moveTouches_;
   std::unordered_map<const Collider*, ColliderState*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyState*> bodyIndex_;

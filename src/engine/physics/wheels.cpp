@@ -11,6 +11,7 @@
 
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
+#include "engine/physics/wheel_contact.h"
 
 namespace furrow {
 
@@ -39,31 +40,14 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   int child = -1;
 };
 
-struct Contact {
-  WheelCollider* wheel;
-  bool hit = false;
-  btVector3 top, up, point, normal, forward, side, app;  // app: where the tyre forces act
-  float travel = 0;                                      // from the top of the suspension to the wheel centre
-  float compression = 0;
-  const btCollisionObject* ground = nullptr;
-  Collider* collider = nullptr;
-  float load = 0;                       // N
-  float gripForward = 0, gripSide = 0;  // impulse limits this step
-  float brakeLimit = 0;
-  float massForward = 0, massSide = 0;  // effective masses at the contact
-  float accForward = 0, accSide = 0;    // accumulated impulses
-  float sideSlip = 0, forwardSlip = 0;
-  bool locked = false;
-};
-
-btVector3 groundVelocity(const Contact& c) {
+btVector3 groundVelocity(const WheelContact& c) {
   if (auto* rb = btRigidBody::upcast(c.ground))
     return rb->getVelocityInLocalPoint(c.app - rb->getCenterOfMassPosition());
   return {0, 0, 0};
 }
 
 // A dynamic ground takes the opposite impulse.
-void pushGround(const Contact& c, const btVector3& impulse) {
+void pushGround(const WheelContact& c, const btVector3& impulse) {
   auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(c.ground));
   if (rb && !rb->isStaticOrKinematicObject()) rb->applyImpulse(-impulse, c.app - rb->getCenterOfMassPosition());
 }
@@ -76,14 +60,13 @@ btVector3 along(const btVector3& v, const btVector3& n) {
 }  // namespace
 
 void BulletPhysics::stepWheels(float dt) {
-  // Wheels by body, in registration order. The lists are kept from step to step (only the first
-  // `used` are this step's), so that a step allocates nothing once the wheels are known.
-  static thread_local std::vector<std::pair<BodyState*, std::vector<Contact>>> groups;
+  // Wheels by body, in registration order (only the first `used` of the kept lists are this step's).
+  auto& groups = wheelGroups_;
   size_t used = 0;
   for (auto& [wheel, scene] : wheels_) {
     WheelCollider& w = *wheel;
     BodyState* bs = ownerOf(w.gameObject());
-    Contact c;
+    WheelContact c;
     c.wheel = &w;
     const Transform& t = w.transform();
     Quat mount = t.rotation();
@@ -124,21 +107,21 @@ void BulletPhysics::stepWheels(float dt) {
 
   for (size_t g = 0; g < used; ++g) {
     BodyState* bs = groups[g].first;
-    std::vector<Contact>& contacts = groups[g].second;
+    std::vector<WheelContact>& contacts = groups[g].second;
     btRigidBody* body = bs && bs->object && bs->dynamic() ? bs->object.get() : nullptr;
     auto velocityAt = [&](const btVector3& p) {
       return body ? body->getVelocityInLocalPoint(p - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
     };
-    auto push = [&](Contact& c, const btVector3& impulse) {
+    auto push = [&](WheelContact& c, const btVector3& impulse) {
       body->applyImpulse(impulse, c.app - body->getCenterOfMassPosition());
       pushGround(c, impulse);
     };
-    auto effectiveMass = [&](const Contact& c, const btVector3& dir) {
+    auto effectiveMass = [&](const WheelContact& c, const btVector3& dir) {
       float d = body->computeImpulseDenominator(c.app, dir);
       return d > 1e-9f ? 1.0f / d : 0.0f;
     };
     // Suspension, and what the tyres may do this step.
-    for (Contact& c : contacts) {
+    for (WheelContact& c : contacts) {
       if (!c.hit) continue;
       WheelCollider& w = *c.wheel;
       float radius = std::max(w.radius, kMinRadius);
@@ -162,7 +145,7 @@ void BulletPhysics::stepWheels(float dt) {
     }
     if (body) {
       for (int round = 0; round < kGripRounds; ++round)
-        for (Contact& c : contacts) {
+        for (WheelContact& c : contacts) {
           if (!c.hit) continue;
           btVector3 v = velocityAt(c.app) - groundVelocity(c);
           float next = std::clamp(c.accSide - v.dot(c.side) * c.massSide, -c.gripSide, c.gripSide);
@@ -175,7 +158,7 @@ void BulletPhysics::stepWheels(float dt) {
         }
     }
     // What the wheels report, and how they turn.
-    for (Contact& c : contacts) {
+    for (WheelContact& c : contacts) {
       WheelCollider& w = *c.wheel;
       float radius = std::max(w.radius, kMinRadius);
       float omega = w.rpm_ * (2 * kPi / 60.0f);
