@@ -390,10 +390,24 @@ Piece pieceOf(const MeshRenderer& r, const Mesh& mesh) {
   return Piece{&r, &mesh, lo, hi};
 }
 
-// The mesh drawn for `mesh` where its detail is not seen (itself if it has no coarse version).
-const Mesh& coarseOf(const Assets& assets, const Mesh& mesh) {
-  const Mesh* coarse = mesh.coarse.empty() ? nullptr : assets.mesh(mesh.coarse);
-  return coarse ? *coarse : mesh;
+// The name of the version of `mesh` to draw from `distance` metres (below 0: the coarsest, as for
+// the shadow map), going down its chain of coarse versions at most `steps` steps; null for the mesh
+// itself. A few steps at most, so that a chain that loops cannot hang.
+const std::string* versionFor(const Assets& assets, const Mesh& mesh, float distance, int steps = 4) {
+  const std::string* name = nullptr;
+  for (const Mesh* m = &mesh; steps-- > 0 && !m->coarse.empty() && (distance < 0 || distance >= m->coarseBeyond);) {
+    const Mesh* coarse = assets.mesh(m->coarse);
+    if (!coarse) break;
+    name = &m->coarse;
+    m = coarse;
+  }
+  return name;
+}
+
+// The mesh `versionFor` names (the mesh itself for none).
+const Mesh& versionOf(const Assets& assets, const Mesh& mesh, float distance, int steps = 4) {
+  const std::string* name = versionFor(assets, mesh, distance, steps);
+  return name ? *assets.mesh(*name) : mesh;
 }
 
 // Cuts pieces[first, last) in two across its longer side on the ground, at the middle piece, until
@@ -511,7 +525,7 @@ void GlRenderer::rebuildStatic() {
     vertices.clear();
     indices.clear();
     for (size_t i = first; i < last; ++i) {
-      const Mesh& mesh = coarse ? coarseOf(assets, *pieces[i].mesh) : *pieces[i].mesh;
+      const Mesh& mesh = coarse ? versionOf(assets, *pieces[i].mesh, -1, 1) : *pieces[i].mesh;
       const Mat4& m = pieces[i].renderer->transform().localToWorld();
       glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(m)));
       auto base = static_cast<uint32_t>(vertices.size());
@@ -545,8 +559,7 @@ void GlRenderer::rebuildStatic() {
       // allows on, as its coarse versions.
       float beyond = std::numeric_limits<float>::max();
       for (size_t i = first; i < last; ++i)
-        if (&coarseOf(assets, *pieces[i].mesh) != pieces[i].mesh)
-          beyond = std::min(beyond, pieces[i].mesh->coarseBeyond);
+        if (versionFor(assets, *pieces[i].mesh, -1, 1)) beyond = std::min(beyond, pieces[i].mesh->coarseBeyond);
       if (beyond == std::numeric_limits<float>::max()) return;
       merge(pieces, first, last, true);
       StaticBatch& b = staticBatches_.back();
@@ -615,17 +628,9 @@ const GlRenderer::MeshGpu* GlRenderer::meshFor(const std::string& name) {
 }
 
 const GlRenderer::MeshGpu* GlRenderer::detailFor(const MeshGpu* mesh, float distance) {
-  // Down the chain of coarser versions as far as the distance allows (the shadow map, at a distance
-  // below 0, takes the coarsest); a few steps at most, so that a chain that loops cannot hang.
-  constexpr int kMostSteps = 4;
-  for (int step = 0; step < kMostSteps && mesh; ++step) {
-    const Mesh* source = mesh->source;
-    if (!source || source->coarse.empty() || (distance >= 0 && distance < source->coarseBeyond)) break;
-    const MeshGpu* coarse = meshFor(source->coarse);
-    if (!coarse) break;
-    mesh = coarse;
-  }
-  return mesh;
+  const std::string* name = mesh && mesh->source ? versionFor(engine_.assets(), *mesh->source, distance) : nullptr;
+  const MeshGpu* version = name ? meshFor(*name) : nullptr;
+  return version ? version : mesh;
 }
 
 const Material& GlRenderer::materialFor(const std::string& name) {
@@ -671,7 +676,7 @@ void GlRenderer::render(Scene& scene) {
   stats_.marks = trails_.markCount();
   stats_.marksWritten = trails_.written();
   stats_.markQuads = trails_.quadCount();
-  stats_.markCoarseQuads = trails_.coarseQuadCount(MarkTrails::kSets - 1);
+  stats_.markCoarseQuads = trails_.quadCount(MarkTrails::kSets - 1);
 }
 
 GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, bool ownUv, Vec2 uvOffset) {
@@ -1080,22 +1085,25 @@ void GlRenderer::drawMarks(const View& v) {
   markDraws_.clear();
   for (size_t i = 0; i < trails.size(); ++i) {
     const MarkTrails::Trail& t = trails[i];
-    for (auto& list : markSetLists_) list.clear();
+    markBlockSets_.assign(t.blocks.size(), kSets);  // kSets: not drawn
     for (size_t b = 0; b < t.blocks.size(); ++b) {
       const MarkTrails::Block& block = t.blocks[b];
       float distance = glm::length(glm::max(glm::max(block.lo - v.eye, v.eye - block.hi), Vec3(0)));
       if (distance >= v.fogEnd || !v.seesBox(block.lo, block.hi)) continue;
       size_t set = kSets - 1;
       while (set > 0 && distance < MarkTrails::kReach[set] * v.focalPixels) --set;
-      auto [first, last] = t.blockQuads(b, set);
-      std::vector<uint32_t>& out = markSetLists_[set];
-      for (size_t q = first; q < last; ++q)
-        for (uint32_t k : MarkQuad::kIndices) out.push_back(static_cast<uint32_t>(q * 4) + k);
+      markBlockSets_[b] = static_cast<uint8_t>(set);
     }
+    // One draw per set of quads, of the blocks drawn from it.
     for (size_t set = 0; set < kSets; ++set) {
-      if (markSetLists_[set].empty()) continue;
-      markDraws_.push_back({i, set, markIndexList_.size(), markSetLists_[set].size()});
-      markIndexList_.insert(markIndexList_.end(), markSetLists_[set].begin(), markSetLists_[set].end());
+      const size_t first = markIndexList_.size();
+      for (size_t b = 0; b < t.blocks.size(); ++b) {
+        if (markBlockSets_[b] != set) continue;
+        auto [from, to] = t.blockQuads(b, set);
+        for (size_t q = from; q < to; ++q)
+          for (uint32_t k : MarkQuad::kIndices) markIndexList_.push_back(static_cast<uint32_t>(q * 4) + k);
+      }
+      if (markIndexList_.size() > first) markDraws_.push_back({i, set, first, markIndexList_.size() - first});
     }
   }
   if (markDraws_.empty()) return;
@@ -1353,7 +1361,7 @@ void GlRenderer::rebuildShadowCasters() {
   std::vector<Piece> pieces;
   for (MeshRenderer* r : static_) {
     const Mesh* mesh = r->castShadow ? assets.mesh(r->mesh) : nullptr;
-    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, coarseOf(assets, *mesh)));
+    if (mesh && !materialFor(r->material).transparent) pieces.push_back(pieceOf(*r, versionOf(assets, *mesh, -1)));
   }
   glBindVertexArray(0);
   std::vector<Vec3> positions;

@@ -183,8 +183,8 @@ class GlRenderer final : public RenderSystem {
   void rebuildStatic();
   bool staticChanged() const;
   const MeshGpu* meshFor(const std::string& name);
-  // The mesh to draw for `mesh` seen from `distance` metres: its coarse mesh from its distance on
-  // (a negative distance: always, as for the shadow map), else itself.
+  // The mesh to draw for `mesh` seen from `distance` metres: down its chain of coarse versions as
+  // far as the distance allows (a negative distance: the coarsest, as for the shadow map).
   const MeshGpu* detailFor(const MeshGpu* mesh, float distance);
   const Material& materialFor(const std::string& name);
   GLuint textureFor(const std::string& name);
@@ -224,7 +224,7 @@ class GlRenderer final : public RenderSystem {
   std::vector<TrailGpu> trailGpu_;
   GrowingBuffer markIndices_{GL_ELEMENT_ARRAY_BUFFER};  // the quads of the marks' blocks in view, each picture
   std::vector<uint32_t> markIndexList_;
-  std::array<std::vector<uint32_t>, MarkTrails::kSets> markSetLists_;
+  std::vector<uint8_t> markBlockSets_;  // for each block of a trail, the set it is drawn from
   // One draw of marks: a trail's quads of one set, a stretch of markIndexList_.
   struct MarkDraw {
     size_t trail, set;

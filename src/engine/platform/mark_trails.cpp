@@ -223,13 +223,7 @@ size_t MarkTrails::markCount() const {
   return n;
 }
 
-size_t MarkTrails::quadCount() const {
-  size_t n = 0;
-  for (auto& t : trails_) n += t.quads();
-  return n;
-}
-
-size_t MarkTrails::coarseQuadCount(size_t set) const {
+size_t MarkTrails::quadCount(size_t set) const {
   size_t n = 0;
   for (auto& t : trails_) n += t.set(set).quads();
   return n;

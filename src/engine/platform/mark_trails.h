@@ -98,8 +98,8 @@ class MarkTrails {
   std::vector<Trail>& trails() { return trails_; }
   const std::vector<Trail>& trails() const { return trails_; }
   size_t markCount() const;
-  size_t quadCount() const;
-  size_t coarseQuadCount(size_t set) const;
+  // The quads of set `set` of kReach (0: the trails' own), over all trails.
+  size_t quadCount(size_t set = 0) const;
   // Marks appended in the last walk.
   size_t written() const { return written_; }
 
