@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
@@ -151,9 +152,9 @@ class Assets {
     return it == m.end() ? nullptr : it->second.get();
   }
   Mesh* meshOrMake(const std::string& n) const;
-  mutable std::map<std::string, std::shared_ptr<Mesh>> meshes_;
-  mutable std::map<std::string, std::shared_ptr<std::function<void(Assets&)>>> meshMakers_;
-  std::map<std::string, std::shared_ptr<Material>> materials_;
+  mutable std::unordered_map<std::string, std::shared_ptr<Mesh>> meshes_;
+  mutable std::unordered_map<std::string, std::shared_ptr<std::function<void(Assets&)>>> meshMakers_;
+  std::unordered_map<std::string, std::shared_ptr<Material>> materials_;
   template <class M, class F>
   static auto getOrMake(M& m, F& makers, const std::string& n) -> decltype(m.begin()->second.get()) {
     if (auto it = m.find(n); it != m.end()) return it->second.get();
@@ -164,11 +165,11 @@ class Assets {
     return m.emplace(n, std::move(made)).first->second.get();
   }
   // Made ones, and those still to be made (moved over on first use).
-  mutable std::map<std::string, std::shared_ptr<AudioClip>> clips_;
-  mutable std::map<std::string, std::shared_ptr<Sprite>> sprites_;
-  mutable std::map<std::string, std::function<AudioClip()>> clipMakers_;
-  mutable std::map<std::string, std::function<Sprite()>> spriteMakers_;
-  std::map<std::string, std::shared_ptr<AnimationClip>> animations_;
+  mutable std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
+  mutable std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites_;
+  mutable std::unordered_map<std::string, std::function<AudioClip()>> clipMakers_;
+  mutable std::unordered_map<std::string, std::function<Sprite()>> spriteMakers_;
+  std::unordered_map<std::string, std::shared_ptr<AnimationClip>> animations_;
   bool drawn_ = true;
   static uint64_t newClipRevision();
   uint64_t clipRevision_ = newClipRevision();

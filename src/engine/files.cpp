@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -86,10 +87,15 @@ FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink)
                          : "cannot examine " + path + ": " + errorText(err);
     return r;
   }
-  // Read one byte past the cap, to know whether the file goes on.
-  char buffer[65536];
+  // Straight into the text, sized for the file as it stands (a scene is a megabyte: growing the text
+  // chunk by chunk copied it over and over), reading one byte past the cap to know whether the file
+  // goes on. A file that grows while it is read is read on in steps of 64 KiB.
+  size_t have = 0;
+  r.text.resize(std::min(maxBytes, static_cast<size_t>(std::max<off_t>(st.st_size, 0))) + 1);
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (have == r.text.size()) r.text.resize(std::min(maxBytes + 1, have + 65536));
+    if (have == r.text.size()) break;  // one byte past the cap is in
+    ssize_t n = ::read(fd, r.text.data() + have, r.text.size() - have);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -100,16 +106,15 @@ FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink)
       return r;
     }
     if (n == 0) break;
-    size_t room = maxBytes - r.text.size();
-    if (static_cast<size_t>(n) > room) {
-      r.text.append(buffer, room);
-      ::close(fd);
-      r.status = ReadStatus::TooLarge;
-      return r;
-    }
-    r.text.append(buffer, static_cast<size_t>(n));
+    have += static_cast<size_t>(n);
   }
   ::close(fd);
+  if (have > maxBytes) {
+    r.text.resize(maxBytes);
+    r.status = ReadStatus::TooLarge;
+    return r;
+  }
+  r.text.resize(have);
   r.status = ReadStatus::Ok;
   return r;
 }

@@ -212,20 +212,21 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
   }
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
   Component* raw = c.get();
   raw->object_ = this;
-  raw->type_ = registry().find(std::type_index(typeid(*raw)));
+  raw->type_ = type ? type : registry().find(std::type_index(typeid(*raw)));
   components_.push_back(std::move(c));
   scene_.registerComponent(raw);
   if (activeInHierarchy_) scene_.engine().wake(*raw);
 }
 
 Component* GameObject::addComponent(std::string_view typeName) {
-  auto c = registry().make(typeName);
-  if (!c) return nullptr;
+  const TypeInfo* type = registry().find(typeName);
+  if (!type) return nullptr;
+  auto c = type->make();
   Component* raw = c.get();
-  attach(std::move(c));
+  attach(std::move(c), type);
   return raw;
 }
 

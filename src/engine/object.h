@@ -20,6 +20,7 @@ namespace furrow {
 class Component;
 class GameObject;
 class Scene;
+struct TypeInfo;
 
 namespace detail {
 // `dynamic_cast<T*>(c)` for a component, without the cast's search of the class tree (and its
@@ -192,7 +193,8 @@ class GameObject {
   friend class Scene;
   friend class Transform;
   friend class SceneBuild;
-  void attach(std::unique_ptr<Component> c);
+  // `type`, when the caller knows it, saves looking the class up.
+  void attach(std::unique_ptr<Component> c, const TypeInfo* type = nullptr);
   void updateActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
   void markDestroyed();
 

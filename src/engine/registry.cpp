@@ -161,7 +161,7 @@ Json& appendItem(Json& list) {
 
 bool readAssetName(const Json& j, AssetKind kind, FieldContext& ctx, std::string& out, std::string& e) {
   if (!j.is_string()) return e = "expected the name of a " + std::string(assetKindName(kind)), false;
-  auto n = j.get<std::string>();
+  const auto& n = j.get_ref<const std::string&>();
   if (!n.empty() && !ctx.assetExists(kind, n))
     return e = "no " + std::string(assetKindName(kind)) + " named '" + n + "'", false;
   out = n;

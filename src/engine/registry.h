@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -257,7 +258,7 @@ class Registry {
  private:
   const TypeInfo& insert(std::unique_ptr<TypeInfo> info);
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, const TypeInfo*> byType_;
+  std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 // A UI binding or a delayed call's target: an object, a component type on it, a method, an argument.

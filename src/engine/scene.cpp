@@ -286,13 +286,21 @@ void Scene::registerComponent(Component* c) {
     ticking_.push_back(c);
     tickMaybeLive_.push_back(1);
   }
-  std::unique_ptr<ComponentList>& list = types_[c->type() ? c->type()->cppType : std::type_index(typeid(*c))];
-  if (!list) {
-    static uint64_t lastListId = 0;
-    list = std::make_unique<ComponentList>();
-    list->id = ++lastListId;
+  // A scene file lists the same type many times in a row (a hedge of bushes, a run of fence posts),
+  // so the last type's list is kept at hand rather than found again by hashing its name.
+  std::type_index type = c->type() ? c->type()->cppType : std::type_index(typeid(*c));
+  if (!lastList_ || lastListType_ != type) {
+    std::unique_ptr<ComponentList>& slot = types_[type];
+    if (!slot) {
+      static uint64_t lastListId = 0;
+      slot = std::make_unique<ComponentList>();
+      slot->id = ++lastListId;
+    }
+    lastList_ = slot.get();
+    lastListType_ = type;
   }
-  c->typeList_ = list.get();
+  ComponentList* list = lastList_;
+  c->typeList_ = list;
   c->typeSlot_ = static_cast<uint32_t>(list->items.size());
   list->items.push_back(c);
   if (list->decided < queryOrder_.size()) decide(*list, *c);
@@ -422,6 +430,7 @@ void Scene::unload() {
   queries_.clear();
   queryOrder_.clear();
   types_.clear();
+  lastList_ = nullptr;
   nullSlots_ = tickNullSlots_ = 0;
   pendingDestroy_.clear();
   active_ = false;

@@ -261,7 +261,9 @@ bool SceneBuild::readObject(const Json& entryIn, SceneForm::Object& out, const s
     out.hasPosition = true;
   }
   if (entry.contains("rotation")) {
-    if (!detail::readFloats(entry["rotation"], &out.rotation.x, 3, e)) return stop(path, "rotation: " + e);
+    Vec3 angles;
+    if (!detail::readFloats(entry["rotation"], &angles.x, 3, e)) return stop(path, "rotation: " + e);
+    out.rotation = fromEuler(angles);
     out.hasRotation = true;
   }
   if (entry.contains("scale")) {
@@ -331,13 +333,13 @@ void SceneBuild::buildObject(const SceneForm::Object& f, GameObject* parent) {
   if (f.hasTag) o.setTag(f.tag);
   if (f.active >= 0) o.activeSelf_ = f.active == 1;
   if (f.hasPosition) o.transform().setLocalPosition(f.position);
-  if (f.hasRotation) o.transform().setLocalEulerAngles(f.rotation);
+  if (f.hasRotation) o.transform().setLocalRotation(f.rotation);
   if (f.hasScale) o.transform().setLocalScale(f.scale);
   for (const SceneForm::Component& cf : f.components) {
     auto c = cf.type->make();
     Component* raw = c.get();
     if (cf.enabled >= 0) raw->enabled_ = cf.enabled == 1;
-    o.attach(std::move(c));
+    o.attach(std::move(c), cf.type);
     if (!cf.fields.empty()) pending_.push_back(PendingFields{raw, &cf});
   }
   for (const SceneForm::Object& child : f.children) {

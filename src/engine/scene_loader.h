@@ -32,7 +32,8 @@ struct SceneForm {
     bool hasTag = false;
     int active = -1;  // -1: active, as objects start; else 0 or 1
     bool hasPosition = false, hasRotation = false, hasScale = false;
-    Vec3 position{0, 0, 0}, rotation{0, 0, 0}, scale{1, 1, 1};
+    Vec3 position{0, 0, 0}, scale{1, 1, 1};
+    Quat rotation{1, 0, 0, 0};  // from the file's Euler angles, worked out once
     std::vector<Component> components;
     std::vector<Object> children;
     std::string errorWhere, errorWhat;  // building stops here when set
