@@ -14,9 +14,13 @@
 
 #include <ctime>
 
+#include "engine/marks.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/window.h"
 #include "engine/settings.h"
+#include "game/effects/SkidSound.h"
+#include "game/objectives/Farming.h"
 #include "support/HeadlessGame.h"
 
 namespace furrow::bench {
@@ -117,6 +121,133 @@ void levelsAndQualities(benchmark::internal::Benchmark* b) {
   }
 }
 BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a worked field's trail adds to the game's own frame: a field level (the cultivator, the seed
+// drill, the red cultivator) played by the autopilot until its wheels have marked the field for four
+// seconds (the tractor well into it), then held still (time stopped, the picture the same every frame) while the frame
+// is timed with and without `marks` more marks laid over the whole field as the wheels lay them (four tyre tracks a
+// run, the runs side by side across it), in turn, at 1280x720 at high quality. Counters: the median frame of each,
+// their ratio (at most 1.10 is the aim) and the frames a second with the trail.
+void TrailInLevelAt720p(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0)), extra = static_cast<int>(state.range(1));
+  TempDir dir("render-trail");
+  auto engine = makeHeadlessEngine(dir.path());
+  platform::preferOffscreenVideo();
+  platform::Window window;
+  platform::WindowConfig wc;
+  wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+  std::string error;
+  if (!window.open(wc, error)) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  platform::GlRenderer renderer(*engine);
+  if (!renderer.init(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  renderer.setViewport(Vec2(kWidth, kHeight));
+  renderer.setQuality(GraphicsQuality::High);
+  engine->ui().setScreen(Vec2(kWidth, kHeight));
+
+  game::StaticVariables::LevelCounter = level;
+  if (!engine->loadSceneNow(game::scenes::Gameplay)) {
+    state.SkipWithError("cannot load the gameplay scene");
+    return;
+  }
+  Scene& scene = engine->scene();
+  // Played without pictures until the wheels mark the field, and a second more.
+  content::Autopilot pilot(*engine);
+  pilot.playCurrent(-1);
+  const float dt = engine->headlessFrameTime();
+  auto marksNow = [&] { return scene.findComponents<MarkQuad>().size(); };
+  long after = -1;
+  for (long f = 0; f < static_cast<long>(120 / dt) && after != 0; ++f) {
+    pilot.beforeFrame();
+    engine->frame(dt);
+    if (after < 0 && marksNow() > 0) after = static_cast<long>(4 / dt);
+    if (after > 0) --after;
+  }
+  if (after != 0) {
+    state.SkipWithError("the wheels never marked the field");
+    return;
+  }
+  // The field's extent on the ground, from its trigger box, and the height the wheels mark at.
+  const game::Farming* field = nullptr;
+  for (const game::Farming* f : scene.findComponents<game::Farming>())
+    if (f->isActiveAndEnabled()) field = f;
+  const BoxCollider* box = field ? field->gameObject().getComponent<BoxCollider>() : nullptr;
+  const MarkQuad* first = scene.findComponents<MarkQuad>().front();
+  if (!box) {
+    state.SkipWithError("no field box");
+    return;
+  }
+  const Mat4& toWorld = field->gameObject().transform().localToWorld();
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner = box->center + box->size * Vec3(k & 1 ? 0.5f : -0.5f, k & 2 ? 0.5f : -0.5f, k & 4 ? 0.5f : -0.5f);
+    Vec3 w = Vec3(toWorld * Vec4(corner, 1));
+    lo = glm::min(lo, w), hi = glm::max(hi, w);
+  }
+  const float y = first->corners[0].y;
+  const std::string material = first->material();
+  std::vector<GameObject*> laid;
+  auto lay = [&] {
+    // Runs along z, 2.4 m apart across x; each run four tracks, 0.5 m a mark.
+    const int perRun = std::max(1, static_cast<int>((hi.z - lo.z) / 0.5f));
+    const int runs = std::max(1, static_cast<int>((hi.x - lo.x) / 2.4f));
+    for (int i = 0; i < extra; ++i) {
+      int wheel = i % 4, step = i / 4, run = (step / perRun) % runs, along = step % perRun;
+      float lane = lo.x + 1.2f + static_cast<float>(run) * 2.4f + (wheel % 2 ? 0.9f : -0.9f) +
+                   static_cast<float>(wheel / 2) * 0.05f;
+      float z0 = lo.z + static_cast<float>(along) * 0.5f, z1 = z0 + 0.5f;
+      GameObject& o = scene.createObject(game::SkidSound::kMarkName);
+      auto& q = o.addComponent<MarkQuad>();
+      q.corners = {Vec3(lane + 0.15f, y, z0), Vec3(lane - 0.15f, y, z0), Vec3(lane - 0.15f, y, z1),
+                   Vec3(lane + 0.15f, y, z1)};
+      q.setMaterial(material);
+      laid.push_back(&o);
+    }
+  };
+  auto clear = [&] {
+    for (GameObject* o : laid) scene.destroy(*o);
+    laid.clear();
+  };
+
+  engine->setRenderer(&renderer);
+  engine->time().timeScale = 0;  // the same picture every frame
+  FrameTimes times[2];
+  auto timeFrames = [&](FrameTimes& into) {
+    for (int i = 0; i < 3; ++i) engine->frame(dt), glFinish();  // the trail sent, the batches built
+    for (int i = 0; i < 10; ++i) {
+      auto start = Clock::now();
+      engine->frame(dt);
+      glFinish();
+      into.add(secondsSince(start));
+    }
+  };
+  for (auto _ : state) {
+    timeFrames(times[0]);
+    lay();
+    timeFrames(times[1]);
+    clear();
+  }
+  engine->setRenderer(nullptr);
+  double plain = times[0].median() / 1000, trail = times[1].median() / 1000;
+  state.counters["plain_ms"] = plain;
+  state.counters["trail_ms"] = trail;
+  state.counters["ratio"] = plain > 0 ? trail / plain : 0;
+  state.counters["trail_fps"] = trail > 0 ? 1000 / trail : 0;
+  state.counters["marks"] = static_cast<double>(renderer.stats().marks);
+  state.counters["field_m2"] = static_cast<double>((hi.x - lo.x) * (hi.z - lo.z));
+}
+BENCHMARK(TrailInLevelAt720p)
+    ->Args({2, 36000})
+    ->Args({4, 36000})
+    ->Args({6, 36000})
+    ->Iterations(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace furrow::bench
