@@ -178,6 +178,7 @@ const TypeInfo& Registry::insert(std::unique_ptr<TypeInfo> info) {
     FURROW_ASSERT(false, "component type '" + info->name + "' registered twice; the first stays");
     return *it->second;
   }
+  info->index = byName_.size();
   const TypeInfo& ref = *info;
   byType_[info->cppType] = &ref;
   byName_[info->name] = std::move(info);

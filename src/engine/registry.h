@@ -35,6 +35,7 @@ using Arg = std::variant<std::monostate, int, float, std::string>;
 std::string argText(const Arg& a);
 
 enum class AssetKind { Mesh, Material, Clip, Sprite, Animation };
+inline constexpr size_t kAssetKinds = 5;
 std::string_view assetKindName(AssetKind k);
 
 // What a field reader may ask of the scene being loaded.
@@ -68,6 +69,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
   bool ticks = true;  // false for passive components that need no per-frame hooks
+  size_t index = 0;   // the order it was registered in: 0, 1, 2 ...
 
   const FieldInfo* field(std::string_view n) const;
   const MethodInfo* method(std::string_view n) const;

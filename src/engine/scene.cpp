@@ -286,20 +286,25 @@ void Scene::registerComponent(Component* c) {
     ticking_.push_back(c);
     tickMaybeLive_.push_back(1);
   }
-  // A scene file lists the same type many times in a row (a hedge of bushes, a run of fence posts),
-  // so the last type's list is kept at hand rather than found again by hashing its name.
-  std::type_index type = c->type() ? c->type()->cppType : std::type_index(typeid(*c));
-  if (!lastList_ || lastListType_ != type) {
-    std::unique_ptr<ComponentList>& slot = types_[type];
+  // A registered type's list is found by the type's number (a scene file adds thousands of
+  // components, and hashing the class's name for each showed); a class made in code alone, by name.
+  const TypeInfo* info = c->type();
+  ComponentList** known = nullptr;
+  if (info) {
+    if (listsByType_.size() <= info->index) listsByType_.resize(info->index + 1, nullptr);
+    known = &listsByType_[info->index];
+  }
+  ComponentList* list = known ? *known : nullptr;
+  if (!list) {
+    std::unique_ptr<ComponentList>& slot = types_[info ? info->cppType : std::type_index(typeid(*c))];
     if (!slot) {
       static uint64_t lastListId = 0;
       slot = std::make_unique<ComponentList>();
       slot->id = ++lastListId;
     }
-    lastList_ = slot.get();
-    lastListType_ = type;
+    list = slot.get();
+    if (known) *known = list;
   }
-  ComponentList* list = lastList_;
   c->typeList_ = list;
   c->typeSlot_ = static_cast<uint32_t>(list->items.size());
   list->items.push_back(c);
@@ -430,7 +435,7 @@ void Scene::unload() {
   queries_.clear();
   queryOrder_.clear();
   types_.clear();
-  lastList_ = nullptr;
+  listsByType_.clear();
   nullSlots_ = tickNullSlots_ = 0;
   pendingDestroy_.clear();
   active_ = false;

@@ -225,8 +225,7 @@ class Scene {
   std::vector<Component*> ticking_;
   std::vector<uint8_t> tickMaybeLive_;  // per slot of ticking_
   std::unordered_map<std::type_index, std::unique_ptr<ComponentList>> types_;
-  ComponentList* lastList_ = nullptr;  // the list the last registered component went to
-  std::type_index lastListType_ = typeid(void);
+  std::vector<ComponentList*> listsByType_;  // types_'s lists by registered type number
   mutable std::unordered_map<std::type_index, std::unique_ptr<Query>> queries_;
   mutable std::vector<Query*> queryOrder_;  // in the order they were first asked
   std::vector<GameObject*> pendingDestroy_;

@@ -1,5 +1,6 @@
 #include "engine/scene_loader.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -63,11 +64,20 @@ class Context : public FieldContext {
     }
     return o;
   }
-  bool assetExists(AssetKind kind, const std::string& name) override { return assets_.has(kind, name); }
+  bool assetExists(AssetKind kind, const std::string& name) override {
+    // Scene files name the same mesh and material for object after object (a hedge's bushes), and
+    // no asset comes or goes while a scene is built: the last name found of each kind is kept.
+    std::string& last = lastFound_[static_cast<size_t>(kind)];
+    if (!last.empty() && last == name) return true;
+    if (!assets_.has(kind, name)) return false;
+    last = name;
+    return true;
+  }
 
  private:
   Scene& scene_;
   Assets& assets_;
+  std::array<std::string, kAssetKinds> lastFound_;
 };
 }  // namespace
 
@@ -335,6 +345,9 @@ void SceneBuild::buildObject(const SceneForm::Object& f, GameObject* parent) {
   if (f.hasPosition) o.transform().setLocalPosition(f.position);
   if (f.hasRotation) o.transform().setLocalRotation(f.rotation);
   if (f.hasScale) o.transform().setLocalScale(f.scale);
+  // Sized once: growing them one object at a time was a good part of a build's allocations.
+  o.components_.reserve(f.components.size());
+  o.children_.reserve(f.children.size());
   for (const SceneForm::Component& cf : f.components) {
     auto c = cf.type->make();
     Component* raw = c.get();
