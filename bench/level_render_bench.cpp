@@ -126,10 +126,11 @@ BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benc
 // drill, the red cultivator) played by the autopilot until its wheels have marked the field for four
 // seconds (the tractor well into it), then held still (time stopped, the picture the same every frame) while the frame
 // is timed with and without `marks` more marks laid over the whole field as the wheels lay them (four tyre tracks a
-// run, the runs side by side across it), in turn, at 1280x720 at high quality. Counters: the median frame of each,
-// their ratio (at most 1.10 is the aim) and the frames a second with the trail.
+// run, the runs side by side across it), in turn, at 1280x720 at high and low quality (the third argument). Counters:
+// the median frame of each, their ratio (at most 1.10 is the aim) and the frames a second with the trail.
 void TrailInLevelAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)), extra = static_cast<int>(state.range(1));
+  const auto quality = static_cast<GraphicsQuality>(state.range(2));
   TempDir dir("render-trail");
   auto engine = makeHeadlessEngine(dir.path());
   platform::preferOffscreenVideo();
@@ -147,7 +148,7 @@ void TrailInLevelAt720p(benchmark::State& state) {
     return;
   }
   renderer.setViewport(Vec2(kWidth, kHeight));
-  renderer.setQuality(GraphicsQuality::High);
+  renderer.setQuality(quality);
   engine->ui().setScreen(Vec2(kWidth, kHeight));
 
   game::StaticVariables::LevelCounter = level;
@@ -241,10 +242,13 @@ void TrailInLevelAt720p(benchmark::State& state) {
   state.counters["marks"] = static_cast<double>(renderer.stats().marks);
   state.counters["field_m2"] = static_cast<double>((hi.x - lo.x) * (hi.z - lo.z));
 }
+void fieldLevelsAndQualities(benchmark::internal::Benchmark* b) {
+  for (int level : {2, 4, 6})
+    for (GraphicsQuality q : {GraphicsQuality::High, GraphicsQuality::Low})
+      b->Args({level, 36000, static_cast<int>(q)});
+}
 BENCHMARK(TrailInLevelAt720p)
-    ->Args({2, 36000})
-    ->Args({4, 36000})
-    ->Args({6, 36000})
+    ->Apply(fieldLevelsAndQualities)
     ->Iterations(4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
