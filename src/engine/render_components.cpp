@@ -8,6 +8,7 @@ void MeshRenderer::describe(Type<MeshRenderer>& t) {
       .field("castShadow", &MeshRenderer::castShadow)
       .field("isStatic", &MeshRenderer::isStatic)
       .field("mainTextureOffset", &MeshRenderer::mainTextureOffset)
+      .field("takesMarks", &MeshRenderer::takesMarks)
       .passive();
 }
 

@@ -35,6 +35,10 @@ class MeshRenderer : public Component {
   // to this renderer's copy of the material, so other objects of that material keep theirs; meshes
   // without coordinates and static batches ignore it.
   Vec2 mainTextureOffset{0, 0};
+  // Wheel marks that lie wholly over this mesh seen from above (within its bounds across x and z)
+  // are painted into it rather than drawn one by one on top: for a flat surface that marks cover
+  // (a field's soil). Moving renderers only; a static one ignores it.
+  bool takesMarks = false;
   static void describe(Type<MeshRenderer>& t);
 };
 

@@ -78,12 +78,12 @@ class RendererTest : public ::testing::Test {
     return project(fx.object("Main Camera"), world, 60, Vec2(RenderFixture::kWidth, RenderFixture::kHeight));
   }
   // Adds `count` marks in a strip along z in front of the vehicle, each 0.5 m long.
-  void addMarks(int count, const char* material, float x = 0) {
+  void addMarks(int count, const char* material, float x = 0, float y = 0) {
     for (int i = 0; i < count; ++i) {
       auto& q = fx.scene().createObject("Mark").addComponent<MarkQuad>();
       float z = -3.0f + 0.5f * static_cast<float>(i % 6);  // overlapping patches keep the strip short
-      q.corners = {Vec3(x + 0.6f, 0, z), Vec3(x - 0.6f, 0, z), Vec3(x - 0.6f, 0, z + 0.5f),
-                   Vec3(x + 0.6f, 0, z + 0.5f)};
+      q.corners = {Vec3(x + 0.6f, y, z), Vec3(x - 0.6f, y, z), Vec3(x - 0.6f, y, z + 0.5f),
+                   Vec3(x + 0.6f, y, z + 0.5f)};
       q.setMaterial(material);
     }
   }
@@ -544,6 +544,49 @@ TEST_F(RendererTest, MarksThatGoAwayLeaveTheirTrail) {
   marks[10]->setActive(true);
   render.shoot("trail-back");
   EXPECT_EQ(render.renderer().stats().marks, 70u);
+}
+
+// A surface that takes marks (a field's soil) has the marks lying wholly over it painted into it,
+// not drawn one by one: the picture is the one the drawn marks give, layers of marks still darken
+// it once, a mark off the surface is drawn as before, and marks that go away leave it bare again.
+TEST_F(RendererTest, MarksOverASurfaceThatTakesThemArePaintedIntoIt) {
+  fx.engine().assets().addMesh("soil", planeMesh(4));
+  fx.engine().assets().addMaterial("soil", Material{Color{0.55f, 0.4f, 0.25f, 1}, "ground", false, false});
+  GameObject& field = fx.scene().createObject("Soil");
+  field.transform().setPosition(Vec3(0, 0.02f, -2));
+  auto& soil = field.addComponent<MeshRenderer>();
+  soil.mesh = soil.material = "soil";
+  soil.takesMarks = true;
+  const Vec2 on = screenOf(Vec3(0, 0.02f, -2.75f)), off = screenOf(Vec3(3.5f, 0, -2.75f));
+  const Color bare = render.shoot("painted-none").at(on), grass = render.shoot("painted-none").at(off);
+
+  addMarks(6, "tyre", 0, 0.03f);  // over the soil
+  addMarks(6, "tyre", 3.5f);      // on the grass beside it
+  const Color painted = render.shoot("painted").at(on);
+  const platform::RenderStats& s = render.renderer().stats();
+  EXPECT_EQ(s.markCanvases, 1);
+  EXPECT_EQ(s.marksPainted, 6u);
+  EXPECT_EQ(s.marks, 12u);
+  EXPECT_LE(s.markQuads, 6u) << "the painted marks are drawn over the soil as well";
+  EXPECT_LT(painted.g, bare.g * 0.5f) << "the painted marks do not darken the soil";
+  EXPECT_GT(painted.g, 0.02f);
+  EXPECT_LT(render.shoot("painted-again").at(off).g, grass.g * 0.5f) << "the mark beside the soil is not drawn";
+  EXPECT_EQ(render.renderer().stats().marksPainted, 0u) << "marks painted once are painted again";
+
+  addMarks(60, "tyre", 0, 0.03f);  // ten layers more
+  const Color layered = render.shoot("painted-layers").at(on);
+  EXPECT_NEAR(layered.g, painted.g, 0.01f) << "layers of painted marks darken the soil more than once";
+
+  soil.takesMarks = false;  // the same marks drawn one by one
+  const Color drawn = render.shoot("painted-drawn").at(on);
+  EXPECT_TRUE(near(drawn, painted, 0.05f)) << "painted " << painted.r << "," << painted.g << "," << painted.b
+                                           << " against drawn " << drawn.r << "," << drawn.g << "," << drawn.b;
+
+  soil.takesMarks = true;
+  for (auto& root : fx.scene().roots())
+    if (root->name() == "Mark") fx.scene().destroy(*root);
+  render.shoot("painted-gone");
+  EXPECT_TRUE(near(render.shoot("painted-gone").at(on), bare, 0.02f)) << "marks gone stay painted";
 }
 
 TEST_F(RendererTest, CaptureAtASizeFactorDrawsTheSamePictureLarger) {

@@ -35,8 +35,13 @@ constexpr float kSmallestCaster = 1.25f;  // metres across its bounds: smaller m
 // metres of the eye: further away their shadow is a speck of a few pixels.
 constexpr float kSmallCaster = 2.5f, kSmallCasterReach = 35;
 constexpr float kShadowDepth = 260;  // the light's depth range: casters up to this far towards the sun
-// Lit program variants: mesh or marks, shadow map or not, texture mode (none, world, own), lit.
-constexpr size_t kLitVariants = 2 * 2 * 3 * 2;
+// Lit program variants: mesh or marks, shadow map or not, texture mode (none, world, own), lit,
+// painted marks or not.
+constexpr size_t kLitVariants = 2 * 2 * 3 * 2 * 2;
+// How sharp the picture of the marks painted into a mesh is, and its largest side: a mark's edges
+// fade over about 4 cm (the mark texture's own edge), so 3 cm texels keep it as it is.
+constexpr float kPaintedTexelsPerMetre = 32;
+constexpr int kLargestPainted = 2048;
 
 GlTexture uploadTexture(const Image8& img, bool repeat) {
   GlTexture t = GlTexture::make();
@@ -139,7 +144,7 @@ struct GlRenderer::Uniforms {
 struct GlRenderer::LitProgram {
   GlProgram program;
   GLint viewProj, tint, texScale, texOffset, tex, towardSun, sun, skyAmbient, groundAmbient, eye, fogColor, fog,
-      shadowViewProj, shadowMap, shadowBias;
+      shadowViewProj, shadowMap, shadowBias, paintedFromWorld, painted;
   unsigned picture = 0;  // the draw() that last set its picture's uniforms
 };
 
@@ -237,6 +242,12 @@ bool GlRenderer::init(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, shadowBuffer_.id());
   markLayout();
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
+  paintVao_ = GlVertexArray::make();
+  paintBuffer_.reserve(256 * sizeof(MarkVertex) * 4);
+  glBindVertexArray(paintVao_.get());
+  glBindBuffer(GL_ARRAY_BUFFER, paintBuffer_.id());
+  markLayout();
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_.id());
   uiBuffer_.reserve(4096 * sizeof(UiVertex));
   glBindVertexArray(uiVao_.get());
   glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.id());
@@ -290,10 +301,11 @@ void GlRenderer::collect(Scene& scene) {
   cameras_.clear();
   canvases_.clear();
   emitters_.clear();
-  trails_.sync(scene);
   scene.eachComponent<MeshRenderer>([&](MeshRenderer& r) {
     if (r.isActiveAndEnabled() && !r.mesh.empty()) (r.isStatic ? static_ : moving_).push_back(&r);
   });
+  updateMarkCanvases();
+  trails_.sync(scene);
   scene.eachComponent<Camera>([&](Camera& cam) {
     if (cam.isActiveAndEnabled()) cameras_.push_back(&cam);
   });
@@ -337,6 +349,159 @@ void GlRenderer::collect(Scene& scene) {
     for (size_t k = 0; k < MarkTrails::kSets; ++k)
       send(trails[i].set(k), trailGpu_[i].sets[k].vao, trailGpu_[i].sets[k].vbo);
   }
+  paintMarks();
+}
+
+void GlRenderer::updateMarkCanvases() {
+  std::vector<const MeshRenderer*>& takers = takersScratch_;
+  takers.clear();
+  for (const MeshRenderer* r : moving_)
+    if (r->takesMarks) takers.push_back(r);
+  bool same = takers.size() == markCanvases_.size();
+  for (size_t i = 0; same && i < takers.size(); ++i) {
+    const MarkCanvas& c = markCanvases_[i];
+    same = c.renderer == takers[i] && !c.alive.expired() && c.version == takers[i]->transform().version() &&
+           c.mesh == takers[i]->mesh;
+  }
+  if (same) return;
+  markCanvases_.clear();
+  markCanvases_.reserve(takers.size());
+  for (const MeshRenderer* r : takers) {
+    MarkCanvas& c = markCanvases_.emplace_back();
+    c.renderer = r;
+    c.alive = r->aliveToken();
+    c.version = r->transform().version();
+    c.mesh = r->mesh;
+    const Mesh* mesh = engine_.assets().mesh(r->mesh);
+    if (!mesh) continue;
+    const Vec3 lo = mesh->boundsMin, hi = mesh->boundsMax;
+    const float dx = hi.x - lo.x, dz = hi.z - lo.z;
+    if (dx <= 0 || dz <= 0) continue;  // not a surface seen from above
+    const Mat4& world = r->transform().localToWorld();
+    // The mesh's x and z across its bounds become the picture's x and y, each from 0 to 1.
+    Mat4 across(0.0f);
+    across[0][0] = 1 / dx;
+    across[2][1] = 1 / dz;
+    across[3][0] = -lo.x / dx;
+    across[3][1] = -lo.z / dz;
+    across[3][3] = 1;
+    c.fromWorld = across * glm::inverse(world);
+    c.bottom = 1e30f, c.top = -1e30f;
+    for (Vec3 p : corners(lo, hi)) {
+      float y = Vec3(world * Vec4(p, 1)).y;
+      c.bottom = std::min(c.bottom, y - 0.5f), c.top = std::max(c.top, y + 0.5f);
+    }
+    auto side = [](float metres) {
+      return static_cast<GLsizei>(
+          std::clamp(std::ceil(metres * kPaintedTexelsPerMetre), 16.0f, static_cast<float>(kLargestPainted)));
+    };
+    c.width = side(dx * glm::length(Vec3(world[0])));
+    c.height = side(dz * glm::length(Vec3(world[2])));
+    c.picture = makeTarget(GL_RGBA8, c.width, c.height, GL_RGBA, GL_UNSIGNED_BYTE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    c.framebuffer = GlFramebuffer::make();
+    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.picture.get(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      warnOnce("RENDER: cannot paint wheel marks into '" + r->gameObject().path() + "' (" + std::to_string(c.width) +
+               "x" + std::to_string(c.height) + "); they are drawn over it");
+      c.picture.reset();
+      c.framebuffer.reset();
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Which marks are painted has changed: the trails are read from the scene again, and every
+  // picture is painted from nothing.
+  trails_ = MarkTrails{};
+  trails_.takes = [this](const MarkQuad& q) { return canvasUnder(q) != nullptr; };
+  trailRebuilds_ = ~uint64_t{0};
+}
+
+const GlRenderer::MarkCanvas* GlRenderer::canvasUnder(const MarkQuad& q) const {
+  for (const MarkCanvas& c : markCanvases_) {
+    if (!c.picture) continue;
+    bool over = true;
+    for (const Vec3& p : q.corners) {
+      Vec4 at = c.fromWorld * Vec4(p, 1);
+      over = over && at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1 && p.y >= c.bottom && p.y <= c.top;
+    }
+    if (over) return &c;
+  }
+  return nullptr;
+}
+
+void GlRenderer::paintMarks() {
+  std::vector<const MarkQuad*>& queue = trails_.toPaint();
+  if (trails_.rebuilds() != trailRebuilds_) {
+    // A trail was built anew (marks went away, or the canvases changed): every picture is painted
+    // again from the marks there are.
+    trailRebuilds_ = trails_.rebuilds();
+    queue.clear();
+    glClearColor(1, 1, 1, 1);
+    for (const MarkCanvas& c : markCanvases_) {
+      if (!c.picture) continue;
+      glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer.get());
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (const MarkTrails::Trail& t : trails_.trails())
+      for (const MarkQuad* q : t.marks)
+        if (canvasUnder(*q)) queue.push_back(q);
+  }
+  if (queue.empty()) return;
+  stats_.marksPainted = queue.size();
+  // Each picture keeps the darkest of what is painted on a texel: overlapping marks of a material
+  // (wheels in each other's tracks, a field driven over again) show as one, as drawn ones do.
+  const GLboolean blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_MIN);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  // The marks of one canvas and material at a time, in the order they came.
+  std::vector<std::pair<const MarkCanvas*, const MarkQuad*>>& work = paintWork_;
+  work.clear();
+  for (const MarkQuad* q : queue) work.emplace_back(canvasUnder(*q), q);
+  std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second->materialIndex() < b.second->materialIndex();
+  });
+  for (size_t first = 0; first < work.size();) {
+    const MarkCanvas* c = work[first].first;
+    const uint32_t material = work[first].second->materialIndex();
+    size_t end = first;
+    paintScratch_.clear();
+    for (; end < work.size() && work[end].first == c && work[end].second->materialIndex() == material; ++end)
+      for (size_t k = 0; k < 4; ++k)
+        paintScratch_.push_back(MarkVertex{work[end].second->corners[k], Vec3(0, 1, 0), MarkQuad::kUv[k]});
+    const size_t count = end - first;
+    first = end;
+    if (!c) continue;
+    LitProgram* p = useMaterial(materialFor(MarkQuad::materialName(material)), true);
+    if (!p) continue;
+    // Seen straight down onto the picture, clear of any fog.
+    Mat4 clip(1.0f);
+    clip[0][0] = 2, clip[1][1] = 2, clip[3][0] = -1, clip[3][1] = -1;
+    const Mat4 toPicture = clip * c->fromWorld;
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, &toPicture[0][0]);
+    glUniform2f(p->fog, 1e30f, 2e30f);
+    p->picture = 0;  // the next picture sets its own
+    ensureQuadIndices(count);
+    glBindVertexArray(0);
+    paintBuffer_.reserve(paintScratch_.size() * sizeof(MarkVertex));
+    paintBuffer_.write(0, paintScratch_.data(), paintScratch_.size() * sizeof(MarkVertex));
+    glBindFramebuffer(GL_FRAMEBUFFER, c->framebuffer.get());
+    glViewport(0, 0, c->width, c->height);
+    glBindVertexArray(paintVao_.get());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+  }
+  glBlendEquation(GL_FUNC_ADD);
+  if (!blend) glDisable(GL_BLEND);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  queue.clear();
 }
 
 void GlRenderer::ensureQuadIndices(size_t quads) {
@@ -677,17 +842,25 @@ void GlRenderer::render(Scene& scene) {
   stats_.marksWritten = trails_.written();
   stats_.markQuads = trails_.quadCount();
   stats_.markCoarseQuads = trails_.quadCount(MarkTrails::kSets - 1);
+  stats_.markCanvases = static_cast<int>(markCanvases_.size());
 }
 
-GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, bool ownUv, Vec2 uvOffset) {
+GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, bool ownUv, Vec2 uvOffset,
+                                                const MarkCanvas* painted) {
   GLuint tex = textureFor(m.texture);
   // Low quality leaves out the world's detail textures (their average is mid grey, so the colours
   // stay the same on the whole): on a software driver texture reads are most of a pixel's cost. A
   // texture on the mesh's own coordinates is its look (a track's links), not detail: it stays.
   int mode = !tex ? 0 : (marks || ownUv) ? 2 : (quality_ == GraphicsQuality::Low ? 0 : 1);
   // Marks take the light and shadow of what they lie on (they multiply it).
-  LitProgram* p = marks ? useLit(true, false, mode, false) : useLit(false, frame_.mapped && !m.unlit, mode, !m.unlit);
+  LitProgram* p = marks ? useLit(true, false, mode, false)
+                        : useLit(false, frame_.mapped && !m.unlit, mode, !m.unlit, painted != nullptr);
   if (!p) return nullptr;
+  if (painted) {
+    glUniformMatrix4fv(p->paintedFromWorld, 1, GL_FALSE, &painted->fromWorld[0][0]);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, painted->picture.get());
+  }
   glUniform4f(p->tint, m.color.r, m.color.g, m.color.b, m.color.a);
   if (ownUv) glUniform2f(p->texOffset, uvOffset.x, uvOffset.y);
   glActiveTexture(GL_TEXTURE0);
@@ -695,17 +868,21 @@ GlRenderer::LitProgram* GlRenderer::useMaterial(const Material& m, bool marks, b
   return p;
 }
 
-GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture, bool lit) {
+GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture, bool lit, bool painted) {
   texture = std::clamp(texture, 0, 2);
   if (marks && texture == 1) texture = 0;  // marks have their own texture coordinates
+  painted = painted && !marks;
   size_t key =
-      ((static_cast<size_t>(marks) * 2 + static_cast<size_t>(shadows)) * 3 + static_cast<size_t>(texture)) * 2 +
-      static_cast<size_t>(lit);
+      (((static_cast<size_t>(marks) * 2 + static_cast<size_t>(shadows)) * 3 + static_cast<size_t>(texture)) * 2 +
+       static_cast<size_t>(lit)) *
+          2 +
+      static_cast<size_t>(painted);
   std::unique_ptr<LitProgram>& slot = litPrograms_[key];
   if (!slot) {
     namespace sh = shaders;
     std::string defines = "#define SHADOWS " + std::to_string(shadows ? 1 : 0) + "\n#define TEXTURE " +
-                          std::to_string(texture) + "\n#define LIT " + std::to_string(lit ? 1 : 0) + "\n";
+                          std::to_string(texture) + "\n#define LIT " + std::to_string(lit ? 1 : 0) +
+                          "\n#define PAINTED " + std::to_string(painted ? 1 : 0) + "\n";
     auto withDefines = [&](const char* source) {
       std::string text(source);
       return text.insert(text.find('\n') + 1, defines);  // after the #version line
@@ -740,9 +917,12 @@ GlRenderer::LitProgram* GlRenderer::useLit(bool marks, bool shadows, int texture
     p.shadowViewProj = at("uShadowViewProj");
     p.shadowMap = at("uShadowMap");
     p.shadowBias = at("uShadowBias");
+    p.paintedFromWorld = at("uPaintedFromWorld");
+    p.painted = at("uPainted");
     glUseProgram(p.program.get());
     glUniform1i(p.tex, 0);
     glUniform1i(p.shadowMap, 1);
+    glUniform1i(p.painted, 2);
     currentLit_ = &p;
   }
   LitProgram& p = *slot;
@@ -849,6 +1029,8 @@ void GlRenderer::draw(Vec2 size, GLuint framebuffer) {
   }
   drawUi(size);
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE2);  // a picture of painted marks, drawn into next frame
+  glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, 0);
   glActiveTexture(GL_TEXTURE0);
@@ -995,7 +1177,12 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
       continue;
     }
     const float distance = glm::length(centre - v.eye);
-    items.push_back(DrawItem{r, detailFor(g, distance), &m, distance, seeThrough});
+    const MarkCanvas* painted = nullptr;
+    if (r->takesMarks)
+      for (const MarkCanvas& c : markCanvases_)
+        if (c.renderer == r && c.picture) painted = &c;
+    // A mesh with marks painted in is drawn in full, whatever its distance: its picture is of it.
+    items.push_back(DrawItem{r, painted ? g : detailFor(g, distance), &m, distance, seeThrough, painted});
   }
   if (transparent) {
     // Far to near; transparent static scenery first, as one item each.
@@ -1035,15 +1222,16 @@ void GlRenderer::drawMeshes(const View& v, bool transparent) {
     const bool ownUv = static_cast<bool>(item.mesh->uvbo);
     const Vec2 uvOffset = item.renderer->mainTextureOffset;
     while (end < items.size() && items[end].mesh == item.mesh && items[end].material == item.material &&
-           items[end].seeThrough == item.seeThrough && (!ownUv || items[end].renderer->mainTextureOffset == uvOffset))
+           items[end].seeThrough == item.seeThrough && items[end].painted == item.painted &&
+           (!ownUv || items[end].renderer->mainTextureOffset == uvOffset))
       ++end;
     LitProgram* p = nullptr;
     if (item.seeThrough) {
       Material faded = *item.material;
       faded.color.a *= kSeeThroughAlpha;
-      p = useMaterial(faded, false, ownUv, uvOffset);
+      p = useMaterial(faded, false, ownUv, uvOffset, item.painted);
     } else {
-      p = useMaterial(*item.material, false, ownUv, uvOffset);
+      p = useMaterial(*item.material, false, ownUv, uvOffset, item.painted);
     }
     if (p) drawInstances(*item.mesh, buffer, first, end - first);
     first = end;

@@ -47,6 +47,8 @@ struct RenderStats {
   size_t markQuads = 0;        // quads the marks are drawn as (a straight row of marks is one)
   size_t markCoarseQuads = 0;  // the coarsest set of those quads, for far away
   int markQuadsDrawn = 0;      // of those (or of the coarse ones, far away) in view and short of full fog
+  size_t marksPainted = 0;     // marks painted into what they lie on this frame (not drawn one by one)
+  int markCanvases = 0;        // meshes that take marks
   int shadows = 0;             // blob shadows drawn
   int shadowCasters = 0;       // moving meshes drawn into the shadow map (the static ones are one batch)
   int particleBatches = 0;
@@ -146,15 +148,38 @@ class GlRenderer final : public RenderSystem {
     Vec2 fog{0, 1};
     bool mapped = false;
   };
+  // A moving mesh that takes the wheel marks lying wholly over it (MeshRenderer::takesMarks): they
+  // are painted into a picture of its top as they come, which its own draw multiplies its colour
+  // by, so that a worked field's trail costs the field one texture read a pixel however many
+  // layers of marks it has (drawn one by one over it, each layer costs nearly what the ground does).
+  struct MarkCanvas {
+    const MeshRenderer* renderer = nullptr;
+    std::weak_ptr<char> alive;
+    unsigned version = 0;  // of its transform, when the picture was laid out
+    std::string mesh;
+    Mat4 fromWorld{1};          // the world to the picture: x and y from 0 to 1 across the mesh's bounds
+    float bottom = 0, top = 0;  // the heights marks on it may lie at
+    GlTexture picture;
+    GlFramebuffer framebuffer;
+    GLsizei width = 0, height = 0;
+  };
   struct DrawItem {
     const MeshRenderer* renderer;
     const MeshGpu* mesh;
     const Material* material;
     float distance;
-    bool seeThrough = false;  // an opaque mesh between the camera and its focus
+    bool seeThrough = false;              // an opaque mesh between the camera and its focus
+    const MarkCanvas* painted = nullptr;  // the marks painted into it, if it takes marks
   };
 
   void collect(Scene& scene);
+  // The canvases of this frame's moving meshes that take marks: made, or all made again (and the
+  // trails with them) when one comes, goes, moves or changes its mesh.
+  void updateMarkCanvases();
+  // The canvas a mark lies wholly over, if any.
+  const MarkCanvas* canvasUnder(const MarkQuad& q) const;
+  // Paints the marks the trails handed over since the last frame into their canvases.
+  void paintMarks();
   void draw(Vec2 size, GLuint framebuffer);
   void drawSky(const View& v);
   void drawMeshes(const View& v, bool transparent);
@@ -191,10 +216,12 @@ class GlRenderer final : public RenderSystem {
   GLuint imageTexture(const UiPainter::Texture& image);
   // `ownUv`: the mesh has its own texture coordinates, which its texture follows (offset by
   // `uvOffset`) at every quality.
-  LitProgram* useMaterial(const Material& m, bool marks, bool ownUv = false, Vec2 uvOffset = Vec2(0));
+  // `painted`: the marks painted into the mesh, which its colour is multiplied by.
+  LitProgram* useMaterial(const Material& m, bool marks, bool ownUv = false, Vec2 uvOffset = Vec2(0),
+                          const MarkCanvas* painted = nullptr);
   // The mesh or mark program for what a draw uses, made when first asked for, in use and with this
   // picture's uniforms set. Null (with a warning) if the driver cannot build it.
-  LitProgram* useLit(bool marks, bool shadows, int texture, bool lit);
+  LitProgram* useLit(bool marks, bool shadows, int texture, bool lit, bool painted = false);
   // Draws `count` instances of a mesh from `instances`, starting at instance `first`.
   void drawInstances(const MeshGpu& mesh, const GrowingBuffer& instances, size_t first, size_t count);
   void ensureQuadIndices(size_t quads);
@@ -215,6 +242,13 @@ class GlRenderer final : public RenderSystem {
   std::vector<Canvas*> canvases_;
   std::vector<ParticleEmitter*> emitters_;
   MarkTrails trails_;
+  std::vector<MarkCanvas> markCanvases_;
+  uint64_t trailRebuilds_ = 0;  // the trails' rebuilds() when the canvases were last painted whole
+  GrowingBuffer paintBuffer_{GL_ARRAY_BUFFER};
+  GlVertexArray paintVao_;
+  std::vector<const MeshRenderer*> takersScratch_;
+  std::vector<MarkVertex> paintScratch_;
+  std::vector<std::pair<const MarkCanvas*, const MarkQuad*>> paintWork_;
 
   std::vector<StaticEntry> staticEntries_;
   std::vector<StaticBatch> staticBatches_;

@@ -115,6 +115,13 @@ void MarkTrails::append(Trail& t, const MarkQuad& q) {
     t.blocks.push_back(b);
     carryTwins(t);
   }
+  if (takes && takes(q)) {
+    t.marks.push_back(&q);
+    t.alive.emplace_back(q.aliveToken());
+    toPaint_.push_back(&q);
+    ++written_;
+    return;
+  }
   auto block = static_cast<uint32_t>(t.blocks.size() - 1);
   Block* owner = &t.blocks.back();
   Edge start = edge(q.corners[1], q.corners[0]);
@@ -152,6 +159,7 @@ std::pair<size_t, size_t> MarkTrails::Trail::blockQuads(size_t b, size_t k) cons
 }
 
 void MarkTrails::rebuild(Trail& t, size_t keep) {
+  ++rebuilds_;
   // The first `keep` marks were matched in this walk, so they are alive.
   std::vector<const MarkQuad*> kept(t.marks.begin(), t.marks.begin() + static_cast<std::ptrdiff_t>(keep));
   t.marks.clear();

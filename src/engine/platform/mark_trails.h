@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,14 @@ class MarkTrails {
   // read, so a frame costs the same however long the trails are. Otherwise it is the walk above.
   void sync(const Scene& scene);
 
+  // Marks drawn another way (painted into what they lie on): such a mark counts in its trail and
+  // its block but makes no quad; it is handed over once, through toPaint(), when first seen, and
+  // again when its trail is built anew (rebuilds() counts those: what was painted may be stale).
+  // Set before the first sync.
+  std::function<bool(const MarkQuad&)> takes;
+  std::vector<const MarkQuad*>& toPaint() { return toPaint_; }
+  uint64_t rebuilds() const { return rebuilds_; }
+
   std::vector<Trail>& trails() { return trails_; }
   const std::vector<Trail>& trails() const { return trails_; }
   size_t markCount() const;
@@ -119,6 +128,8 @@ class MarkTrails {
   uint64_t enables_ = 0, disables_ = 0, removals_ = 0;
   std::vector<int> slot_;  // material number -> trail, -1 if none yet
   size_t written_ = 0;
+  std::vector<const MarkQuad*> toPaint_;
+  uint64_t rebuilds_ = 0;
 };
 
 }  // namespace furrow::platform

@@ -1,7 +1,9 @@
 #version 300 es
 // Sun and sky-and-ground ambient light, the sun's shadow map, world-laid detail textures and
 // distance fog in the horizon's colour. Variants: SHADOWS (0, 1: the shadow map), TEXTURE (0 none,
-// 1 laid on in world space, 2 the vertices' own coordinates), LIT (0: the colour as it is).
+// 1 laid on in world space, 2 the vertices' own coordinates), LIT (0: the colour as it is), PAINTED
+// (1: the wheel marks painted into a picture of this mesh, which multiplies its colour as a mark
+// drawn over it would).
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -43,6 +45,10 @@ float sunlight(vec3 n) {
   return mix(texture(uShadowMap, vec3(p.xy, z)), 1.0, out_);
 }
 #endif
+#if PAINTED
+in vec2 vPainted;
+uniform sampler2D uPainted;
+#endif
 out vec4 fragColor;
 
 void main() {
@@ -60,6 +66,9 @@ void main() {
   base.rgb *= detail * (0.82 + 0.18 * broad);
 #elif TEXTURE == 2
   base *= texture(uTex, vUv);
+#endif
+#if PAINTED
+  base.rgb *= texture(uPainted, vPainted).rgb;
 #endif
   vec3 rgb = base.rgb;
 #if LIT

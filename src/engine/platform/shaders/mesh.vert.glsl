@@ -1,6 +1,6 @@
 #version 300 es
 // Lit meshes: world position, normal and colour for the fragment stage, and the position in the
-// sun's shadow map. Built in variants (SHADOWS, TEXTURE, LIT, set before this text): a software
+// sun's shadow map. Built in variants (SHADOWS, TEXTURE, LIT, PAINTED, set before this text): a software
 // driver runs both sides of every branch, so what a draw does not use is left out, not skipped.
 // Each draw is of one or more instances of a mesh; the instance gives its model and normal
 // matrices (static batches and blob shadows leave the arrays off and read the identity).
@@ -24,6 +24,10 @@ out vec2 vUv;
 uniform mat4 uShadowViewProj;
 out vec3 vShadow;
 #endif
+#if PAINTED
+uniform mat4 uPaintedFromWorld;  // the world to the painted marks' picture (x, y in 0..1)
+out vec2 vPainted;
+#endif
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
@@ -36,6 +40,9 @@ void main() {
 #endif
 #if SHADOWS
   vShadow = (uShadowViewProj * world).xyz * 0.5 + 0.5;  // an orthographic light: w is 1
+#endif
+#if PAINTED
+  vPainted = (uPaintedFromWorld * world).xy;
 #endif
   gl_Position = uViewProj * world;
 }
