@@ -65,7 +65,8 @@ void WorkedGround::start() {
   engine().assets().addMesh(meshName_, std::move(m));
   for (size_t k = 0; k < n * n; ++k) paint(k, false);
   renderer->mesh = meshName_;
-  renderer->isStatic = false;  // edited as the work goes on
+  renderer->isStatic = false;   // edited as the work goes on
+  renderer->takesMarks = true;  // the wheels' marks are painted into the soil
 }
 
 void WorkedGround::paint(size_t cell, bool isWorked) {
