@@ -39,6 +39,8 @@ Mesh box(Vec3 size, Color c) {
 
 // A field seen from behind a tractor: ground, a tractor with four wheels, 200 static trees, a HUD
 // of six buttons, and `marks` wheel marks laid as four tyre tracks driven up and down the field.
+// With `soil`, the field has its own soil under the marks that takes them (painted into it), as a
+// field of the game does; without, the marks are drawn one by one over the ground.
 struct World {
   Engine engine{EngineConfig{}};
   platform::Window window;
@@ -46,7 +48,8 @@ struct World {
 
   bool winding = false;
 
-  World(int marks, bool windingTrail, int width = kWidth, int height = kHeight) : winding(windingTrail) {
+  World(int marks, bool windingTrail, int width = kWidth, int height = kHeight, bool soil = true)
+      : winding(windingTrail) {
     registerEngineTypes();
     engine.log().setEcho(false);
     platform::preferOffscreenVideo();
@@ -105,6 +108,13 @@ struct World {
       auto& r = t.addComponent<MeshRenderer>();
       r.mesh = "tree", r.material = "plain", r.isStatic = true, r.castShadow = true;
     }
+    if (soil) {
+      a.addMesh("soil", box(Vec3(64, 0.02f, 64), Color{0.55f, 0.4f, 0.25f, 1}));
+      GameObject& field = s.createObject("Soil");
+      field.transform().setPosition(Vec3(0, 0, 28));
+      auto& r = field.addComponent<MeshRenderer>();
+      r.mesh = "soil", r.material = "grass", r.takesMarks = true;
+    }
     for (int i = 0; i < marks; ++i) addMark(i);
   }
 
@@ -147,6 +157,7 @@ void report(benchmark::State& state, World& w) {
   state.counters["mark_quads"] = static_cast<double>(w.renderer->stats().markQuads);
   state.counters["mark_coarse_quads"] = static_cast<double>(w.renderer->stats().markCoarseQuads);
   state.counters["mark_quads_drawn"] = w.renderer->stats().markQuadsDrawn;
+  state.counters["mark_canvases"] = w.renderer->stats().markCanvases;
 }
 
 void FrameAt720p(benchmark::State& state) {
@@ -195,7 +206,9 @@ BENCHMARK(FrameAt1080p)
 // out the driver's drawing threads), their ratio (target: at most 1.10) and the frames a second the
 // world with the trail holds (target: 60).
 void TrailCost(benchmark::State& state, int width, int height) {
-  World plain(0, false, width, height), trail(static_cast<int>(state.range(0)), state.range(1) != 0, width, height);
+  const bool soil = state.range(2) != 0;
+  World plain(0, false, width, height, soil),
+      trail(static_cast<int>(state.range(0)), state.range(1) != 0, width, height, soil);
   if (!plain.renderer || !trail.renderer) {
     state.SkipWithError("no OpenGL ES 3.0 context");
     return;
@@ -238,8 +251,15 @@ void TrailCost(benchmark::State& state, int width, int height) {
 }
 void TrailCostAt720p(benchmark::State& state) { TrailCost(state, kWidth, kHeight); }
 void TrailCostAt1080p(benchmark::State& state) { TrailCost(state, 2400, 1080); }
-BENCHMARK(TrailCostAt720p)->Args({36000, 0})->Args({36000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
-BENCHMARK(TrailCostAt1080p)->Args({72000, 1})->Iterations(15)->Unit(benchmark::kMillisecond);
+// Arguments: marks, winding, a soil that takes the marks (1) or the marks drawn over the ground (0).
+BENCHMARK(TrailCostAt720p)
+    ->Args({36000, 0, 1})
+    ->Args({36000, 1, 1})
+    ->Args({36000, 0, 0})
+    ->Args({36000, 1, 0})
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TrailCostAt1080p)->Args({72000, 1, 1})->Args({72000, 1, 0})->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // A winding trail growing by one mark per wheel and frame, as while working a field.
 void FrameAt720pWhileTheTrailGrows(benchmark::State& state) {
