@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/window.h"
+#include "engine/render_components.h"
 #include "engine/settings.h"
 #include "game/effects/SkidSound.h"
 #include "game/objectives/Farming.h"
@@ -124,13 +125,17 @@ BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benc
 
 // What a worked field's trail adds to the game's own frame: a field level (the cultivator, the seed
 // drill, the red cultivator) played by the autopilot until its wheels have marked the field for four
-// seconds (the tractor well into it), then held still (time stopped, the picture the same every frame) while the frame
-// is timed with and without `marks` more marks laid over the whole field as the wheels lay them (four tyre tracks a
-// run, the runs side by side across it), in turn, at 1280x720 at high and low quality (the third argument). Counters:
-// the median frame of each, their ratio (at most 1.10 is the aim) and the frames a second with the trail.
+// seconds (the tractor well into it), then held still (time stopped, the picture the same every
+// frame) while the frame is timed with and without `marks` more marks laid over the whole field as
+// the wheels lay them (four tyre tracks a run, the runs side by side across it), in turn, at
+// 1280x720 at high and low quality (the third argument), with the marks painted into the field's
+// soil as the game does (fourth argument 1) or drawn one by one over it (0). Counters: the median
+// frame of each, their ratio (at most 1.10 is the aim), the frames a second with the trail, the
+// marks, the quads of those not painted into the soil, and the meshes that take marks.
 void TrailInLevelAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0)), extra = static_cast<int>(state.range(1));
   const auto quality = static_cast<GraphicsQuality>(state.range(2));
+  const bool painted = state.range(3) != 0;
   TempDir dir("render-trail");
   auto engine = makeHeadlessEngine(dir.path());
   platform::preferOffscreenVideo();
@@ -215,6 +220,8 @@ void TrailInLevelAt720p(benchmark::State& state) {
     laid.clear();
   };
 
+  if (!painted)  // the marks drawn one by one over the soil, as before the soil took them
+    scene.eachComponent<MeshRenderer>([](MeshRenderer& r) { r.takesMarks = false; });
   engine->setRenderer(&renderer);
   engine->time().timeScale = 0;  // the same picture every frame
   FrameTimes times[2];
@@ -240,12 +247,14 @@ void TrailInLevelAt720p(benchmark::State& state) {
   state.counters["ratio"] = plain > 0 ? trail / plain : 0;
   state.counters["trail_fps"] = trail > 0 ? 1000 / trail : 0;
   state.counters["marks"] = static_cast<double>(renderer.stats().marks);
+  state.counters["mark_quads"] = static_cast<double>(renderer.stats().markQuads);  // those not painted
+  state.counters["mark_canvases"] = renderer.stats().markCanvases;
   state.counters["field_m2"] = static_cast<double>((hi.x - lo.x) * (hi.z - lo.z));
 }
 void fieldLevelsAndQualities(benchmark::internal::Benchmark* b) {
   for (int level : {2, 4, 6})
     for (GraphicsQuality q : {GraphicsQuality::High, GraphicsQuality::Low})
-      b->Args({level, 36000, static_cast<int>(q)});
+      for (int painted : {1, 0}) b->Args({level, 36000, static_cast<int>(q), painted});
 }
 BENCHMARK(TrailInLevelAt720p)
     ->Apply(fieldLevelsAndQualities)
