@@ -59,6 +59,13 @@ autopilot 7
 capture level-$n-play.png
 frames 2"
 done
+# Level 4 after a minute of sowing: the worked strip and the wheels' marks in the field's soil.
+run fieldwork Gameplay 4 4 "frames 40
+click OkButton
+frames 2
+autopilot 74
+capture field-work.png
+frames 2"
 # The first pause of a level asks for the location ad; opening the settings first makes the pause
 # the second press, which asks for the interstitial (switched off here).
 run pause Gameplay 3 3 "click OkButton
