@@ -562,20 +562,30 @@ TEST_F(RendererTest, MarksOverASurfaceThatTakesThemArePaintedIntoIt) {
 
   addMarks(6, "tyre", 0, 0.03f);  // over the soil
   addMarks(6, "tyre", 3.5f);      // on the grass beside it
-  const Color painted = render.shoot("painted").at(on);
+  // New marks may wait a few frames to be painted: a few frames, and how many were painted in them.
+  auto settle = [&](const std::string& name) {
+    size_t painted = 0;
+    for (int i = 0; i < 8; ++i) {
+      fx.frames(1);
+      painted += render.renderer().stats().marksPainted;
+    }
+    return std::pair{render.capture(name), painted};
+  };
+  auto [first, paintedFirst] = settle("painted");
+  const Color painted = first.at(on);
   const platform::RenderStats& s = render.renderer().stats();
   EXPECT_EQ(s.markCanvases, 1);
-  EXPECT_EQ(s.marksPainted, 6u);
+  EXPECT_EQ(paintedFirst, 6u) << "each mark over the soil is painted once";
   EXPECT_EQ(s.marks, 12u);
   EXPECT_LE(s.markQuads, 6u) << "the painted marks are drawn over the soil as well";
   EXPECT_LT(painted.g, bare.g * 0.5f) << "the painted marks do not darken the soil";
   EXPECT_GT(painted.g, 0.02f);
-  EXPECT_LT(render.shoot("painted-again").at(off).g, grass.g * 0.5f) << "the mark beside the soil is not drawn";
-  EXPECT_EQ(render.renderer().stats().marksPainted, 0u) << "marks painted once are painted again";
+  EXPECT_LT(first.at(off).g, grass.g * 0.5f) << "the mark beside the soil is not drawn";
 
   addMarks(60, "tyre", 0, 0.03f);  // ten layers more
-  const Color layered = render.shoot("painted-layers").at(on);
-  EXPECT_NEAR(layered.g, painted.g, 0.01f) << "layers of painted marks darken the soil more than once";
+  auto [layered, paintedLayers] = settle("painted-layers");
+  EXPECT_EQ(paintedLayers, 60u);
+  EXPECT_NEAR(layered.at(on).g, painted.g, 0.01f) << "layers of painted marks darken the soil more than once";
 
   soil.takesMarks = false;  // the same marks drawn one by one
   const Color drawn = render.shoot("painted-drawn").at(on);

@@ -42,6 +42,9 @@ constexpr size_t kLitVariants = 2 * 2 * 3 * 2 * 2;
 // fade over about 4 cm (the mark texture's own edge), so 3 cm texels keep it as it is.
 constexpr float kPaintedTexelsPerMetre = 32;
 constexpr int kLargestPainted = 2048;
+// New marks are painted every kPaintEvery frames, or at once when this many wait.
+constexpr unsigned kPaintEvery = 4;
+constexpr size_t kPaintAtOnce = 512;
 
 GlTexture uploadTexture(const Image8& img, bool repeat) {
   GlTexture t = GlTexture::make();
@@ -432,7 +435,9 @@ const GlRenderer::MarkCanvas* GlRenderer::canvasUnder(const MarkQuad& q) const {
 
 void GlRenderer::paintMarks() {
   std::vector<const MarkQuad*>& queue = trails_.toPaint();
+  bool whole = false;
   if (trails_.rebuilds() != trailRebuilds_) {
+    whole = true;
     // A trail was built anew (marks went away, or the canvases changed): every picture is painted
     // again from the marks there are.
     trailRebuilds_ = trails_.rebuilds();
@@ -448,7 +453,10 @@ void GlRenderer::paintMarks() {
       for (const MarkQuad* q : t.marks)
         if (canvasUnder(*q)) queue.push_back(q);
   }
-  if (queue.empty()) return;
+  // A picture to draw into costs a software driver a hand-over of its own (about a millisecond),
+  // so the few marks of each frame wait for a few frames; they come in behind the implement.
+  if (queue.empty() || (!whole && ++paintWait_ < kPaintEvery && queue.size() < kPaintAtOnce)) return;
+  paintWait_ = 0;
   stats_.marksPainted = queue.size();
   // Each picture keeps the darkest of what is painted on a texel: overlapping marks of a material
   // (wheels in each other's tracks, a field driven over again) show as one, as drawn ones do.
@@ -459,6 +467,7 @@ void GlRenderer::paintMarks() {
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  currentLit_ = nullptr;  // whatever drew last (the interface, a capture) may have left its program in use
   // The marks of one canvas and material at a time, in the order they came.
   std::vector<std::pair<const MarkCanvas*, const MarkQuad*>>& work = paintWork_;
   work.clear();

@@ -244,6 +244,7 @@ class GlRenderer final : public RenderSystem {
   MarkTrails trails_;
   std::vector<MarkCanvas> markCanvases_;
   uint64_t trailRebuilds_ = 0;  // the trails' rebuilds() when the canvases were last painted whole
+  unsigned paintWait_ = 0;      // frames the marks to paint have waited
   GrowingBuffer paintBuffer_{GL_ARRAY_BUFFER};
   GlVertexArray paintVao_;
   std::vector<const MeshRenderer*> takersScratch_;
