@@ -473,7 +473,8 @@ void GlRenderer::paintMarks() {
   work.clear();
   for (const MarkQuad* q : queue) work.emplace_back(canvasUnder(*q), q);
   std::stable_sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
-    return a.first != b.first ? a.first < b.first : a.second->materialIndex() < b.second->materialIndex();
+    return a.first != b.first ? std::less<const MarkCanvas*>{}(a.first, b.first)
+                              : a.second->materialIndex() < b.second->materialIndex();
   });
   for (size_t first = 0; first < work.size();) {
     const MarkCanvas* c = work[first].first;
