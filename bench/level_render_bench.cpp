@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "engine/marks.h"
 #include "engine/physics/physics.h"
@@ -30,32 +32,46 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr double kWarmUpSeconds = 1, kTimedSeconds = 3;
 
+// A hidden 1280x720 window on the offscreen driver and a renderer for `engine` at `quality`, with
+// `samples` of the driver's multisampling (the game opens its window with none). Not attached to
+// the engine. False, with the benchmark skipped and why, if either cannot be made.
+struct Screen {
+  platform::Window window;
+  std::unique_ptr<platform::GlRenderer> renderer;
+
+  bool open(benchmark::State& state, Engine& engine, GraphicsQuality quality, int samples = 0) {
+    platform::preferOffscreenVideo();
+    platform::WindowConfig wc;
+    wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
+    wc.multisample = samples;
+    std::string error;
+    if (!window.open(wc, error)) {
+      state.SkipWithError(("no window: " + error).c_str());
+      return false;
+    }
+    renderer = std::make_unique<platform::GlRenderer>(engine);
+    if (!renderer->init(error)) {
+      state.SkipWithError(error.c_str());
+      return false;
+    }
+    renderer->setViewport(Vec2(kWidth, kHeight));
+    renderer->setQuality(quality);
+    engine.ui().setScreen(Vec2(kWidth, kHeight));
+    return true;
+  }
+};
+
 void LevelFrameAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const auto quality = static_cast<GraphicsQuality>(state.range(1));
   const int samples = static_cast<int>(state.range(2));
   TempDir dir("render-level");
   auto engine = makeHeadlessEngine(dir.path());
-  platform::preferOffscreenVideo();
-  platform::Window window;
-  platform::WindowConfig wc;
-  wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
-  // The game opens its window without multisampling (the third argument: 4 shows what the
-  // driver's multisampling would cost instead of the renderer's edge pass).
-  wc.multisample = samples;
-  std::string error;
-  if (!window.open(wc, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  platform::GlRenderer renderer(*engine);
-  if (!renderer.init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  renderer.setViewport(Vec2(kWidth, kHeight));
-  renderer.setQuality(quality);
-  engine->ui().setScreen(Vec2(kWidth, kHeight));
+  // The third argument, 4, shows what the driver's multisampling would cost instead of the
+  // renderer's edge pass.
+  Screen screen;
+  if (!screen.open(state, *engine, quality, samples)) return;
+  platform::GlRenderer& renderer = *screen.renderer;
   engine->setRenderer(&renderer);
 
   FrameTimes times, submit;
@@ -138,23 +154,9 @@ void TrailInLevelAt720p(benchmark::State& state) {
   const bool painted = state.range(3) != 0;
   TempDir dir("render-trail");
   auto engine = makeHeadlessEngine(dir.path());
-  platform::preferOffscreenVideo();
-  platform::Window window;
-  platform::WindowConfig wc;
-  wc.width = kWidth, wc.height = kHeight, wc.hidden = true;
-  std::string error;
-  if (!window.open(wc, error)) {
-    state.SkipWithError(("no window: " + error).c_str());
-    return;
-  }
-  platform::GlRenderer renderer(*engine);
-  if (!renderer.init(error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  renderer.setViewport(Vec2(kWidth, kHeight));
-  renderer.setQuality(quality);
-  engine->ui().setScreen(Vec2(kWidth, kHeight));
+  Screen screen;
+  if (!screen.open(state, *engine, quality)) return;
+  platform::GlRenderer& renderer = *screen.renderer;
 
   game::StaticVariables::LevelCounter = level;
   if (!engine->loadSceneNow(game::scenes::Gameplay)) {

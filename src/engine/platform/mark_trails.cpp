@@ -115,13 +115,16 @@ void MarkTrails::append(Trail& t, const MarkQuad& q) {
     t.blocks.push_back(b);
     carryTwins(t);
   }
-  if (takes && takes(q)) {
-    t.marks.push_back(&q);
-    t.alive.emplace_back(q.aliveToken());
+  if (takes && takes(q))
     toPaint_.push_back(&q);
-    ++written_;
-    return;
-  }
+  else
+    addQuads(t, q);
+  t.marks.push_back(&q);
+  t.alive.emplace_back(q.aliveToken());
+  ++written_;
+}
+
+void MarkTrails::addQuads(Trail& t, const MarkQuad& q) {
   auto block = static_cast<uint32_t>(t.blocks.size() - 1);
   Block* owner = &t.blocks.back();
   Edge start = edge(q.corners[1], q.corners[0]);
@@ -148,9 +151,6 @@ void MarkTrails::append(Trail& t, const MarkQuad& q) {
     for (size_t k = 0; k < kSets; ++k) join(t.set(k), q, kReach[k], block);
   }
   for (Vec3 c : q.corners) owner->lo = glm::min(owner->lo, c), owner->hi = glm::max(owner->hi, c);
-  t.marks.push_back(&q);
-  t.alive.emplace_back(q.aliveToken());
-  ++written_;
 }
 
 std::pair<size_t, size_t> MarkTrails::Trail::blockQuads(size_t b, size_t k) const {

@@ -114,6 +114,8 @@ class MarkTrails {
 
  private:
   void append(Trail& t, const MarkQuad& q);
+  // The quads of mark `q` in every set (joined to a row or new), and its block's box.
+  void addQuads(Trail& t, const MarkQuad& q);
   static bool fits(const MarkVertex* quad, const Open& open, uint32_t marks, const MarkQuad& q, float within);
   static void join(Quads& set, const MarkQuad& q, float within, uint32_t block);
   static void lengthen(Quads& set, std::unordered_map<Edge, Open, EdgeHash>::iterator end, const MarkQuad& q);
