@@ -1140,6 +1140,10 @@ def level_objects():
     l3 = [parking(3, 0, 80), *on_foot_start(3, 4, 82),
           first_character(3, at(3, 4, 82), drop_to_camel(3), goods="grass_bed"),
           delivery_chain(3, at(3, 0, 0)[0], 96, "grass_bed"),
+          # The stock the objective names, beside the last ring: where the camel takes the beds.
+          obj("Grass Bed Stock", at(3, 10.5, 158), children=[
+              obj(f"Stocked Bed {i}", (dx, y, 0), (0, yaw, 0), comps=[mesh("grass_bed", "default", True, True)])
+              for i, (dx, y, yaw) in enumerate([(-0.5, 0, 0), (0.5, 0, 4), (0, 0.5, -6)])]),
           trigger_marker("Marsh", at(3, 6, 89), "Fail", (3, 2, 3), model="water_tank")]
     levels.append(l3)
 
@@ -1303,7 +1307,7 @@ LEVEL_HINTS = [
     "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
     "Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
     "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
-    "to the last ring.",
+    "to the grass bed stock at the last ring.",
     "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
     "button and drive up and down until the bar is full.",
     "Spray the field: drive into the sprayer to hitch it, take it onto the pale green field, press the shower "

@@ -27,6 +27,7 @@
 #include "game/effects/rotateWaterWellWheel.h"
 #include "game/level/MainScript.h"
 #include "game/level/TractorScript.h"
+#include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DropCharacterSystem.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariables.h"
@@ -352,6 +353,50 @@ INSTANTIATE_TEST_SUITE_P(AllTen, LevelHud,
                                            HudCase{8, "trolley", false, false},
                                            HudCase{9, "round button", false, false},
                                            HudCase{10, "joystick", false, false}));
+
+// The objective panel's title names the job the level plays: each thing it names is in the level,
+// and a title that speaks of the camel belongs to a level with a camel to ride or find (levels 4 to
+// 6 and 8 used to ask for a delivery by camel in levels without one).
+struct JobCase {
+  int level;
+  std::vector<std::pair<const char*, const char*>> names;  // a word of the title, the object it names
+};
+
+class ObjectiveTitle : public ::testing::TestWithParam<JobCase> {};
+
+TEST_P(ObjectiveTitle, NamesTheJobTheLevelPlays) {
+  const JobCase& c = GetParam();
+  ShippedLevel level(c.level);
+  const std::string title = level.world.component<Text>("/HUD/Objective/ObjText").text;
+  for (auto [word, path] : c.names) {
+    EXPECT_NE(title.find(word), std::string::npos) << "level " << c.level << ": '" << title << "' has no " << word;
+    EXPECT_NO_THROW(level.world.object(path)) << "level " << c.level << " has no " << word;
+  }
+  bool camel = false;
+  for (auto* walker : level.world.scene().findComponents<game::DemoChar_2>())
+    camel |= walker->gameObject().name() == "Camel" && walker->gameObject().activeInHierarchy();
+  camel |= level.world.scene().find("Camel Stand") != nullptr;
+  const bool namesCamel = title.find("Camel") != std::string::npos;
+  EXPECT_TRUE(camel || !namesCamel) << "level " << c.level << " has no camel: " << title;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllTen, ObjectiveTitle,
+    ::testing::Values(
+        JobCase{1, {{"Camel", "/Level 1/Camel Stand"}}},
+        JobCase{2, {{"Trees", "/Level 2/Woods"}, {"Field", "/Level 2/Field"}}},
+        JobCase{3, {{"Grass Bed", "/Level 3/Character/Walker/Carried"}, {"Stock", "/Level 3/Grass Bed Stock"}}},
+        JobCase{4, {{"Seed Drill", "/Slot 6/SeedDrill"}, {"Field", "/Level 4/Field"}}},
+        JobCase{5, {{"Sprayer", "/Slot 8/Sprayer"}, {"Field", "/Level 5/Field"}}},
+        JobCase{6, {{"Red Cultivator", "/Slot 10/RedOrangeCultivator"}, {"Road", "/Level 6/Traffic Road"}}},
+        JobCase{7, {{"Oil Tank", "/Level 7/Character/Walker/Carried"}, {"Camel", "/Level 7/Delivery/Camel"}}},
+        JobCase{8, {{"Water Tank", "/Slot 13/Tractor 8/Tank On Trolley"}, {"Trolley", "/Slot 14/DummyTrolley"}}},
+        JobCase{9, {{"Child", "/Level 9/Child"}, {"Rope Pull", "/Level 9/Rope Game"}, {"Arena", "/Level 9/Arena"}}},
+        JobCase{10,
+                {{"child", "/Level 10/Character/Walker/Carried"},
+                 {"Camel", "/Level 10/Delivery/Camel"},
+                 {"village", "/Level 10/Village"}}}),
+    [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
 // The bar's percentage and the crop count follow the game as it goes.
 TEST(LevelHudCounts, FollowTheBarAndTheCrops) {

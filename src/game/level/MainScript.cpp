@@ -31,18 +31,20 @@ struct LevelText {
   float targetTime;
 };
 
-// Objective text and target time of levels 1 to 10.
+// Objective text and target time of levels 1 to 10. Each text names the level's real job: where
+// the designed text named a delivery that the level does not play (levels 2, 4, 5, 6, 8 and 9), it
+// states the job the level does play, and typos are mended (docs/levels.md lists each change).
 constexpr LevelText kLevels[] = {
-    {"Find Out Camel", 160},
-    {"Pick the woods and and Drop the woods in Wooden Stock", 150},
+    {"Find Our Camel", 160},
+    {"Cut Ten Trees in the Woods or Cultivate the Field", 150},
     {"Take Grass Beds and Drop it To the Grass Bed's Stock", 150},
-    {"Pick The Wheet Bag and Put on the CamelsBack and drop it to the Destination", 150},
-    {"Pick The Silage Bag and Put on the CamelsBack and drop it to the Destination", 150},
-    {"Pick The fruits Bag and Put on the CamelsBack and drop it to the Destination", 100},
-    {"Pick The Oil Tank and Put on the CamelsBack and drop it to the Destination", 130},
-    {"Pick The Water Tank and Put on the CamelsBack and drop it to the Destination", 140},
-    {"Pick The Child Boy and drop him to the Arena Destination", 150},
-    {"congrats! Everything is done.now Pick the child and Drop him to his home and take Camel back to the his "
+    {"Hitch The Seed Drill and Sow the Wheat Field", 150},
+    {"Hitch The Sprayer and Spray the Silage Field", 150},
+    {"Hitch The Red Cultivator and Plough the Field by the Road", 100},
+    {"Pick The Oil Tank and Put on the Camel's Back and drop it to the Destination", 130},
+    {"Hitch The Water Tank on its Trolley and drop it to the Destination", 140},
+    {"Find The Child Boy and win the Rope Pull, or drive to the Arena", 150},
+    {"Congrats! Everything is done. Now Pick the child and Drop him to his home and take Camel back to his "
      "village Place",
      150},
 };

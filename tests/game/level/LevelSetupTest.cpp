@@ -58,18 +58,18 @@ TEST_P(LevelSetup, ActivatesTheLevelsVehiclesAndObjectiveAndShowsItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelSetup,
     ::testing::Values(
-        LevelCase{1, {0}, 160, "Find Out Camel"},
-        LevelCase{2, {1, 2}, 150, "Pick the woods and and Drop the woods in Wooden Stock"},
+        LevelCase{1, {0}, 160, "Find Our Camel"},
+        LevelCase{2, {1, 2}, 150, "Cut Ten Trees in the Woods or Cultivate the Field"},
         LevelCase{3, {3, 4}, 150, "Take Grass Beds and Drop it To the Grass Bed's Stock"},
         LevelCase{4, {5, 6}, 150, nullptr}, LevelCase{5, {7, 8}, 150, nullptr},
-        LevelCase{6, {9, 10}, 100, "Pick The fruits Bag and Put on the CamelsBack and drop it to the Destination"},
+        LevelCase{6, {9, 10}, 100, "Hitch The Red Cultivator and Plough the Field by the Road"},
         LevelCase{7, {11, 12}, 130, nullptr}, LevelCase{8, {13, 14}, 140, nullptr},
         LevelCase{9, {15, 16}, 150, nullptr},
         LevelCase{10,
                   {17, 18},
                   150,
-                  "congrats! Everything is done.now Pick the child and Drop him to his home and take Camel back to "
-                  "the his village Place"},
+                  "Congrats! Everything is done. Now Pick the child and Drop him to his home and take Camel back to "
+                  "his village Place"},
         LevelCase{0, {}, 0, nullptr}, LevelCase{11, {}, 0, nullptr}),
     [](const auto& test) { return "Level" + std::to_string(test.param.level); });
 
