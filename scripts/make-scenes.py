@@ -1358,11 +1358,11 @@ def hud():
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
         button("DigButton", None, "bottomright", safe("bottomright", (-380, 230)), (110, 110), sprite="dig",
                color=(1, 1, 1, 1),
-               enabled=False, extra=[comp("FieldWorkButton")],
+               enabled=False, extra=[comp("FieldWorkButton", levels=[2, 4, 6, 10])],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
         button("Shower", None, "bottomright", safe("bottomright", (-520, 230)), (110, 110), sprite="shower",
                color=(1, 1, 1, 1),
-               enabled=False, extra=[comp("FieldWorkButton", shower=True)],
+               enabled=False, extra=[comp("FieldWorkButton", shower=True, levels=[3, 5])],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
@@ -1392,7 +1392,9 @@ def hud():
         obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
                                  comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
-        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False),
+        # Points at the button to press: the level's work button, or the saw with a tree in it.
+        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False,
+              extra=[comp("PointingHand", targets=[f"{pedals}/DigButton", f"{pedals}/Shower", f"{pedals}/SawButton"])]),
         # The field-work bar, only in the levels that fill it: an opaque dark track, a bright fill and
         # the percentage. The crop level counts its plants instead.
         image("Progress Frame", "top", (0, -150), (420, 36), "white", (0.08, 0.08, 0.08, 1), raycast=False,

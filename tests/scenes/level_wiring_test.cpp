@@ -398,6 +398,52 @@ INSTANTIATE_TEST_SUITE_P(
                  {"village", "/Level 10/Village"}}}),
     [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
+// In the field the HUD shows one work button, the one that does the level's work, and the hand
+// points at it from just above (in the sprayer's level the field used to show the dig button too,
+// and the hand pointed at that one).
+struct WorkCase {
+  int level;
+  const char* implement;  // the free-standing implement, whose hitch the tractor drives into
+  const char* button;     // the work button the level shows
+};
+
+class WorkButton : public ::testing::TestWithParam<WorkCase> {};
+
+TEST_P(WorkButton, OneShowsAndTheHandPointsAtIt) {
+  const WorkCase& c = GetParam();
+  ShippedLevel level(c.level);
+  Engine& e = level.world.engine();
+  GameObject* vehicle = level.world.scene().findWithTag("Player");
+  ASSERT_NE(vehicle, nullptr);
+  vehicle->transform().setPosition(level.world.object(std::string(c.implement) + "/Hitch").transform().position());
+  level.world.frames(10);
+  ASSERT_TRUE(game::StaticVariablestwo::MakeAJoint) << "the tractor did not hitch " << c.implement;
+  vehicle->transform().setPosition(
+      level.world.object("/Level " + std::to_string(c.level) + "/Field").transform().position());
+  level.world.frames(10);
+
+  const Vec2 screen = e.ui().screen();
+  Rect target{};
+  for (const char* name : {"DigButton", "Shower"}) {
+    auto& button = level.world.component<Button>(std::string("/HUD/Gameplaybuttons/") + name);
+    const bool shown = button.getComponent<Image>()->enabled() && e.ui().reachable(e.scene(), &button);
+    EXPECT_EQ(shown, std::string(name) == c.button) << name << " in level " << c.level;
+    if (shown) target = button.getComponent<RectTransform>()->screenRect(screen);
+  }
+  GameObject& hand = level.world.object("/HUD/Hand");
+  ASSERT_TRUE(hand.getComponent<Image>()->enabled()) << "no pointing hand in the field";
+  const Rect r = hand.getComponent<RectTransform>()->screenRect(screen);
+  EXPECT_NEAR(r.min.y, target.max.y, 1) << "the hand is not just above " << c.button;
+  EXPECT_NEAR(r.center().x, target.center().x, 1) << "the hand does not point at " << c.button;
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldLevels, WorkButton,
+                         ::testing::Values(WorkCase{2, "/Slot 2/CultivatorSimple", "DigButton"},
+                                           WorkCase{4, "/Slot 6/SeedDrill", "DigButton"},
+                                           WorkCase{5, "/Slot 8/Sprayer", "Shower"},
+                                           WorkCase{6, "/Slot 10/RedOrangeCultivator", "DigButton"}),
+                         [](const auto& p) { return "Level" + std::to_string(p.param.level); });
+
 // The bar's percentage and the crop count follow the game as it goes.
 TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
   test::SceneFixture world;

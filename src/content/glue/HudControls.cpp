@@ -40,7 +40,43 @@ void VehiclePedals::onDisable() {
 }
 
 void FieldWorkButton::describe(Type<FieldWorkButton>& t) {
-  t.field("shower", &FieldWorkButton::shower).method("Press", &FieldWorkButton::Press);
+  t.field("shower", &FieldWorkButton::shower)
+      .field("levels", &FieldWorkButton::levels)
+      .method("Press", &FieldWorkButton::Press);
+}
+
+bool FieldWorkButton::keepToLevels() {
+  auto* image = getComponent<Image>();
+  if (!image) return false;
+  const int level = game::StaticVariables::LevelCounter;
+  if (!levels.empty() && std::find(levels.begin(), levels.end(), level) == levels.end() && image->enabled())
+    image->setEnabled(false);
+  return image->enabled() && gameObject().activeInHierarchy();
+}
+
+void PointingHand::describe(Type<PointingHand>& t) { t.field("targets", &PointingHand::targets); }
+
+void PointingHand::lateUpdate() {
+  auto* image = getComponent<Image>();
+  auto* rect = getComponent<RectTransform>();
+  if (!image || !rect || !image->enabled()) return;
+  for (GameObject* target : targets) {
+    if (!target) continue;
+    // A work button first settles whether it shows in this level, whichever late update runs first.
+    auto* work = target->getComponent<FieldWorkButton>();
+    auto* targetImage = target->getComponent<Image>();
+    bool shown = work ? work->keepToLevels() : targetImage && targetImage->enabled() && target->activeInHierarchy();
+    auto* at = target->getComponent<RectTransform>();
+    if (!shown || !at) continue;
+    // Both are laid out against the whole canvas (the target's group stretches over it), so the
+    // target's anchors and place carry over; the hand's lower edge meets the target's upper one.
+    rect->anchorMin = at->anchorMin;
+    rect->anchorMax = at->anchorMax;
+    const Vec2 centreX{at->sizeDelta.x * (0.5f - at->pivot.x) + rect->sizeDelta.x * (rect->pivot.x - 0.5f), 0};
+    const Vec2 above{0, at->sizeDelta.y * (1 - at->pivot.y) + rect->sizeDelta.y * rect->pivot.y};
+    rect->anchoredPosition = at->anchoredPosition + centreX + above;
+    return;
+  }
 }
 
 void FieldWorkButton::Press() {

@@ -34,12 +34,27 @@ class VehiclePedals : public Component {
 };
 
 // The field-work buttons: a press raises the work flag until the vehicle leaves the field; the
-// shower also turns the sprayer's spray on.
+// shower also turns the sprayer's spray on. The field shows the dig button in every level, and the
+// shower too in the sprayer's levels; a button whose `levels` leave out the level being played keeps
+// its image hidden, so that the player sees one work button: the one that does the level's work.
 class FieldWorkButton : public Component {
  public:
   bool shower = false;
+  std::vector<int> levels;  // the levels whose work this button does; empty: every level
   static void describe(Type<FieldWorkButton>& t);
   void Press();
+  // Hides the image outside `levels`; true when the button is on screen for the player.
+  bool keepToLevels();
+  void lateUpdate() override { keepToLevels(); }
+};
+
+// The pointing hand: while its image is shown, it stands just above the first of `targets` that is
+// on screen (the work button, the saw button), pointing down at it.
+class PointingHand : public Component {
+ public:
+  std::vector<Weak<GameObject>> targets;
+  static void describe(Type<PointingHand>& t);
+  void lateUpdate() override;
 };
 
 // The on-foot joystick: while held, the pointer's offset from the joystick's centre is the axes.

@@ -15,6 +15,7 @@ void registerGlueTypes() {
   r.add<SecondChance>("SecondChance");
   r.add<VehiclePedals>("VehiclePedals");
   r.add<FieldWorkButton>("FieldWorkButton");
+  r.add<PointingHand>("PointingHand");
   r.add<ScreenJoystick>("ScreenJoystick");
   r.add<SceneLink>("SceneLink");
   r.add<EnableImages>("EnableImages");
