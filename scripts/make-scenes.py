@@ -538,7 +538,8 @@ def main_menu_scene():
         camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
         ADS,
         *menu_backdrop(),
-        obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading"),
+        obj("Menu", comps=[comp("MainMenu", PlayNextScene="LevelSelection", LoadingImg="/Canvas/Loading",
+                                SavingNotice="/Canvas/Saving Notice"),
                            comp("SceneLink")]),
         canvas(children=[
             text("Title", "Furrow", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
@@ -556,6 +557,11 @@ def main_menu_scene():
                    click=[bind(menu, "MainMenu.RateUsButton")], font=22),
             button("MoreApps", "More games", "bottomright", (-110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.MoreApps")], font=22),
+            # Shown by the menu only while progress is not being kept, between the buttons and the row below.
+            obj("Saving Notice", active=False, comps=[
+                rect("center", (0, -190), (1100, 48)),
+                comp("Image", sprite="white", color=[0.1, 0.1, 0.1, 0.75], raycastTarget=False),
+                comp("Text", text="", fontSize=TYPE["small"], color=[1, 0.85, 0.4, 1], alignment="center")]),
             loading_image(),
         ]),
     ])

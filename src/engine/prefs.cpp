@@ -104,6 +104,7 @@ Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& val
 void Prefs::open(const std::string& dir) {
   values_.clear();
   path_.clear();
+  folderProblem_.clear();
   writeFailureReported_ = false;
   fileCurrent_ = false;
   held_ = false;
@@ -114,6 +115,7 @@ void Prefs::open(const std::string& dir) {
     log_.warning("PREFS: cannot use the data folder " + dir + ": " +
                  (ec ? ec.message() : std::string("it is not a folder")) +
                  "; progress is kept in memory for this run only");
+    folderProblem_ = "its folder cannot be used";
     return;
   }
   const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + std::string(kFileName);
@@ -128,6 +130,7 @@ void Prefs::open(const std::string& dir) {
   if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
     log_.warning("PREFS: " + read.error +
                  "; progress is kept in memory for this run only and the file is left as it is");
+    folderProblem_ = "the progress file cannot be read";
     return;
   }
   path_ = path;
@@ -149,6 +152,8 @@ void Prefs::open(const std::string& dir) {
       (copied ? "the damaged file is kept as " + std::string(kDamagedName)
               : "could not keep a copy of the damaged file (" + copyError + "), it is replaced at the next save"));
 }
+
+std::string Prefs::notKeptWhy() const { return folderProblem_.empty() ? storageProblem_ : folderProblem_; }
 
 int Prefs::getInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
@@ -213,8 +218,10 @@ void Prefs::save() {
   fileCurrent_ = writeFileDurably(path_, text, error);
   if (fileCurrent_) {
     writeFailureReported_ = false;  // a later failure is a new problem worth reporting
+    folderProblem_.clear();
     return;
   }
+  folderProblem_ = "the game cannot write to its folder";
   if (writeFailureReported_) return;
   writeFailureReported_ = true;
   log_.warning("PREFS: cannot save progress in the data folder " + folderOf(path_) + ": " + error +

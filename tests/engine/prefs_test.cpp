@@ -282,6 +282,7 @@ TEST_P(UnwritableFolderTest, KeepsValuesInMemoryWithOneWarning) {
   ASSERT_EQ(w.size(), 1u);
   EXPECT_NE(w[0].find(dataDir), std::string::npos) << w[0];
   EXPECT_NE(w[0].find("kept in memory"), std::string::npos) << w[0];
+  EXPECT_FALSE(prefs.keeping());
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefs, UnwritableFolderTest,

@@ -1,6 +1,7 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
@@ -12,6 +13,7 @@ namespace furrow::game {
 void MainMenu::describe(Type<MainMenu>& t) {
   t.field("PlayNextScene", &MainMenu::PlayNextScene)
       .field("LoadingImg", &MainMenu::LoadingImg)
+      .field("SavingNotice", &MainMenu::SavingNotice)
       .method("PlayButton", &MainMenu::PlayButton)
       .method("Playnextscene", &MainMenu::Playnextscene)
       .method("Privacy", &MainMenu::Privacy)
@@ -29,6 +31,19 @@ void MainMenu::start() {
   mAudioScript = findAudioService(*this);
   if (mAudioScript) mAudioScript->playMusic(-1);
   links_ = WebLinks::load(engine().config().dataDir, log());
+  showSavingNotice();
+}
+
+// A save may fail, or the browser's storage give up, while the menu is up.
+void MainMenu::update() { showSavingNotice(); }
+
+void MainMenu::showSavingNotice() {
+  if (!SavingNotice) return;
+  std::string why = engine().prefs().notKeptWhy();
+  if (why == noticeShown_ && SavingNotice->gameObject().activeSelf() == !why.empty()) return;
+  noticeShown_ = why;
+  if (!why.empty()) SavingNotice->text = "Progress is not being saved: " + why + ".";
+  setActive(&SavingNotice->gameObject(), !why.empty());
 }
 
 void MainMenu::showInterstitial() {

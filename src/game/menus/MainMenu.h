@@ -1,12 +1,15 @@
 // The main menu. When the scene starts it brings up the ads and the music; Play requests an
 // interstitial, shows the loading picture and 3 s later requests another and loads the level
-// selection. Four buttons open the game's web pages (WebLinks).
+// selection. Four buttons open the game's web pages (WebLinks). While progress is not being kept
+// (another game holds its folder, the folder cannot be written, the browser's storage failed), one
+// line says so.
 #pragma once
 
 #include <string>
 
 #include "engine/component.h"
 #include "engine/registry.h"
+#include "engine/ui.h"
 #include "game/menus/WebLinks.h"
 
 namespace furrow::game {
@@ -19,10 +22,13 @@ class MainMenu : public Component {
 
   std::string PlayNextScene;
   Weak<GameObject> LoadingImg;
+  // The line that tells the player progress is not being kept; its object shows only then.
+  Weak<Text> SavingNotice;
 
   static void describe(Type<MainMenu>& t);
 
   void start() override;
+  void update() override;
 
   void PlayButton(const std::string& NextSceneName);
   void Playnextscene();
@@ -34,9 +40,11 @@ class MainMenu : public Component {
  private:
   void openPage(const std::string& url);
   void showInterstitial();
+  void showSavingNotice();
 
   Weak<AudioScript> mAudioScript;
   WebLinks links_;
+  std::string noticeShown_;
 };
 
 }  // namespace furrow::game

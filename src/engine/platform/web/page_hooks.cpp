@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/platform/ad_overlay.h"
+#include "engine/prefs.h"
 #include "engine/ui.h"
 
 namespace furrow::platform {
@@ -17,6 +18,8 @@ namespace {
 Engine* exposed = nullptr;
 const AdOverlay* exposedOverlay = nullptr;
 std::string answer;
+// What the page said of its storage before there was an engine to tell.
+std::string storageProblem;
 
 // The window loop's clock.
 double secondsNow() {
@@ -58,6 +61,7 @@ const char* describeAd() {
 void exposeToPage(Engine* engine, const AdOverlay* overlay) {
   exposed = engine;
   exposedOverlay = overlay;
+  if (exposed && !storageProblem.empty()) exposed->prefs().setStorageProblem(storageProblem);
 }
 
 }  // namespace furrow::platform
@@ -78,6 +82,12 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_page_object(const char* nameOrPath) {
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_tagged(const char* tag) {
   using furrow::platform::exposed;
   return furrow::platform::describe(exposed && tag ? exposed->scene().findWithTag(tag) : nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE void furrow_page_storage_problem(const char* reason) {
+  using furrow::platform::exposed;
+  furrow::platform::storageProblem = reason ? reason : "";
+  if (exposed) exposed->prefs().setStorageProblem(furrow::platform::storageProblem);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_ad() { return furrow::platform::describeAd(); }

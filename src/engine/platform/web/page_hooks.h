@@ -4,6 +4,12 @@
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
 //   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
 //   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..}
+// and tell it one thing:
+//   Module.ccall('furrow_page_storage_problem', null, ['string'], [reason])
+// the browser's storage behind the data folder failed (IndexedDB cannot be opened, a write-back
+// failed, another tab holds the progress): the main menu tells the player, in the words of
+// `reason`, that progress is not being saved; '' when it works again. It may be called before the
+// game has started: the reason is kept until it has.
 // Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
 // "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle.
 #pragma once
