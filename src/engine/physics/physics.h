@@ -199,6 +199,9 @@ class VehicleController : public Component {
   float maxSteerAngle = 30;                      // degrees at standstill; less at speed
   float topSpeed = 30;                           // km/h forward; reverse is half of it
   bool acceptInput = true;                       // off while the player walks: the vehicle holds its brakes
+  // Seconds a vehicle may lie on its side or roof before it is set back on its wheels where it lies;
+  // 0 leaves it lying.
+  float uprightAfter = 3;
   static void describe(Type<VehicleController>& t);
 
   // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.
@@ -208,12 +211,22 @@ class VehicleController : public Component {
 
   // Current speed in km/h, never negative.
   virtual float currentSpeed() const;
+  // Whether it lies on its side or roof: its up axis more than kTippedDegrees from the vertical.
+  bool isTipped() const;
+  // Sets it on its wheels where it lies: upright, heading the way it pointed, its centre of mass
+  // where it was (a little higher, so that no wheel starts in the ground), at rest.
+  void setUpright();
+  // The steering now, -1 (full left) .. 1, as eased from the input; times the lock it is the angle.
+  float steering() const { return steering_; }
+  static constexpr float kTippedDegrees = 50;
+
   void start() override;
   void fixedUpdate() override;
 
  private:
   RigidBody* body() const;
-  float steer_ = 0;  // the steering angle now, following the input at a limited rate
+  float steering_ = 0;       // eased from the input: it reaches full lock in about 0.3 s, and comes back faster
+  float tippedSeconds_ = 0;  // how long it has lain on its side or roof
 };
 
 // Makes the Bullet-backed physics system for an engine.

@@ -1,6 +1,7 @@
 // The vehicle controller: the vehicle input turned into motor, brake and steering of its wheels,
 // tuned for a phone game: full torque up to near the top speed, pedal against the motion brakes,
-// and the steering lock narrows with speed so that a full turn of the wheel stays drivable.
+// steering that eases in from keys and buttons and narrows its lock with speed so that a full turn
+// stays drivable, and a vehicle left on its side set back on its wheels.
 #include <algorithm>
 #include <cmath>
 
@@ -12,8 +13,12 @@ namespace furrow {
 
 namespace {
 
-constexpr float kSteerRate = 150;        // degrees per second the steered wheels turn at most
+// Keys and arrow buttons give full lock at once; the wheels get there over kSteerInSeconds, and
+// back to straight ahead over kSteerBackSeconds, so a tap steers a little and letting go is quick.
+constexpr float kSteerInSeconds = 0.3f;
+constexpr float kSteerBackSeconds = 0.12f;
 constexpr float kLockAtTopSpeed = 0.4f;  // of the steering lock left at top speed
+constexpr float kUprightLift = 0.3f;     // metres (times the vehicle's scale) the centre of mass rises when set upright
 constexpr float kReverseShare = 0.5f;    // of the top speed allowed in reverse
 constexpr float kCoastBrake = 0.03f;     // of the brake torque while no pedal is pressed
 constexpr float kToKmh = 3.6f;
@@ -64,8 +69,11 @@ void VehicleController::fixedUpdate() {
   float motor = throttle * maxMotorTorque * taper;
   if (std::fabs(throttle) < 0.01f) brake = std::max(brake, kCoastBrake);
 
-  float lock = maxSteerAngle * lerp(1.0f, kLockAtTopSpeed, std::fabs(ahead) / std::max(topSpeed, 1.0f));
-  steer_ = moveTowards(steer_, steer * lock, kSteerRate * Time::kFixedStep);
+  // Out from the centre at the easing-in rate, back towards it (or across it) at the faster one.
+  const bool outwards = steering_ * (steer - steering_) > 0 || (steering_ == 0 && steer != 0);
+  steering_ = moveTowards(steering_, steer, Time::kFixedStep / (outwards ? kSteerInSeconds : kSteerBackSeconds));
+  float lock = maxSteerAngle * lerp(1.0f, kLockAtTopSpeed, std::min(std::fabs(ahead) / std::max(topSpeed, 1.0f), 1.0f));
+  const float angle = steering_ * lock;
 
   for (WheelCollider* w : wheels) {
     if (!w) continue;
@@ -75,7 +83,36 @@ void VehicleController::fixedUpdate() {
   for (WheelCollider* w : driveWheels)
     if (w) w->motorTorque = motor;
   for (WheelCollider* w : steerWheels)
-    if (w) w->steerAngle = steer_;
+    if (w) w->steerAngle = angle;
+
+  tippedSeconds_ = isTipped() ? tippedSeconds_ + Time::kFixedStep : 0.0f;
+  if (uprightAfter > 0 && tippedSeconds_ >= uprightAfter) setUpright();
+}
+
+bool VehicleController::isTipped() const {
+  const RigidBody* rb = body();
+  const Transform& t = rb ? rb->transform() : transform();
+  return t.up().y < std::cos(kTippedDegrees * kDegToRad);
+}
+
+void VehicleController::setUpright() {
+  RigidBody* rb = body();
+  if (!rb) return;
+  Transform& t = rb->transform();
+  Vec3 ahead = t.forward();
+  ahead.y = 0;
+  // Nose straight up or down: the roof, or the floor, shows the way it was heading.
+  if (glm::length(ahead) < 0.1f) ahead = t.up() * (t.forward().y > 0 ? -1.0f : 1.0f);
+  ahead.y = 0;
+  const float yaw = glm::length(ahead) > 1e-4f ? std::atan2(ahead.x, ahead.z) * kRadToDeg : 0.0f;
+  const Quat upright = angleAxis(yaw, Vec3(0, 1, 0));
+  const Vec3 scale = t.lossyScale();
+  const Vec3 com = t.transformPoint(rb->centerOfMass) + Vec3(0, kUprightLift * scale.y, 0);
+  rb->moveTo(com - upright * (rb->centerOfMass * scale), upright);
+  rb->setVelocity(Vec3(0));
+  rb->setAngularVelocity(Vec3(0));
+  steering_ = 0;
+  tippedSeconds_ = 0;
 }
 
 void VehicleController::describe(Type<VehicleController>& t) {
@@ -87,6 +124,7 @@ void VehicleController::describe(Type<VehicleController>& t) {
   t.field("maxSteerAngle", &VehicleController::maxSteerAngle);
   t.field("topSpeed", &VehicleController::topSpeed);
   t.field("acceptInput", &VehicleController::acceptInput);
+  t.field("uprightAfter", &VehicleController::uprightAfter);
 }
 
 }  // namespace furrow

@@ -148,6 +148,90 @@ TEST(Vehicle, SteeringTurnsTheVehicleAndTheLockNarrowsWithSpeed) {
   EXPECT_LT(front.steerAngle, 20.0f);
 }
 
+// Keys give full lock at once; the wheels follow over about 0.3 s and straighten faster.
+TEST(Vehicle, SteeringFromKeysEasesInAndComesBackFaster) {
+  PhysicsWorld w;
+  w.load(scene({ground(), vehicle()}));
+  auto& front = w.component<WheelCollider>("WheelFL");
+  w.steps(50);
+  w.drive(0, 0, 1);
+  w.steps(5);  // 0.1 s: a tap
+  EXPECT_NEAR(front.steerAngle, 10.0f, 1.0f) << "a tap of the key steers a third of the way";
+  w.steps(5);
+  EXPECT_NEAR(front.steerAngle, 20.0f, 1.0f);
+  w.steps(5);
+  EXPECT_NEAR(front.steerAngle, 30.0f, 0.01f) << "full lock after 0.3 s";
+  w.drive(0, 0, 0);
+  w.steps(4);
+  EXPECT_NEAR(front.steerAngle, 10.0f, 1.0f) << "lets go faster than it steers in";
+  w.steps(2);
+  EXPECT_EQ(front.steerAngle, 0.0f);
+  w.drive(0, 0, 1);
+  w.steps(15);
+  w.drive(0, 0, -1);
+  w.steps(6 + 15);
+  EXPECT_NEAR(front.steerAngle, -30.0f, 0.01f) << "across: back to the centre fast, then out as before";
+}
+
+// The rig with a tall cab and its weight up in it: laid on its side it stays there, as a tractor does.
+std::string tallVehicle() {
+  std::string v = vehicle();
+  auto swap = [&](std::string_view from, std::string_view to) { v.replace(v.find(from), from.size(), to); };
+  swap(R"("centerOfMass": [0, -0.3, 0])", R"("centerOfMass": [0, 0.5, 0])");
+  swap(R"("size": [1.8, 0.8, 3.2], "center": [0, 0.3, 0])", R"("size": [1.8, 2.4, 3.2], "center": [0, 0.9, 0])");
+  return v;
+}
+
+struct Lying {
+  const char* name;
+  Vec3 euler;  // degrees, from standing heading 40 degrees right
+};
+void PrintTo(const Lying& c, std::ostream* os) { *os << c.name; }
+
+class LeftLying : public ::testing::TestWithParam<Lying> {};
+
+// Left on its side or roof, the vehicle is set back on its wheels where it lies after 3 s, heading
+// the way it was.
+TEST_P(LeftLying, IsSetBackOnItsWheelsAfterThreeSeconds) {
+  PhysicsWorld w;
+  w.load(scene({ground(), tallVehicle()}));
+  GameObject& tractor = w.object("Tractor");
+  auto& controller = w.component<VehicleController>("Tractor");
+  tractor.transform().setRotation(fromEuler(Vec3(0, 40, 0)) * fromEuler(GetParam().euler));
+  tractor.transform().setPosition({5, 1.5f, 5});
+  w.steps(2);
+  ASSERT_TRUE(controller.isTipped());
+  w.steps(50);  // settled where it fell
+  const Vec3 lay = w.position("Tractor");
+  ASSERT_TRUE(controller.isTipped());
+  w.steps(148 - 52);
+  EXPECT_TRUE(controller.isTipped()) << "set upright before 3 s";
+  w.steps(4);
+  EXPECT_FALSE(controller.isTipped()) << "still lying after 3 s";
+  w.steps(100);
+  EXPECT_GT(tractor.transform().up().y, std::cos(2 * kDegToRad)) << "not upright";
+  for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+    EXPECT_TRUE(w.component<WheelCollider>(name).isGrounded()) << name;
+  const Vec3 now = w.position("Tractor");
+  EXPECT_LT(std::hypot(now.x - lay.x, now.z - lay.z), 1.5f) << "set upright away from where it lay";
+  EXPECT_NEAR(deltaAngle(40, tractor.transform().eulerAngles().y), 0.0f, 2.0f) << "heading another way";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicle, LeftLying,
+                         ::testing::Values(Lying{"OnItsLeftSide", {0, 0, 90}}, Lying{"OnItsRightSide", {0, 0, -90}},
+                                           Lying{"OnItsRoof", {0, 0, 180}}),
+                         [](const ::testing::TestParamInfo<Lying>& p) { return std::string(p.param.name); });
+
+TEST(Vehicle, WithUprightAfterZeroItStaysLying) {
+  PhysicsWorld w;
+  w.load(scene({ground(), tallVehicle()}));
+  w.component<VehicleController>("Tractor").uprightAfter = 0;
+  w.object("Tractor").transform().setRotation(fromEuler(Vec3(0, 0, 90)));
+  w.object("Tractor").transform().setPosition({0, 1.5f, 0});
+  w.steps(10 * 50);
+  EXPECT_TRUE(w.component<VehicleController>("Tractor").isTipped());
+}
+
 TEST(Vehicle, WithoutInputItHoldsItsBrakesAndIgnoresThePedals) {
   PhysicsWorld w;
   w.load(scene({ground(), vehicle()}));
