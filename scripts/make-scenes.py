@@ -729,14 +729,17 @@ def at(level, x, z, y=0):
 REST_TRAVEL = 0.16  # how far below its mount a wheel hangs with the vehicle at rest
 
 
-def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400, k=1):
+def wheel(name, hub, radius, skid=False, mesh_name="tractor_wheel_rear", mass=1400, k=1, grip_height=0.0):
     """A wheel whose hub rests at `hub` (vehicle space); its suspension is mounted above it.
     Springs scale with the vehicle's weight so that each sits about a third into its travel.
+    The tyre's forces act `grip_height` above the ground (vehicle space): near the centre of mass,
+    a turn leans the vehicle a little instead of rolling it over.
     A vehicle built `k` times its size keeps its weight: the wheel's world sizes grow by k and the
     spring softens by k, so that it still sits a third into its (longer) travel."""
     spring = 28.5 * mass / k
     comps = [comp("WheelCollider", radius=round(radius * k, 4), suspensionDistance=round(0.25 * k, 4),
-                  spring=round(spring), damper=round(spring / 9))]
+                  spring=round(spring), damper=round(spring / 9),
+                  forceAppPointDistance=round(grip_height * k, 4))]
     if skid:
         comps.append(comp("SkidSound", skidMaterial="mark", **({"markWidth": round(0.15 * k, 4)} if k != 1 else {})))
     else:
@@ -787,6 +790,18 @@ def work_sound(clip, volume, **fields):
             comp("WorkSound", volume=volume, **fields)]
 
 
+# Of the centre of mass's height, how high above the ground the tyres' forces act. A vehicle whose
+# tyres pushed at the ground itself would lean on its outer wheels in a turn as hard as their grip
+# allows, and the big ones grip as well as a car: at full lock and speed they would roll over. Near
+# the centre of mass the same grip turns the vehicle with a slight lean, as players of the genre
+# expect of a vehicle that holds the road.
+GRIP_SHARE = 0.8
+
+
+def grip_height(com):
+    return round(com[1] * GRIP_SHARE, 4)
+
+
 def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), engine=None, k=1):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
@@ -794,7 +809,7 @@ def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, child
     w = slot_path(index, name) + "/Wheels/"
     size, centre = chassis
     names = [n for n, *_ in wheels]
-    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass, k)
+    wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass, k, grip_height(com))
                      for i, (n, pos, radius, mesh_name) in enumerate(wheels)]
     if k != 1:
         tuning = dict(tuning, maxMotorTorque=tuning["maxMotorTorque"] * k, maxBrakeTorque=tuning["maxBrakeTorque"] * k)
@@ -868,7 +883,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
               ("Wheel RR", (0.8, 0.8, -0.75), 0.8, "tractor_wheel_rear"),
               ("Wheel FL", (-0.72, 0.5, 1.3), 0.5, "tractor_wheel_front"),
               ("Wheel FR", (0.72, 0.5, 1.3), 0.5, "tractor_wheel_front")]
-    return vehicle(name, index, 1400, (0, 0.8, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
+    return vehicle(name, index, 1400, (0, 0.55, 0.1), ((1.9, 1.2, 3.6), (0, 1.35, 0.1)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=1800, maxBrakeTorque=5000, maxSteerAngle=32, topSpeed=30), children,
                    extra=[comp("LevelFailedScript", wheel=w + "Wheel RL")], k=k)
 

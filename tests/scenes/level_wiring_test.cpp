@@ -33,6 +33,7 @@
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 #include "game/tools/AlphaButtonClickMask.h"
+#include "scenes/ShippedLevel.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -40,29 +41,7 @@ namespace {
 
 using game::StaticVariables;
 
-// A gameplay level with its objective panel dismissed.
-class ShippedLevel {
- public:
-  explicit ShippedLevel(int level) {
-    StaticVariables::LevelCounter = level;
-    world.loadShipped("Gameplay");
-    world.frames(2);
-    world.component<game::MainScript>("Main Camera").OkButton();
-    world.frames(1);
-  }
-  // Lets the autopilot play until `done` holds, for at most `seconds` of game time.
-  bool autopilotUntil(const std::function<bool()>& done, float seconds) {
-    content::Autopilot pilot(world.engine());
-    pilot.playCurrent(-1);
-    for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
-      if (done()) return true;
-      pilot.beforeFrame();
-      world.engine().frame(world.engine().headlessFrameTime());
-    }
-    return done();
-  }
-  test::SceneFixture world;
-};
+using test::ShippedLevel;
 
 float groundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
