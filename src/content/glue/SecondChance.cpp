@@ -1,6 +1,7 @@
 #include "content/glue/SecondChance.h"
 
 #include "engine/engine.h"
+#include "engine/physics/physics.h"
 #include "game/ads/AdManager.h"
 #include "game/level/MainScript.h"
 #include "game/level/NeedleRotation.h"
@@ -28,6 +29,9 @@ void SecondChance::Watch() {
     gauge->angle = 0;
     if (gauge->needle) gauge->needle->transform().setLocalRotation(identityQuat());
   }
+  // A crash that left the vehicle on its side or roof: the level goes on with it on its wheels.
+  for (auto* vehicle : scene().findComponents<VehicleController>())
+    if (vehicle->isActiveAndEnabled() && vehicle->isTipped()) vehicle->setUpright();
   close();
 }
 

@@ -1,6 +1,6 @@
 // The watch-ad dialogue: once per level a crash or the gauge's end offers a rewarded video. While
-// the dialogue is up the game stands still. Watching lets the level go on with the gauge refilled;
-// giving up fails the level.
+// the dialogue is up the game stands still. Watching lets the level go on with the gauge refilled
+// and a vehicle that lies on its side set back on its wheels; giving up fails the level.
 #pragma once
 
 #include "engine/component.h"

@@ -1,5 +1,8 @@
 #include "game/level/TractorScript.h"
 
+#include <algorithm>
+
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/ui.h"
 #include "game/level/MainScript.h"
@@ -52,11 +55,42 @@ void TractorScript::park(GameObject& destinationTrigger) {
   destinationTrigger.setActive(false);
 }
 
-void TractorScript::onCollisionEnter(const Collision&) {
-  // Noted first: giving up on the second-chance dialogue ends the level for this reason too.
+TractorScript::Contact& TractorScript::contactWith(GameObject& other) {
+  std::erase_if(contacts_, [](const Contact& c) { return !c.other.get(); });
+  for (Contact& c : contacts_)
+    if (c.other.get() == &other) return c;
+  return contacts_.emplace_back(Contact{&other});
+}
+
+// A body taken out of the world sends no exit: one that is inactive touches nothing.
+bool TractorScript::touchingAnything() const {
+  return std::any_of(contacts_.begin(), contacts_.end(), [](const Contact& c) {
+    GameObject* o = c.other.get();
+    return c.touching > 0 && o && o->activeInHierarchy();
+  });
+}
+
+void TractorScript::onCollisionEnter(const Collision& collision) {
+  const double now = engine().time().time;
+  const bool sameCrash = forgiving_ && (touchingAnything() || now - freeSince_ < kFreeSeconds);
+  if (collision.gameObject) ++contactWith(*collision.gameObject).touching;
+  if (offerWatchAd(_main)) {
+    // Giving up on the dialogue ends the level for this reason.
+    handoff::failureReason() = handoff::kCrashed;
+    forgiving_ = true;
+    return;
+  }
+  if (sameCrash) return;
+  forgiving_ = false;
   handoff::failureReason() = handoff::kCrashed;
-  if (offerWatchAd(_main)) return;
   handoff::fail(*this, handoff::Order::KeyThenLoad);
+}
+
+void TractorScript::onCollisionExit(const Collision& collision) {
+  if (!collision.gameObject) return;
+  Contact& contact = contactWith(*collision.gameObject);
+  contact.touching = std::max(contact.touching - 1, 0);
+  if (!touchingAnything()) freeSince_ = engine().time().time;
 }
 
 }  // namespace furrow::game
