@@ -103,9 +103,9 @@ def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=
                  children=kids)
 
 
-def canvas(name="Canvas", children=(), sort=0):
-    return obj(name, comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=sort)],
-               children=children)
+def canvas(name="Canvas", children=(), sort=0, extra=()):
+    return obj(name, comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=sort),
+                            *extra], children=children)
 
 
 def camera(name="Main Camera", pos=(0, 5, -10), rot=(15, 0, 0), comps=(), children=(), tag="MainCamera"):
@@ -1051,7 +1051,7 @@ def big(o, k):
 
 
 def needle_gauge(level):
-    return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Needle")])
+    return obj("Fuel Gauge", comps=[comp("NeedleRotation", needle="/HUD/Gauge/Dial/Needle")])
 
 
 def parking(level, x, z, rot_y=0):
@@ -1076,7 +1076,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
         # The drop point at the camel.
         trigger_marker("Drop Point", (base_x + 3, 0, base_z), "DropBoxChar", (2.5, 3, 2.5), model="box"),
         walker("Camel", (base_x + 6, 0, base_z), f"{chain}/Camel", enabled=False, camel=True, pivot=pivot, k=k,
-               script=comp("DermonLevel2ndScript", Fadingbg="/HUD/FadingBg", CamViews=f"{chain}/Camel/Camel Views",
+               script=comp("DermonLevel2ndScript", Fadingbg="/Panels/FadingBg", CamViews=f"{chain}/Camel/Camel Views",
                            camelArrow=f"{chain}/Camel/Camel Views/Camel Arrow",
                            NextTarget=[f"{chain}/Stage 2"] + ([f"{chain}/Stage 3"] if stops == 3 else []),
                            Character=[f"{chain}/Second Rider"], things=[f"{chain}/Camel/Goods"],
@@ -1084,7 +1084,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
         obj("Rider Views"),
         trigger_marker("Destination A", (base_x + 6, 0, base_z + 28), "Destination", (4, 3, 4)),
         walker("Second Rider", (base_x + 10, 0, base_z + 28), f"{chain}/Second Rider", active=False, pivot=pivot, k=k,
-               script=comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
+               script=comp("DropCharacterSystem", Fadingbg="/Panels/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                            CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                            things=[f"{chain}/Spare Goods"], thingsOnCamel=[f"{chain}/Camel/Goods"])),
         obj("Spare Goods", active=False),
@@ -1115,7 +1115,7 @@ def delivery_chain(level, base_x, base_z, goods, stops=2, pivot="Pivot1", k=1):
 def drop_to_camel(level):
     """The first character's drop at the camel: its goods go onto the camel's back."""
     chain = f"/Level {level}/Delivery"
-    return comp("DropCharacterSystem", Fadingbg="/HUD/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
+    return comp("DropCharacterSystem", Fadingbg="/Panels/FadingBg", CamelCamViews=f"{chain}/Camel/Camel Views",
                 CharCamViews=f"{chain}/Rider Views", Dermonder=[f"{chain}/Camel"],
                 things=[f"/Level {level}/Character/Walker/Carried"], thingsOnCamel=[f"{chain}/Camel/Goods"])
 
@@ -1137,7 +1137,7 @@ def first_character(level, pos, script, tag=None, pivot="Pivot1", active=False, 
 def level_objects():
     """The objective object of each level: everything that belongs to that level only."""
     levels = []
-    fade = "/HUD/FadingBg"
+    fade = "/Panels/FadingBg"
 
     # Level 1: drive to the parking spot, then walk to the camel.
     l1 = [parking(1, 0, 70), *on_foot_start(1, 4, 72),
@@ -1286,7 +1286,7 @@ def volume_slider(label, name, y, music):
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
                    release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
-                   extra=[comp("VolumeSlider", music=music, fill=f"/HUD/settingsScreen/{name}/Fill")],
+                   extra=[comp("VolumeSlider", music=music, fill=f"/Panels/settingsScreen/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
 
@@ -1372,16 +1372,16 @@ def hud():
             text("WheelAngle", "0", "bottomleft", safe("bottomleft", (175, 305)), (160, 40), 26)]),
         button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
                color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("H", "PadY"), comp("AlphaButtonClickMask")]),
-        button("SawButton", None, "bottomright", safe("bottomright", (-380, 90)), (110, 110), sprite="saw_button",
+        button("SawButton", None, "bottomright", safe("bottomright", (-350, 90)), (110, 110), sprite="saw_button",
                color=(1, 1, 1, 1),
                extra=[comp("ShowInLevels", levels=[2])],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
-        button("DigButton", None, "bottomright", safe("bottomright", (-380, 230)), (110, 110), sprite="dig",
+        button("DigButton", None, "bottomright", safe("bottomright", (-350, 230)), (110, 110), sprite="dig",
                color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton", levels=[2, 4, 6, 10])],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
-        button("Shower", None, "bottomright", safe("bottomright", (-520, 230)), (110, 110), sprite="shower",
+        button("Shower", None, "bottomright", safe("bottomright", (-350, 230)), (110, 110), sprite="shower",
                color=(1, 1, 1, 1),
                enabled=False, extra=[comp("FieldWorkButton", shower=True, levels=[3, 5])],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
@@ -1391,8 +1391,8 @@ def hud():
                                       comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
                                       comp("SteeringChoice", wheel=pedals + "/Wheel",
                                            arrows=[pedals + "/Left", pedals + "/Right"],
-                                           wheelGlow="/HUD/settingsScreen/SteeringButton/SteeringGlow",
-                                           arrowsGlow="/HUD/settingsScreen/ArrowsButton/ArrowGlow")],
+                                           wheelGlow="/Panels/settingsScreen/SteeringButton/SteeringGlow",
+                                           arrowsGlow="/Panels/settingsScreen/ArrowsButton/ArrowGlow")],
             children=gp),
         # What walking uses, shown by OnFootHud in place of the driving controls.
         obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
@@ -1414,7 +1414,7 @@ def hud():
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
                                  comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
         # Points at the button to press: the level's work button, or the saw with a tree in it.
-        image("Hand", "bottomright", safe("bottomright", (-380, 330)), (90, 90), "hand", enabled=False, raycast=False,
+        image("Hand", "bottomright", safe("bottomright", (-350, 330)), (90, 90), "hand", enabled=False, raycast=False,
               extra=[comp("PointingHand", targets=[f"{pedals}/DigButton", f"{pedals}/Shower", f"{pedals}/SawButton"])]),
         # The field-work bar, only in the levels that fill it: an opaque dark track, a bright fill and
         # the percentage. The crop level counts its plants instead.
@@ -1438,10 +1438,10 @@ def hud():
         # The fuel gauge belongs to the level whose needle runs.
         obj("Gauge", comps=[rect("topleft", safe("topleft", (65, -135)), (120, 120)), comp("ShowInLevels", levels=[8])],
             children=[
-            image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False),
-            # Stands on the dial's centre and turns about its foot.
-            obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
-                                 comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])]),
+            # The needle stands on the dial's centre and turns about its foot.
+            image("Dial", "stretch", (0, 0), (0, 0), "gauge", raycast=False, children=[
+                obj("Needle", comps=[rect("center", (0, 0), (10, 52), pivot=[0.5, 0.1]),
+                                     comp("Image", sprite="needle", color=[0.9, 0.1, 0.1, 1], raycastTarget=False)])])]),
         image("Joystick", "bottomleft", safe("bottomleft", (160, 160)), (220, 220), "joystick_base", (1, 1, 1, 0.0),
               raycast=False,
               children=[image("Knob", "stretch", (0, 0), (0, 0), "joystick_base", enabled=False,
@@ -1450,11 +1450,25 @@ def hud():
                                           onRelease=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Up")]),
                                      comp("ScreenJoystick")])]),
         # No label: a label would show while the button's image is still hidden.
-        button("RopePull", None, "bottom", (0, 140), (150, 150), sprite="button_round", enabled=False,
+        button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="button_round",
+               enabled=False,
                color=(0.85, 0.45, 0.1, 1),
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
-        image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), children=[
+        obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
+                                   walking="/HUD/OnFootButtons")]),
+    ])
+
+
+def panels():
+    """The panels over the HUD, on a canvas of their own: while one is up the HUD's canvas is off
+    (ModalPanels), so a panel has the whole screen. The fade overlay comes last, over everything."""
+    m = "/Main Camera"
+    names = ["Objective", "PauseScreen", "settingsScreen", "WatchAdDialogue"]
+    return canvas("Panels", sort=2, extra=[comp("ModalPanels", panels=[f"/Panels/{n}" for n in names], covered="/HUD")],
+                  children=[
+        # Shown by the level's start (MainScript), not before: a click before the first frame finds none.
+        image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), active=False, children=[
             text("Objective Title", "Objective", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
             text("ObjText", "", "center", (0, 75), (760, 110), 28),
             obj("PlayHint", comps=[rect("center", (0, -40), (760, 120)),
@@ -1478,7 +1492,7 @@ def hud():
             text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Settings Title", "Settings", "center", (0, 140), (500, 80), 56),
+            text("Settings Title", "Settings", "center", (0, 180), (500, 70), 48),
             button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
             button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
@@ -1496,12 +1510,12 @@ def hud():
             *volume_slider("Music", "MusicSlider", -40, music=True),
             *volume_slider("Effects", "EffectsSlider", -80, music=False),
             button("Tilt", None, "center", (0, -126), (380, 46), color=(0.25, 0.45, 0.7, 1),
-                   click=[bind("/HUD/settingsScreen/Tilt", "TiltToggle.Toggle")],
-                   extra=[comp("TiltToggle", label="/HUD/settingsScreen/Tilt/Tilt Label")],
+                   click=[bind("/Panels/settingsScreen/Tilt", "TiltToggle.Toggle")],
+                   extra=[comp("TiltToggle", label="/Panels/settingsScreen/Tilt/Tilt Label")],
                    children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
             button("GraphicsButton", None, "center", (0, -178), (380, 46), color=(0.25, 0.45, 0.7, 1),
-                   extra=[comp("GraphicsQualityButton", label="/HUD/settingsScreen/GraphicsButton/Graphics Label")],
-                   click=[bind("/HUD/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
+                   extra=[comp("GraphicsQualityButton", label="/Panels/settingsScreen/GraphicsButton/Graphics Label")],
+                   click=[bind("/Panels/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
                    children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), font=26)]),
             button("Close", "Back to the farm", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
@@ -1512,13 +1526,11 @@ def hud():
                   text("Crash Title", "Ouch!", "center", (0, 140), (600, 80), 56),
                   text("Crash Text", "Watch a short video to carry on?", "center", (0, 65), (800, 60), 34),
                   button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
-                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
+                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
                   button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
-                         click=[bind("/HUD/WatchAdDialogue", "SecondChance.GiveUp")]),
+                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
-        obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
-                                   walking="/HUD/OnFootButtons")]),
     ])
 
 
@@ -1535,11 +1547,11 @@ def gameplay_scene():
             comp("MainScript", Positions=[f"/Starts/Start {n}" for n in range(1, 11)],
                  Objectives=[f"/Level {n}" for n in range(1, 11)],
                  Vehicles=[f"/{slot['name']}/{slot['children'][0]['name']}" for slot in vehicles_list()],
-                 PauseScreen="/HUD/PauseScreen", Objective="/HUD/Objective", settingsScreen="/HUD/settingsScreen",
+                 PauseScreen="/Panels/PauseScreen", Objective="/Panels/Objective", settingsScreen="/Panels/settingsScreen",
                  camerabutton="/HUD/CameraButton", Gameplaybuttons="/HUD/Gameplaybuttons",
-                 TimeText="/HUD/Timer", ObjText="/HUD/Objective/ObjText", Sound="/HUD/settingsScreen/SoundButton",
+                 TimeText="/HUD/Timer", ObjText="/Panels/Objective/ObjText", Sound="/Panels/settingsScreen/SoundButton",
                  soundoff="icon_sound_on", soundon="icon_sound_off",
-                 watchaddialogue="/HUD/WatchAdDialogue", watchadd="/HUD/WatchAdDialogue/WatchAdButton"),
+                 watchaddialogue="/Panels/WatchAdDialogue", watchadd="/Panels/WatchAdDialogue/WatchAdButton"),
             AUDIO,
             comp("AudioListener"),
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),
@@ -1555,6 +1567,7 @@ def gameplay_scene():
     ]
     objects += objectives
     objects.append(hud())
+    objects.append(panels())
     prefabs = {
         "Crop": {"name": "Crop",
                  "components": [comp("Level2script"), box((0.8, 1.2, 0.8), (0, 0.6, 0), trigger=True)],

@@ -68,7 +68,8 @@ capture field-work.png
 frames 2"
 # The first pause of a level asks for the location ad; opening the settings first makes the pause
 # the second press, which asks for the interstitial (switched off here).
-run pause Gameplay 3 3 "click OkButton
+run pause Gameplay 3 3 "frames 2
+click OkButton
 frames 20
 autopilot 3
 click Settings
@@ -94,7 +95,8 @@ wait 4
 frames 5
 capture second-chance.png
 frames 2"
-run pass Gameplay 1 1 "click OkButton
+run pass Gameplay 1 1 "frames 2
+click OkButton
 frames 2
 autopilot
 wait 5

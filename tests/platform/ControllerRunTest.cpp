@@ -69,7 +69,7 @@ class ControllerRun : public ::testing::Test {
 
 TEST_F(ControllerRun, DrivesLevelOneToItsParkingSpot) {
   world.frames(30);
-  GameObject& panel = world.object("/HUD/Objective");
+  GameObject& panel = world.object("/Panels/Objective");
   ASSERT_TRUE(panel.activeSelf());
   tap(SDL_CONTROLLER_BUTTON_A);
   EXPECT_FALSE(panel.activeSelf()) << "A did not close the objective panel";

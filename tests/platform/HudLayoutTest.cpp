@@ -1,27 +1,110 @@
-// The gameplay HUD on phone-shaped screens (16:9, 19.5:9, 20:9 and 4:3), in each phase of play:
-// the controls a finger can reach do not overlap, nothing the HUD shows lies under the ad banner,
-// every control keeps a safe margin from the screen's edges (rounded corners, camera cut-outs),
-// and the driving and walking controls sit where the thumbs are, low and near their side edge.
+// The gameplay HUD and its panels on phone-shaped screens (16:9, 19.5:9, 20:9 and 4:3), in each
+// phase of play: nothing it draws lies over anything else (texts by their letters), no text leaves
+// its box, nothing lies under the ad banner or outside the screen's safe area, every control keeps
+// a margin from the screen's edges (rounded corners, camera cut-outs), no control is drawn over the
+// vehicle, and the driving and walking controls sit where the thumbs are, low and near their edge.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "content/automation/UiDriver.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_overlay.h"
+#include "engine/render_components.h"
+#include "game/level/MainScript.h"
 #include "game/state/StaticVariables.h"
+#include "game/state/StaticVariablestwo.h"
+#include "platform/LayoutCheck.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 namespace {
 
-bool overlap(Rect a, Rect b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
+using game::StaticVariables;
+
+// A level being played, with a finger to press its buttons.
+struct Play {
+  SceneFixture& world;
+  content::UiDriver ui;
+  void click(const char* target) {
+    bool exists = false;
+    ASSERT_TRUE(ui.click(ui.find(target, exists))) << target << " cannot be pressed";
+    world.frames(2);
+  }
+  GameObject& vehicle() {
+    GameObject* v = world.scene().findWithTag("Player");
+    if (!v) throw LookupFailed("no vehicle tagged Player");
+    return *v;
+  }
+  // Puts the vehicle where `path` stands and lets the triggers there do their work.
+  void driveTo(const std::string& path) {
+    vehicle().transform().setPosition(world.object(path).transform().position());
+    world.frames(10);
+  }
+  // The level's field with its implement hitched: the work button and the hand show.
+  void workTheField(const char* implement, int level) {
+    driveTo(std::string(implement) + "/Hitch");
+    ASSERT_TRUE(game::StaticVariablestwo::MakeAJoint) << "no hitch";
+    driveTo("/Level " + std::to_string(level) + "/Field");
+  }
+  // Parks at the level's destination: the farmer walks from there on.
+  void park() {
+    GameObject* spot = world.scene().find("Destination");
+    ASSERT_NE(spot, nullptr);
+    vehicle().transform().setPosition(spot->transform().position());
+    world.frames(10);
+    ASSERT_EQ(StaticVariables::PivotChange, 5) << "the vehicle did not park";
+  }
+};
 
 struct Phase {
   const char* name;
   int level;
-  bool wheel;
+  std::function<void(Play&)> setUp;
+  bool driving = false;  // the vehicle is on screen under the driving controls
+  bool wheel = false;    // steering by the on-screen wheel
+};
+
+void dismiss(Play& p) { p.click("@MainScript.OkButton"); }
+
+void settle(Play& p) {
+  dismiss(p);
+  p.world.seconds(2);  // the follow camera settles behind the vehicle
+}
+
+const Phase kPhases[] = {
+    {"Objective1", 1, [](Play&) {}},
+    {"Objective2", 2, [](Play&) {}},
+    {"Objective3", 3, [](Play&) {}},
+    {"Objective9", 9, [](Play&) {}},
+    {"Objective10", 10, [](Play&) {}},
+    {"Arrows", 1, settle, true},
+    {"Wheel", 1, settle, true, true},
+    {"Saw", 2, settle, true},
+    {"FieldLevel2", 2, [](Play& p) { settle(p), p.workTheField("/Slot 2/CultivatorSimple", 2); }, true},
+    {"FieldLevel4", 4, [](Play& p) { settle(p), p.workTheField("/Slot 6/SeedDrill", 4); }, true},
+    {"FieldLevel5", 5, [](Play& p) { settle(p), p.workTheField("/Slot 8/Sprayer", 5); }, true},
+    {"Crops", 7, settle, true},
+    {"Gauge", 8, settle, true},
+    {"CameraName", 4, [](Play& p) { settle(p), p.click("@MainScript.CameraChange"); }},
+    {"OnFootLevel3", 3, [](Play& p) { settle(p), p.park(); }},
+    {"OnFootLevel10", 10, [](Play& p) { dismiss(p), p.world.frames(5); }},
+    {"RopePull", 9,
+     [](Play& p) {
+       settle(p), p.park();
+       GameObject& walker = p.world.object("/Level 9/Character/Walker");
+       walker.transform().setPosition(p.world.object("/Level 9/Child").transform().position());
+       p.world.frames(10);
+     }},
+    {"Pause", 2, [](Play& p) { settle(p), p.click("@MainScript.PauseButton"); }},
+    {"Settings", 2, [](Play& p) { settle(p), p.click("@MainScript.SettingsButton"); }},
+    {"SecondChance", 2,
+     [](Play& p) {
+       settle(p);
+       p.world.component<game::MainScript>("Main Camera").watchaddialogue->setActive(true);  // as a crash does
+       p.world.frames(2);
+     }},
 };
 
 struct Shape {
@@ -29,74 +112,89 @@ struct Shape {
   Vec2 screen;
 };
 
-class HudLayout : public ::testing::TestWithParam<std::tuple<Phase, Shape>> {
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
+const Shape kShapes[] = {
+    {"Wide16x9", {1280, 720}}, {"Phone19x9", {2340, 1080}}, {"Phone20x9", {2400, 1080}}, {"Tablet4x3", {1024, 768}}};
+
+// The vehicle's body as the player sees it: the box around its corners on the screen.
+Rect onScreen(GameObject& vehicle, GameObject& camera, Vec2 screen) {
+  BoxCollider* body = nullptr;
+  for (auto* box : vehicle.getComponents<BoxCollider>())
+    if (!box->isTrigger) body = box;
+  if (!body) throw LookupFailed("the vehicle has no body box");
+  const float f = screen.y / 2 / std::tan(camera.getComponent<Camera>()->fieldOfView * kDegToRad / 2);
+  Rect r{{1e9f, 1e9f}, {-1e9f, -1e9f}};
+  for (int k = 0; k < 8; ++k) {
+    Vec3 corner = body->center + body->size * 0.5f * Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+    Vec3 d = glm::inverse(camera.transform().rotation()) *
+             (vehicle.transform().transformPoint(corner) - camera.transform().position());
+    if (d.z < 0.3f) throw LookupFailed("the vehicle is behind the camera");
+    Vec2 p = screen * 0.5f + Vec2(d.x, d.y) / d.z * f;
+    r = Rect{glm::min(r.min, p), glm::max(r.max, p)};
+  }
+  return r;
+}
+
+class HudLayout : public ::testing::TestWithParam<std::tuple<int, Shape>> {
  protected:
   void TearDown() override { VehicleController::steeringWheel = false; }
 };
 
-TEST_P(HudLayout, ControlsAreApartClearOfTheBannerAndWithinReach) {
-  auto [phase, shape] = GetParam();
+TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
+  const Phase& phase = kPhases[std::get<0>(GetParam())];
+  const Shape shape = std::get<1>(GetParam());
+  LayoutCheck check;
+  ASSERT_TRUE(check.ready()) << check.whyNot();
   SceneFixture world;
   Engine& e = world.engine();
   VehicleController::steeringWheel = phase.wheel;
-  game::StaticVariables::LevelCounter = phase.level;
+  StaticVariables::LevelCounter = phase.level;
   world.loadShipped("Gameplay");
   e.ui().setScreen(shape.screen);
-  content::UiDriver ui(e);
-  bool exists = false;
-  world.frames(5);
-  ASSERT_TRUE(ui.click(ui.find("@MainScript.OkButton", exists)));
   world.frames(3);
+  Play play{world, content::UiDriver(e)};
+  phase.setUp(play);
+  if (HasFatalFailure()) return;
 
   platform::AdOverlay overlay(e);
   auto banner = overlay.bannerRect(shape.screen);
   ASSERT_TRUE(banner.has_value()) << "the gameplay scene shows a banner";
+  const std::vector<Shown> shown = check.shown(e);
+  for (const std::string& fault : check.faults(shown, banner, Rect{{0, 0}, shape.screen})) ADD_FAILURE() << fault;
+
   const float scale = world.object("/HUD").getComponent<Canvas>()->scaleFor(shape.screen);
   const float margin = 30 * scale;  // at least this much of the HUD's own margin of 40 units
-
-  std::vector<std::pair<std::string, Rect>> buttons;
-  for (Image* img : e.ui().drawOrder(e.scene())) {
-    GameObject& o = img->gameObject();
-    Rect r = o.getComponent<RectTransform>()->screenRect(shape.screen);
-    bool fullScreen = r.size().x >= shape.screen.x && r.size().y >= shape.screen.y;
-    if (img->color.a > 0 && !fullScreen) {
-      EXPECT_FALSE(overlap(r, *banner)) << o.path() << " is under the banner";
-    }
-    Button* b = o.getComponent<Button>();
-    if (!b || !e.ui().reachable(e.scene(), b)) continue;
-    buttons.emplace_back(o.path(), r);
-    EXPECT_GE(r.min.x, margin) << o.path();
-    EXPECT_LE(r.max.x, shape.screen.x - margin) << o.path();
-    EXPECT_GE(r.min.y, margin * 0.4f) << o.path();
-    EXPECT_LE(r.max.y, shape.screen.y - margin * 0.4f) << o.path();
+  std::optional<Rect> vehicle;
+  if (phase.driving) vehicle = onScreen(play.vehicle(), world.object("Main Camera"), shape.screen);
+  int reachable = 0;
+  for (Button* b : world.scene().findComponents<Button>()) {
+    if (!e.ui().reachable(e.scene(), b)) continue;
+    ++reachable;
+    const std::string name = b->gameObject().path();
+    Rect r = b->getComponent<RectTransform>()->screenRect(shape.screen);
+    EXPECT_GE(r.min.x, margin) << name;
+    EXPECT_LE(r.max.x, shape.screen.x - margin) << name;
+    EXPECT_GE(r.min.y, margin * 0.4f) << name;
+    EXPECT_LE(r.max.y, shape.screen.y - margin * 0.4f) << name;
+    EXPECT_FALSE(vehicle && overlap(r, *vehicle)) << name << " is drawn over the vehicle";
     // Held controls (pedals, wheel, arrows, joystick, run) are for the thumbs: in the lower part
     // of the screen and near the side the thumb comes from.
     if (!b->onPress.empty()) {
       Vec2 c = r.center();
-      EXPECT_LT(c.y, shape.screen.y * 0.55f) << o.path() << " is out of the thumbs' reach";
-      EXPECT_LT(std::min(c.x, shape.screen.x - c.x), shape.screen.y * 0.75f) << o.path() << " is far from the edge";
+      EXPECT_LT(c.y, shape.screen.y * 0.55f) << name << " is out of the thumbs' reach";
+      EXPECT_LT(std::min(c.x, shape.screen.x - c.x), shape.screen.y * 0.75f) << name << " is far from the edge";
     }
   }
-  for (Text* t : e.scene().findComponents<Text>()) {
-    if (!t->isActiveAndEnabled() || t->text.empty() || t->color.a <= 0) continue;
-    if (!t->getComponent<RectTransform>() || t->gameObject().getComponentInParent<Canvas>() == nullptr) continue;
-    EXPECT_FALSE(overlap(t->getComponent<RectTransform>()->screenRect(shape.screen), *banner))
-        << t->gameObject().path() << " is under the banner";
-  }
-  ASSERT_GE(buttons.size(), 4u);
-  for (size_t i = 0; i < buttons.size(); ++i)
-    for (size_t j = i + 1; j < buttons.size(); ++j)
-      EXPECT_FALSE(overlap(buttons[i].second, buttons[j].second))
-          << buttons[i].first << " overlaps " << buttons[j].first;
+  EXPECT_GE(reachable, 1) << "nothing to press";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PhonesAndPhases, HudLayout,
-    ::testing::Combine(::testing::Values(Phase{"Arrows", 1, false}, Phase{"Wheel", 1, true}, Phase{"Saw", 2, false},
-                                         Phase{"Gauge", 8, false}, Phase{"OnFoot", 10, false}),
-                       ::testing::Values(Shape{"Wide16x9", {1280, 720}}, Shape{"Phone19x9", {2340, 1080}},
-                                         Shape{"Phone20x9", {2400, 1080}}, Shape{"Tablet4x3", {1024, 768}})),
-    [](const auto& p) { return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name; });
+INSTANTIATE_TEST_SUITE_P(PhonesAndPhases, HudLayout,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPhases))),
+                                            ::testing::ValuesIn(kShapes)),
+                         [](const auto& p) {
+                           return std::string(kPhases[std::get<0>(p.param)].name) + std::get<1>(p.param).name;
+                         });
 
 }  // namespace
 }  // namespace furrow::test

@@ -29,13 +29,16 @@ std::optional<Vec2> project(const GameObject& camera, Vec3 p) {
   return Vec2(kScreen.x / 2 + d.x / d.z * f, kScreen.y / 2 + d.y / d.z * f);
 }
 
-// The buttons on screen that should be drawn plainly: active, interactable, with a visible image.
+// The buttons on screen that should be drawn plainly: active, interactable, with a visible image, on
+// a canvas that draws.
 std::vector<Button*> visibleButtons(Scene& scene) {
   std::vector<Button*> out;
   for (Button* b : scene.findComponents<Button>()) {
     auto* img = b->getComponent<Image>();
     auto* rect = b->getComponent<RectTransform>();
-    if (b->isActiveAndEnabled() && b->interactable && img && img->isActiveAndEnabled() && img->color.a > 0.5f && rect)
+    auto* canvas = b->gameObject().getComponentInParent<Canvas>();
+    if (b->isActiveAndEnabled() && b->interactable && img && img->isActiveAndEnabled() && img->color.a > 0.5f && rect &&
+        canvas && canvas->enabled())
       out.push_back(b);
   }
   return out;
@@ -175,8 +178,8 @@ TEST_P(FullScreenLayerTest, CoversTheScreenEvenlyToItsEdges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, FullScreenLayerTest,
-                         ::testing::Values(FullScreenLayer{"Gameplay", "/HUD/FadingBg", 1},
-                                           FullScreenLayer{"Gameplay", "/HUD/PauseScreen", 0.6f},
+                         ::testing::Values(FullScreenLayer{"Gameplay", "/Panels/FadingBg", 1},
+                                           FullScreenLayer{"Gameplay", "/Panels/PauseScreen", 0.6f},
                                            FullScreenLayer{"Startup", "/Canvas/Backdrop", 1},
                                            FullScreenLayer{"MainMenu", "/Canvas/Loading", 0.85f}));
 

@@ -315,8 +315,8 @@ TEST_P(LevelHud, ShowsWhatTheLevelAsks) {
   StaticVariables::LevelCounter = c.level;
   world.loadShipped("Gameplay");
   world.frames(2);
-  const std::string objective = world.component<Text>("/HUD/Objective/ObjText").text;
-  const std::string hint = world.component<Text>("/HUD/Objective/PlayHint").text;
+  const std::string objective = world.component<Text>("/Panels/Objective/ObjText").text;
+  const std::string hint = world.component<Text>("/Panels/Objective/PlayHint").text;
   EXPECT_FALSE(objective.empty());
   EXPECT_NE(hint, objective);
   EXPECT_NE(hint.find(c.control), std::string::npos) << "level " << c.level << ": " << hint;
@@ -346,7 +346,7 @@ class ObjectiveTitle : public ::testing::TestWithParam<JobCase> {};
 TEST_P(ObjectiveTitle, NamesTheJobTheLevelPlays) {
   const JobCase& c = GetParam();
   ShippedLevel level(c.level);
-  const std::string title = level.world.component<Text>("/HUD/Objective/ObjText").text;
+  const std::string title = level.world.component<Text>("/Panels/Objective/ObjText").text;
   for (auto [word, path] : c.names) {
     EXPECT_NE(title.find(word), std::string::npos) << "level " << c.level << ": '" << title << "' has no " << word;
     EXPECT_NO_THROW(level.world.object(path)) << "level " << c.level << " has no " << word;

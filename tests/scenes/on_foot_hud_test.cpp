@@ -59,7 +59,7 @@ TEST_P(OnFootHud, PauseWorksAndOnlyWalkingControlsShow) {
   ASSERT_TRUE(ui.click(ui.find("Pause", exists))) << "the pause button cannot be pressed on foot";
   world.frames(2);
   EXPECT_EQ(e.time().timeScale, 0);
-  EXPECT_TRUE(world.object("/HUD/PauseScreen").activeInHierarchy());
+  EXPECT_TRUE(world.object("/Panels/PauseScreen").activeInHierarchy());
   ASSERT_TRUE(ui.click(ui.find("Resume", exists)));
   world.frames(2);
   EXPECT_EQ(e.time().timeScale, 1);

@@ -99,9 +99,9 @@ TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
   auto& open = world.component<Button>("/HUD/Settings");
   open.press();
   open.release(true);
-  auto& button = world.component<Button>("/HUD/settingsScreen/GraphicsButton");
+  auto& button = world.component<Button>("/Panels/settingsScreen/GraphicsButton");
   ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
-  auto& label = world.component<Text>("/HUD/settingsScreen/GraphicsButton/Graphics Label");
+  auto& label = world.component<Text>("/Panels/settingsScreen/GraphicsButton/Graphics Label");
   const struct {
     GraphicsQuality quality;
     const char* label;

@@ -85,6 +85,15 @@ void FieldWorkButton::Press() {
   if (GameObject* sprayer = scene().find("Sprayer"); sprayer && sprayer->child(0)) sprayer->child(0)->setActive(true);
 }
 
+void ModalPanels::describe(Type<ModalPanels>& t) {
+  t.field("panels", &ModalPanels::panels).field("covered", &ModalPanels::covered);
+}
+
+void ModalPanels::lateUpdate() {
+  const bool up = std::any_of(panels.begin(), panels.end(), [](GameObject* p) { return p && p->activeInHierarchy(); });
+  if (covered && covered->enabled() == up) covered->setEnabled(!up);
+}
+
 void ScreenJoystick::describe(Type<ScreenJoystick>& t) {
   t.field("radius", &ScreenJoystick::radius).method("Down", &ScreenJoystick::Down).method("Up", &ScreenJoystick::Up);
 }

@@ -57,6 +57,18 @@ class PointingHand : public Component {
   void lateUpdate() override;
 };
 
+// The HUD's panels (objective, pause, settings, second chance) sit on a canvas of their own. While
+// one of `panels` is up, the play HUD's canvas `covered` is neither drawn nor touched: a panel gets
+// the whole screen, nothing of the HUD shows through it or beside it, and keys and the focus frame
+// work the panel alone. The HUD's own objects stay as the game set them.
+class ModalPanels : public Component {
+ public:
+  std::vector<Weak<GameObject>> panels;
+  Weak<Canvas> covered;
+  static void describe(Type<ModalPanels>& t);
+  void lateUpdate() override;
+};
+
 // The on-foot joystick: while held, the pointer's offset from the joystick's centre is the axes.
 class ScreenJoystick : public Component {
  public:

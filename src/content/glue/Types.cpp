@@ -16,6 +16,7 @@ void registerGlueTypes() {
   r.add<VehiclePedals>("VehiclePedals");
   r.add<FieldWorkButton>("FieldWorkButton");
   r.add<PointingHand>("PointingHand");
+  r.add<ModalPanels>("ModalPanels");
   r.add<ScreenJoystick>("ScreenJoystick");
   r.add<SceneLink>("SceneLink");
   r.add<EnableImages>("EnableImages");
