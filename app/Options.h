@@ -25,10 +25,12 @@ struct Options {
   double maxSeconds = -1;
   int windowWidth = 1280, windowHeight = 720;
   bool help = false;
+  bool version = false;
 };
 
 // Parses argv; false with a message naming the bad option in `error`.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-const char* usage();
+// The --help text: a usage line, then one line per option saying what it does and its default.
+std::string usage();
 
 }  // namespace furrow::app

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Options.h"
+#include "Version.h"
 #include "content/Content.h"
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
@@ -130,11 +131,15 @@ int main(int argc, char** argv) {
   app::Options& o = run->options;
   std::string error;
   if (!app::parseOptions(std::vector<std::string>(argv + 1, argv + argc), o, error)) {
-    std::fprintf(stderr, "furrow: %s\n%s", error.c_str(), app::usage());
+    std::fprintf(stderr, "furrow: %s (furrow --help lists the options)\n", error.c_str());
     return kBadArguments;
   }
   if (o.help) {
-    std::fputs(app::usage(), stdout);
+    std::fputs(app::usage().c_str(), stdout);
+    return kDone;
+  }
+  if (o.version) {
+    std::printf("furrow %s\n", app::versionText());
     return kDone;
   }
 

@@ -27,7 +27,7 @@ set_property(TARGET furrow APPEND PROPERTY LINK_DEPENDS ${WEB}/pre.js ${WEB}/lib
 configure_file(${WEB}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
 add_executable(furrow_node ${APP_SOURCES})
-target_link_libraries(furrow_node PRIVATE furrow_content)
+target_link_libraries(furrow_node PRIVATE furrow_content furrow_version)
 furrow_warnings(furrow_node)
 set_target_properties(furrow_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/node SUFFIX .js)
 target_link_options(furrow_node PRIVATE ${WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Runs every row of the README's table of examples, each with a time limit, on a fresh profile and
-# without a display, and checks the exit status the table gives. `make` rows build the tree this
-# test belongs to (already built, so they only check it) and play in a folder of their own.
+# Runs every row of the tables of examples in the README and docs/cli.md, each with a time limit, on
+# a fresh profile and without a display, and checks the exit status the table gives. `make` rows
+# build the tree this test belongs to (already built, so they only check it) and play in a folder of
+# their own. Then checks that `furrow --help` explains every option docs/cli.md lists (and no other)
+# with its default, and that `furrow --version` gives the build's version and commit.
 set -uo pipefail
 src=$1
 bin=$2
+version=$3
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 status=0
@@ -41,10 +44,45 @@ while IFS= read -r line; do
     tail -5 "$root/out-$rows" | sed 's/^/    /'
     status=1
   fi
-done <"$src/README.md"
+done < <(cat "$src/README.md" "$src/docs/cli.md" | awk '/^\| command \| what happens \| exit status \|$/ { on = 1 } /^$/ { on = 0 } on')
 
 if [ $rows -lt 1 ]; then
-  echo "no examples found in the README's table"
+  echo "no examples found in the tables of the README and docs/cli.md"
+  status=1
+fi
+
+furrow=$bin/app/furrow
+# | `--name VALUE` | what it does | default |, in the options table of docs/cli.md.
+documented=$(sed -n '/^## Options/,/^## /p' "$src/docs/cli.md" | sed -nE 's/^\| `(--[a-z-]+)[^`]*` \|.*\|(.*)\|$/\1\2/p')
+helped=$("$furrow" --help | sed -nE 's/^  (--[a-z-]+).*/\1/p')
+if [ "$(cut -d' ' -f1 <<<"$documented" | sort)" != "$(sort <<<"$helped")" ]; then
+  echo "furrow --help and the options table of docs/cli.md name different options:"
+  diff <(cut -d' ' -f1 <<<"$documented" | sort) <(sort <<<"$helped") | sed 's/^/    /'
+  status=1
+fi
+while read -r name default; do
+  line=$("$furrow" --help | grep -E "^  $name( |$)")
+  [ -n "$line" ] || continue
+  # The option's name, its value's name, then what it does: at least a few words of it.
+  if [ "$(wc -w <<<"$line")" -lt 6 ]; then
+    echo "furrow --help does not say what $name does: $line"
+    status=1
+  fi
+  if [ -n "${default// /}" ] && ! grep -q "default" <<<"$line"; then
+    echo "furrow --help does not give the default of $name: $line"
+    status=1
+  fi
+done <<<"$documented"
+
+said=$("$furrow" --version)
+if [[ ! $said =~ ^furrow\ ${version//./\\.}(\ \(commit\ ([0-9a-f]{12})(,\ modified)?\))?$ ]]; then
+  echo "furrow --version says '$said', not 'furrow $version' with the commit it was built from"
+  status=1
+elif [ -n "${BASH_REMATCH[2]}" ] && ! git -C "$src" cat-file -e "${BASH_REMATCH[2]}^{commit}" 2>/dev/null; then
+  echo "furrow --version names commit ${BASH_REMATCH[2]}, which this tree does not have"
+  status=1
+elif [ -z "${BASH_REMATCH[2]}" ] && git -C "$src" rev-parse HEAD >/dev/null 2>&1; then
+  echo "furrow --version names no commit, though the tree is a git checkout: $said"
   status=1
 fi
 exit $status
