@@ -31,26 +31,28 @@ WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all help play test build deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
+.PHONY: all help play test test-native build game deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
 
 all: build
 	@$(MAKE) --no-print-directory help
 
 help:
 	@echo "Targets:"
-	@echo "  make play       build and play (headless autopilot without a display); ARGS=\"...\" passes options,"
-	@echo "                  PROFILE=real plays with your own progress instead of $(PLAY_DATA)"
-	@echo "  make test       build and run every test"
-	@echo "  make build      build $(BUILD)/ only (what plain make does)"
-	@echo "  make test-asan  the tests with AddressSanitizer and UndefinedBehaviorSanitizer, in $(ASAN_BUILD)/"
-	@echo "  make bench      a Release build and every benchmark"
-	@echo "  make fuzz       the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each"
-	@echo "  make soak       the whole game SOAK_RUNS ($(SOAK_RUNS)) times in one process"
-	@echo "  make web        the WebAssembly game in $(WEB_BUILD)/ (docs/web.md)"
-	@echo "  make serve-web  serve $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/"
-	@echo "  make test-web   the web tests: under node against the native game, and in headless Chromium"
-	@echo "  make bench-web  the web page's frame rate on SwiftShader"
-	@echo "  make clean      remove the build folders (not the web libraries' cache $(WEB_DEPS)/)"
+	@echo "  make play          build the game alone and play it (the headless autopilot without a display);"
+	@echo "                     ARGS=\"...\" passes options; PROFILE=real plays with your own progress, not $(PLAY_DATA)"
+	@echo "  make test          build and run every test: the native suite, then the web build's"
+	@echo "  make test-native   build and run the native suite alone"
+	@echo "  make game          build the furrow program alone, in $(BUILD)/"
+	@echo "  make build         build $(BUILD)/ only, tests and benchmarks too (what plain make does)"
+	@echo "  make test-asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer, in $(ASAN_BUILD)/"
+	@echo "  make bench         a Release build and every benchmark"
+	@echo "  make fuzz          the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each"
+	@echo "  make soak          the whole game SOAK_RUNS ($(SOAK_RUNS)) times in one process"
+	@echo "  make web           the WebAssembly game in $(WEB_BUILD)/ (docs/web.md)"
+	@echo "  make serve-web     serve $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/"
+	@echo "  make test-web      the web tests: under node against the native game, and in headless Chromium"
+	@echo "  make bench-web     the web page's frame rate on SwiftShader"
+	@echo "  make clean         remove the build folders (not the web libraries' cache $(WEB_DEPS)/)"
 
 deps:
 	@bash scripts/install-deps
@@ -67,7 +69,12 @@ build: deps
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j$(NPROC)
 
-play: build
+# The furrow program alone, without the tests and benchmarks.
+game: deps
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	cmake --build $(BUILD) -j$(NPROC) --target furrow
+
+play: game
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
 	  set -x; ./$(BUILD)/app/furrow $(PLAY_DATA_ARGS) $(ARGS); \
 	else \
@@ -76,9 +83,11 @@ play: build
 	fi
 
 # The native suite, then the web build's (which compares the web game with the native one).
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
+test: test-native
 	$(MAKE) test-web
+
+test-native: build
+	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
 
 # index.html, furrow.js, furrow.wasm and furrow.data in $(WEB_BUILD)/, for any static web server.
 web:
