@@ -58,6 +58,29 @@
     });
   });
 
+  // Sound. SDL opens its Web Audio context when the game starts, and browsers hold a page's sound
+  // until the player touches or types: touchend, a click or a key count, touchstart does not, so
+  // the context is started here on those (it may not exist yet at the first touch, which still
+  // lets it start later). A hidden page is silent; shown again, the sound comes back.
+  if (typeof document !== 'undefined') {
+    var touched = false;
+    var audioContext = function () { return Module['SDL2'] && Module['SDL2'].audioContext; };
+    var startSound = function () {
+      touched = true;
+      var context = audioContext();
+      if (context && context.state === 'suspended' && !document.hidden) context.resume();
+    };
+    ['touchend', 'mouseup', 'keydown', 'click'].forEach(function (name) {
+      document.addEventListener(name, startSound, true);
+    });
+    document.addEventListener('visibilitychange', function () {
+      var context = audioContext();
+      if (!context) return;
+      if (document.hidden) context.suspend();
+      else if (touched) context.resume();
+    });
+  }
+
   // A page that is hidden may be closed without another word: write back then too.
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {

@@ -72,6 +72,9 @@ class Component {
   virtual void onCollisionEnter(const Collision&) {}
   virtual void onCollisionStay(const Collision&) {}
   virtual void onCollisionExit(const Collision&) {}
+  // The game went to the background (a hidden page, a phone's other app) or came back from it.
+  // While it is away no frames run; what it should look like on coming back is set up here.
+  virtual void onAppPause(bool /*paused*/) {}
 
   // What `Weak<T>` remembers: null once this component is freed.
   HandleId handleId() const { return handle_.id(); }

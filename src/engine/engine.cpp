@@ -403,6 +403,14 @@ void Engine::frame(float unscaledSeconds) {
   prefs_->flush();
 }
 
+void Engine::appPaused(bool paused) {
+  // A copy: a component may add or remove others as it hears it.
+  std::vector<Component*> all = scene_->components();
+  std::vector<Weak<Component>> live(all.begin(), all.end());
+  for (auto& c : live)
+    if (c && c->started_ && c->isActiveAndEnabled()) c->onAppPause(paused);
+}
+
 void Engine::endFrame() {
   scene_->flushDestroyed();
   if (async_) {

@@ -162,6 +162,10 @@ class Engine {
   void runSeconds(float seconds);
   float headlessFrameTime() const { return 1.0f / static_cast<float>(config_.fps); }
 
+  // The platform says the game went to the background (true) or came back (false): every active
+  // component of the scene hears it (onAppPause), outside a frame.
+  void appPaused(bool paused);
+
   // Opens a web address through the platform; headless runs only trace it.
   void openUrl(const std::string& url);
   // Asks for a capture of this frame's picture after rendering; the file name is joined to the data

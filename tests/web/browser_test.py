@@ -89,6 +89,11 @@ def read_file(page, path):
                    % json.dumps(path))
 
 
+def ad_events(page):
+    text = read_file(page, TRACE) or ''
+    return [e for e in map(json.loads, text.splitlines()) if e.get('ev') == 'ad']
+
+
 def trace_scenes(page):
     text = read_file(page, TRACE) or ''
     return [e['name'] for e in map(json.loads, text.splitlines()) if e.get('ev') == 'scene']
@@ -101,6 +106,49 @@ def saved_to_browser(page):
 
 def wait_written_back(page, since, what):
     page.wait_for('(Module.savedToBrowser || 0) > %d' % since, 20, what + ' written back to IndexedDB')
+
+
+AUDIO = 'Module.SDL2.audioContext'
+
+
+def listen(page):
+    """Keeps what the game hands the browser's audio output from now on: SDL fills each output buffer
+    of its script processor from the game's queue, and a copy of every buffer is kept (as 16-bit
+    samples, up to a minute)."""
+    page.js('''(function () {
+        var node = Module.SDL2.audio.scriptProcessorNode, fill = node.onaudioprocess;
+        window.heard = { blocks: [], squares: 0, count: 0 };
+        node.onaudioprocess = function (e) {
+            fill(e);
+            var left = e.outputBuffer.getChannelData(0), right = e.outputBuffer.getChannelData(1);
+            var block = new Int16Array(left.length * 2);
+            for (var i = 0; i < left.length; i++) {
+                heard.squares += left[i] * left[i] + right[i] * right[i];
+                block[2 * i] = Math.max(-1, Math.min(1, left[i])) * 32767;
+                block[2 * i + 1] = Math.max(-1, Math.min(1, right[i])) * 32767;
+            }
+            heard.count += 2 * left.length;
+            if (heard.blocks.length * left.length < 60 * e.outputBuffer.sampleRate) heard.blocks.push(block);
+        };
+    })()''')
+
+
+def heard_level(page, wav_path):
+    """The root-mean-square level of what was heard since listen(); what was heard is left in a WAV
+    file for a person to listen to."""
+    import base64
+    import wave
+    level, rate, data = page.js('''(function () {
+        var bytes = [];
+        heard.blocks.forEach(function (b) { bytes.push(String.fromCharCode.apply(null, new Uint8Array(b.buffer))); });
+        return [Math.sqrt(heard.squares / Math.max(1, heard.count)), %s.sampleRate, btoa(bytes.join(''))];
+    })()''' % AUDIO)
+    with wave.open(wav_path, 'wb') as w:
+        w.setnchannels(2)
+        w.setsampwidth(2)
+        w.setframerate(int(rate))
+        w.writeframes(base64.b64decode(data))
+    return level
 
 
 def check_picture(page, path):
@@ -147,9 +195,16 @@ def first_session(site, profile, shots):
         if w * h > 2.3e6 or pixels['ratio'] < 1 or pixels['ratio'] > pixels['cap']:
             raise Failure('the canvas is %dx%d at a ratio of %.2f: outside 1 to the cap %.2f' % (w, h, pixels['ratio'], pixels['cap']))
 
+        # The game's sound is there from the start, held by the browser until the first touch.
+        state = page.js(AUDIO + '.state')
+        if state != 'suspended':
+            raise Failure('before any touch the audio context is %r, not held ("suspended")' % state)
+
         # A web page the game links to opens in a new tab, and the game stays where it was.
         page.js('window.opened = []; window.open = function (url, target) { opened.push([url, target]); return null; }')
         tap(page, 'Privacy')
+        page.wait_for(AUDIO + '.state === "running"', 5, 'the sound to start at the first touch')
+        listen(page)
         page.wait_for('opened.length > 0', 10, 'the privacy page to open')
         url, target = page.js('opened[0]')
         if target != '_blank' or not url.startswith(('http://', 'https://')):
@@ -172,25 +227,32 @@ def first_session(site, profile, shots):
         moved = thing(page, 'Player', tagged=True)
         check_picture(page, os.path.join(shots, 'level1.png'))
         page.touch('touchEnd', x, y)
+        # Music and the engine: a level a player hears (the menu's music alone is about 0.05).
+        level = heard_level(page, os.path.join(shots, 'sound.wav'))
+        if level < 0.01:
+            raise Failure('the sound the game queued from the menu to the gas pedal is %.4f loud: silence' % level)
         a, b = start['position'], moved['position']
         distance = ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
         if distance < 2:
             raise Failure('three seconds on the gas pedal moved the vehicle %.2f m (from %s to %s)' % (distance, a, b))
-        print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d at first, %s now'
-              % (distance, w, h, page.js('[canvas.width, canvas.height]')))
+        print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d at first, %s now; sound at %.3f'
+              % (distance, w, h, page.js('[canvas.width, canvas.height]'), level))
 
         scenes = trace_scenes(page)
         want = ['Startup', 'MainMenu', 'LevelSelection']
         if scenes[:3] != want or 'Gameplay' not in scenes:
             raise Failure('the trace shows the scenes %s, not %s then Gameplay' % (scenes, want))
 
-        # Another tab in front hides the page: the game stands still and its data is written back
-        # to IndexedDB; back in front, it goes on.
+        # Another tab in front hides the page: the game stands still, its sound stops and its data is
+        # written back to IndexedDB. Back in front, the frames and the sound go on, but play stays
+        # paused behind the pause panel (with no ad) until the player resumes.
         clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string"))'
         writes = saved_to_browser(page)
+        ads_before = len(ad_events(page))
         tab = page.call('Target.createTarget', url='about:blank')['targetId']
         page.wait_for('document.visibilityState === "hidden"', 10, 'the page to be hidden')
         wait_written_back(page, writes, 'the data, on hiding,')
+        page.wait_for(AUDIO + '.state === "suspended"', 5, 'the sound to stop while hidden')
         hidden_at = page.js(clock)
         time.sleep(1.5)
         if page.js(clock) != hidden_at:
@@ -198,8 +260,19 @@ def first_session(site, profile, shots):
         page.call('Target.closeTarget', targetId=tab)
         page.wait_for('document.visibilityState === "visible"', 10, 'the page to show again')
         page.wait_for('%s.frames > %d' % (clock, hidden_at['frames'] + 10), 10, 'the game to go on')
-        print('hidden: the game stood still at frame %d and wrote its data back; shown again, it went on'
-              % hidden_at['frames'])
+        page.wait_for(AUDIO + '.state === "running"', 5, 'the sound to come back')
+        if not thing(page, '/HUD/PauseScreen')['active']:
+            raise Failure('back from hiding, level 1 plays on with no pause panel')
+        shown = page.js(clock)
+        time.sleep(1)
+        if page.js(clock)['gameSeconds'] != shown['gameSeconds']:
+            raise Failure("back from hiding, the level's time runs on behind the pause panel")
+        if ad(page)['showing'] or len(ad_events(page)) != ads_before:
+            raise Failure('the pause on coming back asked for an ad: %s' % ad_events(page)[ads_before:])
+        tap(page, 'Resume')
+        page.wait_for('%s.gameSeconds > %f' % (clock, shown['gameSeconds'] + 0.5), 10, 'the level to go on after Resume')
+        print('hidden: the game stood still at frame %d, silent, and wrote its data back; shown again, the sound '
+              'came back and the level waited behind the pause panel' % hidden_at['frames'])
 
         # A setting changed by a tap is stored too: the graphics button steps the quality.
         settings_before = read_file(page, SETTINGS)

@@ -76,7 +76,7 @@ class Browser:
             [find_chromium(), '--headless=new', '--no-sandbox', '--use-angle=swiftshader',
              '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', '--no-first-run', '--no-default-browser-check',
              '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
-             '--autoplay-policy=user-gesture-required', '--remote-debugging-port=0',
+             '--autoplay-policy=document-user-activation-required', '--remote-debugging-port=0',
              '--remote-allow-origins=*', '--user-data-dir=' + self.profile, 'about:blank'],
             stdout=self.log, stderr=self.log)
         deadline = time.time() + 30

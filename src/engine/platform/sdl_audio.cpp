@@ -14,8 +14,12 @@ namespace furrow::platform {
 namespace {
 // Whether anything could play sound: a sound server's socket or a sound card. Without either,
 // SDL's ALSA driver would print ten lines of its library's complaints before failing; the game
-// says it once instead. A driver named in SDL_AUDIODRIVER is always tried.
+// says it once instead. A driver named in SDL_AUDIODRIVER is always tried. A browser plays through
+// its own Web Audio, which its file system knows nothing of: there SDL's own check decides.
 bool soundMayWork() {
+#ifdef __EMSCRIPTEN__
+  return true;
+#else
   if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
   if (const char* p = std::getenv("PULSE_SERVER"); p && *p) return true;
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) {
@@ -28,6 +32,7 @@ bool soundMayWork() {
        !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
     if (it->path().filename().string().rfind("pcm", 0) == 0) return true;
   return false;
+#endif
 }
 }  // namespace
 

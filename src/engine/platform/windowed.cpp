@@ -128,6 +128,9 @@ class WindowedLoop {
     bool running = true;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
+      // A phone's other app in front: the same as a hidden page.
+      if (e.type == SDL_APP_WILLENTERBACKGROUND) toBackground();
+      if (e.type == SDL_APP_DIDENTERFOREGROUND) fromBackground();
       if (window_.handle(e)) continue;
       // The ad placeholder sees presses and keys first; while it is up the game gets none.
       Vec2 size = windowSize(window_);
@@ -166,8 +169,13 @@ class WindowedLoop {
   // The end of the run: what is still unsaved is saved.
   void finish() { saveIfChanged(true); }
 
-  // Held controls let go, e.g. when the page is hidden and no more events come.
-  void releaseInput() { input_.releaseAll(); }
+  // The game goes to the background (a hidden page, another app in front): held controls let go,
+  // since no more events come, and play pauses.
+  void toBackground() {
+    input_.releaseAll();
+    engine_.appPaused(true);
+  }
+  void fromBackground() { engine_.appPaused(false); }
   const AdOverlay& overlay() const { return overlay_; }
 
  private:
@@ -236,13 +244,15 @@ void browserFrame(void*) {
 }
 
 // A hidden page stops the game where it is: no frames, so no game time passes and the sound queue
-// runs dry; nothing stays held down.
+// runs dry (the page suspends its audio); nothing stays held down, and play shows the pause panel
+// when the page comes back.
 EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (!browserLoop) return EM_FALSE;
   if (e->hidden) {
-    browserLoop->releaseInput();
+    browserLoop->toBackground();
     emscripten_pause_main_loop();
   } else {
+    browserLoop->fromBackground();
     emscripten_resume_main_loop();
   }
   return EM_FALSE;

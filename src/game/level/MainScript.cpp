@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/ads.h"
 #include "engine/assets.h"
@@ -206,6 +207,16 @@ void MainScript::PauseButton() {
   engine().time().timeScale = 0;
 }
 
+// No ad here: the pause button's ad cadence belongs to the player's own pauses, and a player coming
+// back to the game should find it, not an ad. A panel that already stopped time stays as it is.
+void MainScript::onAppPause(bool paused) {
+  if (!paused || engine().time().timeScale == 0 || !PauseScreen) return;
+  buttonsHiddenAtPause_ = Gameplaybuttons && !Gameplaybuttons->activeSelf();
+  setActive(Gameplaybuttons, false);
+  setActive(PauseScreen, true);
+  engine().time().timeScale = 0;
+}
+
 void MainScript::SettingsButton() {
   ++count;
   click();
@@ -216,7 +227,7 @@ void MainScript::SettingsButton() {
 
 void MainScript::resume() {
   click();
-  setActive(Gameplaybuttons, true);
+  setActive(Gameplaybuttons, !std::exchange(buttonsHiddenAtPause_, false));
   setActive(PauseScreen, false);
   setActive(settingsScreen, false);
   engine().time().timeScale = 1;

@@ -60,6 +60,8 @@ class MainScript : public Component {
   void awake() override;
   void start() override;
   void update() override;
+  // Play that goes to the background stops behind the pause panel, as if paused.
+  void onAppPause(bool paused) override;
 
   // Buttons.
   void PauseButton();
@@ -92,6 +94,9 @@ class MainScript : public Component {
   [[maybe_unused]] float levelScore = 0;  // kept with the controller's fields; nothing reads it
   Weak<AudioScript> mAudioScript;
   bool IsComplete = false;
+  // The driving buttons were already hidden (the on-foot part of a level) when the game paused on
+  // going to the background: resuming leaves them hidden.
+  bool buttonsHiddenAtPause_ = false;
 };
 
 }  // namespace furrow::game

@@ -126,6 +126,44 @@ TEST(PausePanel, PauseStopsTimeAndTheTimerAndResumeGoesOn) {
   EXPECT_FALSE(w.object("/HUD/SettingsScreen").activeSelf());
 }
 
+// Going to the background pauses play behind the pause panel without the pause button's ad; coming
+// back leaves it paused. A panel that already stopped time stays the one shown, and the driving
+// buttons hidden for the on-foot part of a level stay hidden after the resume.
+TEST(PausePanel, GoingToTheBackgroundPausesWithoutAnAd) {
+  struct Case {
+    const char* what;
+    std::function<void(GameplayWorld&)> before;
+    bool pauseShown, buttonsAfterResume;
+  };
+  const std::vector<Case> cases = {
+      {"driving", [](GameplayWorld&) {}, true, true},
+      {"in the settings", [](GameplayWorld& w) { w.main().SettingsButton(); }, false, true},
+      {"on foot", [](GameplayWorld& w) { w.object("/HUD/Gameplaybuttons").setActive(false); }, true, false},
+  };
+  for (const Case& c : cases) {
+    GameplayWorld w;
+    w.play(3);
+    w.fx.frames(30);
+    c.before(w);
+    const int pauses = MainScript::count;
+    const float timer = w.main().TotalTime;
+    w.clearTrace();
+    w.engine().appPaused(true);
+    w.engine().appPaused(false);
+    w.fx.frames(30);
+    EXPECT_FLOAT_EQ(w.engine().time().timeScale, 0) << c.what;
+    EXPECT_FLOAT_EQ(w.main().TotalTime, timer) << c.what;
+    EXPECT_EQ(w.object("/HUD/PauseScreen").activeSelf(), c.pauseShown) << c.what;
+    EXPECT_FALSE(w.object("/HUD/Gameplaybuttons").activeSelf()) << c.what;
+    EXPECT_TRUE(w.adCalls().empty()) << c.what;
+    EXPECT_TRUE(w.adnetOps().empty()) << c.what;
+    EXPECT_EQ(MainScript::count, pauses) << c.what;
+    w.main().resume();
+    EXPECT_FLOAT_EQ(w.engine().time().timeScale, 1) << c.what;
+    EXPECT_EQ(w.object("/HUD/Gameplaybuttons").activeSelf(), c.buttonsAfterResume) << c.what;
+  }
+}
+
 TEST(SoundButton, SwitchesOnlyTheMusic) {
   GameplayWorld w;
   w.play(5);

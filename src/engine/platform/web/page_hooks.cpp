@@ -92,12 +92,14 @@ EMSCRIPTEN_KEEPALIVE void furrow_page_storage_problem(const char* reason) {
 
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_ad() { return furrow::platform::describeAd(); }
 
-// Frames the engine has run, and the game's unscaled seconds: both stand still while the page is hidden.
+// Frames the engine has run and the game's unscaled seconds, which stand still while the page is
+// hidden; and the game's own (scaled) seconds, which also stand still while it is paused.
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_clock() {
   using furrow::platform::exposed;
   nlohmann::json j;
   j["frames"] = exposed ? exposed->time().frameCount : 0;
   j["seconds"] = exposed ? exposed->time().unscaledTime : 0.0;
+  j["gameSeconds"] = exposed ? exposed->time().time : 0.0;
   furrow::platform::answer = j.dump();
   return furrow::platform::answer.c_str();
 }

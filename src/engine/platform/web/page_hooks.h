@@ -3,7 +3,7 @@
 //   Module.ccall('furrow_page_object', 'string', ['string'], ['Canvas/Play'])
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
 //   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
-//   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..}
+//   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..,"gameSeconds":..}
 // and tell it one thing:
 //   Module.ccall('furrow_page_storage_problem', null, ['string'], [reason])
 // the browser's storage behind the data folder failed (IndexedDB cannot be opened, a write-back
