@@ -261,7 +261,7 @@ def first_session(site, profile, shots):
         page.wait_for('document.visibilityState === "visible"', 10, 'the page to show again')
         page.wait_for('%s.frames > %d' % (clock, hidden_at['frames'] + 10), 10, 'the game to go on')
         page.wait_for(AUDIO + '.state === "running"', 5, 'the sound to come back')
-        if not thing(page, '/HUD/PauseScreen')['active']:
+        if not thing(page, '/Panels/PauseScreen')['active']:
             raise Failure('back from hiding, level 1 plays on with no pause panel')
         shown = page.js(clock)
         time.sleep(1)
