@@ -17,8 +17,8 @@
 #include "engine/prefs.h"
 #include "engine/trace.h"
 #include "game/Game.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #ifdef FURROW_HAS_WINDOW
 #include "engine/platform/windowed.h"
 #endif
@@ -175,7 +175,6 @@ int main(int argc, char** argv) {
 #endif
 
   content::registerAllTypes();
-  game::restoreRunStartState();
   EngineConfig config;
   config.scenesDir = scenesDir();
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "furrow: no scenes found in '%s'\n", printable(config.scenesDir).c_str());
     return kFailure;
   }
-  if (o.level > 0) game::StaticVariables::LevelCounter = o.level;
+  if (o.level > 0) game::chooseLevel(engine, o.level);
   std::string first = o.scene.empty() ? engine.buildList().entries().front().names.front() : o.scene;
   if (engine.buildList().indexOf(first) < 0) {
     std::fprintf(stderr, "furrow: no scene named '%s'; the scenes are: %s\n", printable(first).c_str(),
@@ -210,7 +209,8 @@ int main(int argc, char** argv) {
   // The autopilot chooses the level in level selection, as a player would; a locked level cannot
   // be chosen there, and unlocking it would be playing for the player.
   if (o.autoplay && o.level > 0 && first != game::scenes::Gameplay) {
-    int open = std::clamp(engine.prefs().getInt(game::keys::UnlockedLevels), 1, game::StaticVariables::MaxLevels);
+    int open =
+        std::clamp(engine.prefs().getInt(game::keys::UnlockedLevels), 1, game::LevelChoice::of(engine).MaxLevels);
     if (o.level > open) {
       std::fprintf(stderr,
                    "furrow: level %d is locked in the data folder %s (levels 1 to %d are open); --autoplay plays "

@@ -19,6 +19,7 @@
 #include "engine/audio.h"
 #include "engine/marks.h"
 #include "engine/tween.h"
+#include "game/Game.h"
 #include "support/Process.h"
 
 namespace furrow::bench {
@@ -241,7 +242,7 @@ void BM_TwoRunsHoldNoMore(benchmark::State& state) {
     auto engine = makeHeadlessEngine(data.path(), true, false);
     Holdings* end = &firstEnd;
     for (int lap = 0; lap < 2; ++lap) {
-      game::StaticVariables::LevelCounter = 1;
+      game::chooseLevel(*engine, 1);
       if (!engine->loadSceneNow(game::scenes::MainMenu)) {
         state.SkipWithError("the main menu did not load");
         return;
@@ -275,7 +276,7 @@ void BM_IdleLevelHoldsSteady(benchmark::State& state) {
     for (int level = 1; level <= 10; ++level) {
       TempDir data("idle" + std::to_string(level));
       auto engine = makeHeadlessEngine(data.path(), true, false);
-      game::StaticVariables::LevelCounter = level;
+      game::chooseLevel(*engine, level);
       if (!engine->loadSceneNow(game::scenes::Gameplay)) {
         state.SkipWithError("the gameplay scene did not load");
         return;

@@ -22,6 +22,7 @@
 #include "engine/platform/window.h"
 #include "engine/render_components.h"
 #include "engine/settings.h"
+#include "game/Game.h"
 #include "game/effects/SkidSound.h"
 #include "game/objectives/Farming.h"
 #include "support/HeadlessGame.h"
@@ -89,7 +90,7 @@ void LevelFrameAt720p(benchmark::State& state) {
   };
   double cpu = 0, mainCpu = 0;
   for (auto _ : state) {
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(*engine, level);
     if (!engine->loadSceneNow(game::scenes::Gameplay)) {
       state.SkipWithError("cannot load the gameplay scene");
       break;
@@ -158,7 +159,7 @@ void TrailInLevelAt720p(benchmark::State& state) {
   if (!screen.open(state, *engine, quality)) return;
   platform::GlRenderer& renderer = *screen.renderer;
 
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(*engine, level);
   if (!engine->loadSceneNow(game::scenes::Gameplay)) {
     state.SkipWithError("cannot load the gameplay scene");
     return;

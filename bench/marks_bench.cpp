@@ -156,7 +156,7 @@ const InputTape& levelTape(int level) {
     InputTape t;
     bench::TempDir data("marks-tape");
     auto engine = bench::makeHeadlessEngine(data.path(), true, false);
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(*engine, level);
     if (!engine->loadSceneNow(game::scenes::Gameplay)) return t;
     content::Autopilot pilot(*engine);
     bool ended = false;
@@ -193,7 +193,7 @@ void BM_FieldLevelFrame(benchmark::State& state) {
     play = {};
     bench::TempDir data("marks-level" + std::to_string(preMarks));
     auto engine = bench::makeHeadlessEngine(data.path(), true, false);
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(*engine, level);
     if (!engine->loadSceneNow(game::scenes::Gameplay)) break;
     layMarks(engine->scene(), preMarks);
     for (size_t f = 0; f < tape.frames.size(); ++f) {
@@ -236,7 +236,7 @@ BENCHMARK(BM_FieldLevelFrame)
 void BM_TapHitTest(benchmark::State& state) {
   bench::TempDir data("marks-tap");
   auto engine = bench::makeHeadlessEngine(data.path(), true, false);
-  game::StaticVariables::LevelCounter = kTapLevel;
+  game::chooseLevel(*engine, kTapLevel);
   if (!engine->loadSceneNow(game::scenes::Gameplay)) {
     state.SkipWithError("the gameplay scene did not load");
     return;

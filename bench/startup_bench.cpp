@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/prefs.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
 #include "support/Process.h"
 
@@ -88,7 +89,7 @@ void BM_LoadGameplayToFirstFrame(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(*engine, level);
     auto t0 = Clock::now();
     double cpu0 = threadSeconds();
     bool loaded = engine->loadSceneNow(game::scenes::Gameplay);

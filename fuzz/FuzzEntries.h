@@ -21,7 +21,6 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
 #include "engine/settings.h"
-#include "game/Game.h"
 #include "game/menus/WebLinks.h"
 
 namespace furrow::fuzz {
@@ -89,7 +88,6 @@ struct QuietLog : Log {
 inline Problem sceneLoader(std::string_view input) {
   static Engine* engine = [] {
     content::registerAllTypes();
-    game::restoreRunStartState();
     auto* e = new Engine(EngineConfig{});  // lives as long as the process: one world for every input
     e->log().setEcho(false);
     e->setPhysics(makePhysics(*e));
@@ -169,7 +167,8 @@ inline Problem webLinksReader(std::string_view input) {
   const auto dir = detail::freshFolder("links");
   detail::writeBytes(dir / "links.json", input);
   detail::QuietLog log;
-  game::WebLinks links = game::WebLinks::load(dir.string(), log);
+  std::string reported;
+  game::WebLinks links = game::WebLinks::load(dir.string(), log, reported);
   for (const std::string& url : {links.privacy, links.social, links.store, links.moreAppsPage()})
     if (!url.starts_with("https://") && !url.starts_with("http://")) return "a page that is not a web address: " + url;
   return {};

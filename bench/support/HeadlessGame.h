@@ -21,7 +21,6 @@
 #include "engine/physics/physics.h"
 #include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::bench {
 
@@ -72,7 +71,6 @@ inline TimedPhysics* timedPhysics(Engine& engine) { return dynamic_cast<TimedPhy
 inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bool withAssets = true,
                                                   bool drawn = true) {
   content::registerAllTypes();
-  game::restoreRunStartState();
   EngineConfig config;
   config.scenesDir = FURROW_SCENES_DIR;
   config.dataDir = dataDir;
@@ -129,7 +127,7 @@ struct PlayCosts {
 template <class AfterFrame>
 content::LevelResult playLevel(Engine& engine, int level, FrameTimes& times, bool& ended, AfterFrame afterFrame,
                                double maxSeconds = 400, PlayCosts* costs = nullptr) {
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(engine, level);
   ended = false;
   if (!engine.loadSceneNow(game::scenes::Gameplay)) return {};
   content::Autopilot pilot(engine);

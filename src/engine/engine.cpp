@@ -12,7 +12,9 @@
 #include "engine/input.h"
 #include "engine/prefs.h"
 #include "engine/registry.h"
+#include "engine/run_state.h"
 #include "engine/scene_loader.h"
+#include "engine/settings.h"
 #include "engine/systems.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
@@ -108,6 +110,7 @@ int BuildList::indexOf(std::string_view name) const {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
+      settings_(std::make_unique<Settings>()),
       trace_(std::make_unique<Trace>()),
       prefs_(std::make_unique<Prefs>(log_)),
       input_(std::make_unique<Input>()),
@@ -146,6 +149,7 @@ Engine::~Engine() {
 }
 
 void Engine::setPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
+void Engine::setRunState(std::unique_ptr<RunStateBase> state) { runState_ = std::move(state); }
 void Engine::traceEvent(nlohmann::json ev) { trace_->event(std::move(ev)); }
 bool Engine::tracing() const { return trace_->active(); }
 

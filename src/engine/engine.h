@@ -40,7 +40,9 @@ class PhysicsSystem;
 class Platform;
 class Prefs;
 class RenderSystem;
+class RunStateBase;
 class SceneBuild;
+struct Settings;
 class Trace;
 class Tweens;
 class UiSystem;
@@ -127,6 +129,16 @@ class Engine {
   Assets& assets() { return *assets_; }
   Ads& ads() { return *ads_; }
   BuildList& buildList() { return buildList_; }
+  // The player's settings in use: the steering mode, tilt steering and graphics quality that the
+  // game's buttons change (the volumes in use are the audio system's). The windowed game starts
+  // them from the settings file and saves them when they change; a headless run keeps the defaults.
+  Settings& settings() { return *settings_; }
+  const Settings& settings() const { return *settings_; }
+
+  // The game's state for this run (engine/run_state.h), once the game has set one. It goes after
+  // the last scene's hooks have run.
+  RunStateBase* runState() const { return runState_.get(); }
+  void setRunState(std::unique_ptr<RunStateBase> state);
 
   void setPhysics(std::unique_ptr<PhysicsSystem> p);
   PhysicsSystem* physics() const { return physics_.get(); }
@@ -218,6 +230,8 @@ class Engine {
   void dropSceneWork(Scene& scene);
 
   EngineConfig config_;
+  std::unique_ptr<RunStateBase> runState_;  // declared early: destroyed after the scene
+  std::unique_ptr<Settings> settings_;
   Log log_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Prefs> prefs_;

@@ -1,7 +1,8 @@
-// The player's settings: music and effects volume, steering mode and graphics quality, kept in
-// `<dataDir>/settings.json` across runs. A damaged file never stops the game: what cannot be read is
-// reported once, in one warning, and takes its default; the damaged file is kept beside the new one
-// as `settings.damaged`.
+// The player's settings: music and effects volume, steering mode, tilt steering and graphics
+// quality, kept in `<dataDir>/settings.json` across runs; the ones in use are the engine's
+// (`Engine::settings()`). A damaged file never stops the game: what cannot be read is reported
+// once, in one warning, and takes its default; the damaged file is kept beside the new one as
+// `settings.damaged`.
 #pragma once
 
 #include <string>
@@ -24,10 +25,6 @@ struct Settings {
   SteeringMode steering = SteeringMode::Arrows;
   bool tilt = false;  // steer by tilting the device, where it has an accelerometer
   GraphicsQuality quality = GraphicsQuality::Medium;
-
-  // The quality in use, as the game's settings screen sets it: the windowed game starts it from the
-  // settings file, hands every change to the renderer and saves it.
-  static inline GraphicsQuality chosenQuality = GraphicsQuality::Medium;
 
   bool operator==(const Settings&) const = default;
 

@@ -1,15 +1,12 @@
 #include "game/Game.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
-#include "engine/physics/physics.h"
+#include "engine/engine.h"
 #include "engine/settings.h"
-#include "game/ads/AdManager.h"
-#include "game/level/MainScript.h"
-#include "game/menus/GameOverScript.h"
-#include "game/objectives/Cutter.h"
-#include "game/objectives/DermonLevel2ndScript.h"
-#include "game/state/RunStateJson.h"
+#include "game/state/RunState.h"
 
 namespace furrow::game {
 
@@ -17,7 +14,6 @@ void registerTypes() {
   static bool done = false;
   if (done) return;
   done = true;
-  state::registerTypes();
   level::registerTypes();
   objectives::registerTypes();
   menus::registerTypes();
@@ -28,36 +24,17 @@ void registerTypes() {
   tools::registerTypes();
 }
 
-void restoreRunStartState() {
-  state::restoreRunState();
-  level::restoreRunState();
-  objectives::restoreRunState();
-  menus::restoreRunState();
-  camera::restoreRunState();
-  effects::restoreRunState();
-  audio::restoreRunState();
-  ads::restoreRunState();
-  tools::restoreRunState();
-}
+void newRun(Engine& engine) { engine.setRunState(std::make_unique<RunState>()); }
 
-}  // namespace furrow::game
-
-namespace furrow::game {
-
-nlohmann::json runState() {
-  nlohmann::json j = nlohmann::json::object();
-  addStaticVariables(j);
-  j["isSitting"] = DermonLevel2ndScript::isSitting;
-  j["MainScript.targetTime"] = MainScript::targetTime;
-  j["MainScript.a"] = MainScript::a;
-  j["MainScript.count"] = MainScript::count;
-  j["GameOverScript.count"] = GameOverScript::count;
-  j["AdManager.instence"] = static_cast<bool>(AdManager::instence);
-  j["Cutter.treecount"] = Cutter::treecount;
-  j["VehicleController.steeringWheel"] = VehicleController::steeringWheel;
-  j["VehicleController.tiltSteering"] = VehicleController::tiltSteering;
-  j["Settings.chosenQuality"] = static_cast<int>(Settings::chosenQuality);
+nlohmann::json runState(Engine& engine) {
+  nlohmann::json j = RunState::of(engine).toJson();
+  const Settings& s = engine.settings();
+  j["VehicleController.steeringWheel"] = s.steering == SteeringMode::Wheel;
+  j["VehicleController.tiltSteering"] = s.tilt;
+  j["Settings.chosenQuality"] = static_cast<int>(s.quality);
   return j;
 }
+
+void chooseLevel(Engine& engine, int level) { LevelChoice::of(engine).LevelCounter = level; }
 
 }  // namespace furrow::game

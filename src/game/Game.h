@@ -3,20 +3,28 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace furrow {
+class Engine;
+}
+
 namespace furrow::game {
 
 // Registers every component type of the game with the engine's registry (once per process).
 void registerTypes();
-// Restores every class-wide value of the game to what a new run of the application sees.
-void restoreRunStartState();
-// Every class-wide value of the game by name (the `state` script command traces it).
-nlohmann::json runState();
+// Starts a new run on `engine`: its run state (game/state/RunState.h) back to the values a new run
+// of the application sees. An engine that never had one gets one the first time the game reaches
+// for it, so this is for a run that starts again on the same engine.
+void newRun(Engine& engine);
+// Every run-wide value of the game by name, and the settings in use (the `state` script command
+// traces it).
+nlohmann::json runState(Engine& engine);
+// The level the run is at (LevelChoice::LevelCounter), for the program's `--level` option.
+void chooseLevel(Engine& engine, int level);
 
-// Each subsystem folder provides its own pair, in its Subsystem.cpp.
+// Each subsystem folder registers its own types, in its Subsystem.cpp.
 #define FURROW_SUBSYSTEM(ns) \
   namespace ns {             \
   void registerTypes();      \
-  void restoreRunState();    \
   }
 FURROW_SUBSYSTEM(state)
 FURROW_SUBSYSTEM(level)

@@ -9,7 +9,8 @@
 
 #include "engine/input.h"
 #include "engine/platform/sdl_input.h"
-#include "game/state/StaticVariables.h"
+#include "game/Game.h"
+#include "game/camera/CameraState.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
@@ -44,7 +45,7 @@ class ControllerRun : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!pad.ready()) GTEST_SKIP() << "SDL has no virtual controller here: " << SDL_GetError();
-    game::StaticVariables::LevelCounter = 1;
+    game::chooseLevel(world.engine(), 1);
     world.loadShipped("Gameplay");
     ASSERT_TRUE(input.openControllers());
   }
@@ -90,7 +91,7 @@ TEST_F(ControllerRun, DrivesLevelOneToItsParkingSpot) {
     pad.axis(SDL_CONTROLLER_AXIS_LEFTX, turn / 20);
     pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.8f);
     frame();
-    parked = game::StaticVariables::PivotChange == 5;
+    parked = game::CameraState::of(world.engine()).PivotChange == 5;
   }
   pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
   EXPECT_TRUE(parked) << "the tractor did not reach the parking spot; it is at " << tractor->transform().position().x

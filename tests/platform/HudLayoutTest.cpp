@@ -12,16 +12,16 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/ad_overlay.h"
 #include "engine/render_components.h"
+#include "engine/settings.h"
+#include "game/Game.h"
+#include "game/camera/CameraState.h"
 #include "game/level/MainScript.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 #include "platform/LayoutCheck.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 namespace {
-
-using game::StaticVariables;
 
 // A level being played, with a finger to press its buttons.
 struct Play {
@@ -45,7 +45,7 @@ struct Play {
   // The level's field with its implement hitched: the work button and the hand show.
   void workTheField(const char* implement, int level) {
     driveTo(std::string(implement) + "/Hitch");
-    ASSERT_TRUE(game::StaticVariablestwo::MakeAJoint) << "no hitch";
+    ASSERT_TRUE(game::StaticVariablestwo::of(world.engine()).MakeAJoint) << "no hitch";
     driveTo("/Level " + std::to_string(level) + "/Field");
   }
   // Parks at the level's destination: the farmer walks from there on.
@@ -54,7 +54,7 @@ struct Play {
     ASSERT_NE(spot, nullptr);
     vehicle().transform().setPosition(spot->transform().position());
     world.frames(10);
-    ASSERT_EQ(StaticVariables::PivotChange, 5) << "the vehicle did not park";
+    ASSERT_EQ(game::CameraState::of(world.engine()).PivotChange, 5) << "the vehicle did not park";
   }
 };
 
@@ -136,10 +136,7 @@ Rect onScreen(GameObject& vehicle, GameObject& camera, Vec2 screen) {
   return r;
 }
 
-class HudLayout : public ::testing::TestWithParam<std::tuple<int, Shape>> {
- protected:
-  void TearDown() override { VehicleController::steeringWheel = false; }
-};
+class HudLayout : public ::testing::TestWithParam<std::tuple<int, Shape>> {};
 
 TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   const Phase& phase = kPhases[std::get<0>(GetParam())];
@@ -148,8 +145,8 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   ASSERT_TRUE(check.ready()) << check.whyNot();
   SceneFixture world;
   Engine& e = world.engine();
-  VehicleController::steeringWheel = phase.wheel;
-  StaticVariables::LevelCounter = phase.level;
+  e.settings().steering = phase.wheel ? SteeringMode::Wheel : SteeringMode::Arrows;
+  game::chooseLevel(world.engine(), phase.level);
   world.loadShipped("Gameplay");
   e.ui().setScreen(shape.screen);
   world.frames(3);

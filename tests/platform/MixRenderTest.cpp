@@ -17,8 +17,8 @@
 #include "engine/input.h"
 #include "engine/platform/mixer.h"
 #include "engine/trace.h"
+#include "game/Game.h"
 #include "game/level/MainScript.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 #include "support/Spectrum.h"
 
@@ -119,7 +119,7 @@ TEST(MixRender, MenuMusicIsCleanAtEveryDeviceRate) {
 TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   SceneFixture world;
   Recorder recorder(world.engine(), 48000);
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.loadShipped("Gameplay");
   content::Autopilot pilot(world.engine());
   bool ended = false;
@@ -149,7 +149,7 @@ TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
 TEST(MixRender, TheEngineNoteRisesWithTheThrottle) {
   SceneFixture world;
   Recorder recorder(world.engine(), 48000);
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.loadShipped("Gameplay");
   world.engine().audio().setVolumes(0, 1);
   world.component<game::MainScript>("/Main Camera").OkButton();

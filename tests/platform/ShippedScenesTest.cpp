@@ -8,9 +8,9 @@
 #include "engine/assets.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
+#include "game/Game.h"
 #include "game/camera/FollowCamera.h"
 #include "game/level/MainScript.h"
-#include "game/state/StaticVariables.h"
 #include "platform/RenderFixture.h"
 
 namespace furrow::test {
@@ -94,7 +94,7 @@ TEST_F(ShippedScenesTest, MainMenu) {
 }
 
 TEST_F(ShippedScenesTest, FirstFrameOfLevel4) {
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(fx.engine(), 4);
   fx.loadShipped("Gameplay");
   Picture pic = render.shoot("level-4");
   EXPECT_GT(pic.distinctColors(), 200) << "the picture looks blank";
@@ -141,7 +141,7 @@ class FullScreenLayerTest : public ShippedScenesTest, public ::testing::WithPara
 
 TEST_P(FullScreenLayerTest, CoversTheScreenEvenlyToItsEdges) {
   const FullScreenLayer& c = GetParam();
-  game::StaticVariables::LevelCounter = 1;
+  game::chooseLevel(fx.engine(), 1);
   fx.loadShipped(c.scene);
   fx.engine().frame(1.0f / 60);
   GameObject& layer = fx.object(c.layer);
@@ -201,7 +201,7 @@ class LevelStartView : public ::testing::TestWithParam<int> {
 TEST_P(LevelStartView, ShowsTheFollowedBody) {
   if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
   FURROW_REQUIRE_GL(render);
-  game::StaticVariables::LevelCounter = GetParam();
+  game::chooseLevel(fx.engine(), GetParam());
   fx.loadShipped("Gameplay");
   fx.frames(2);
   fx.component<game::MainScript>("Main Camera").OkButton();

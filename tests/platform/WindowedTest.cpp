@@ -41,10 +41,8 @@ class WindowedTest : public ::testing::Test {
     ASSERT_TRUE(engine->loadSceneFromText(
         R"({ "objects": [ { "name": "Main Camera", "components": [ { "type": "Camera" } ] } ] })", "Windowed", error))
         << error;
-    keptSteering = VehicleController::steeringWheel;
   }
   void TearDown() override {
-    VehicleController::steeringWheel = keptSteering;
     if (!dir.empty()) std::filesystem::remove_all(dir);
   }
   // Runs the loop for `frames` frames, calling `each(frame)` before every one.
@@ -61,21 +59,18 @@ class WindowedTest : public ::testing::Test {
 
   std::string dir;
   std::unique_ptr<Engine> engine;
-  bool keptSteering = false;
 };
 
 TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem) {
   std::ofstream(dir + "/settings.json") << R"({"steering": "wheel", "musicVolume": 0.3, "quality": "high"})";
-  VehicleController::steeringWheel = false;
-  Settings::chosenQuality = GraphicsQuality::Medium;
   bool seenAtStart = false;
   GraphicsQuality qualityAtStart = GraphicsQuality::Medium;
   EXPECT_EQ(run(4,
                 [&](int frame) {
-                  if (frame == 0) seenAtStart = VehicleController::steeringWheel;
-                  if (frame == 0) qualityAtStart = Settings::chosenQuality;
-                  if (frame == 2) VehicleController::steeringWheel = false;        // the game's steering button
-                  if (frame == 2) Settings::chosenQuality = GraphicsQuality::Low;  // its graphics button
+                  if (frame == 0) seenAtStart = engine->settings().steering == SteeringMode::Wheel;
+                  if (frame == 0) qualityAtStart = engine->settings().quality;
+                  if (frame == 2) engine->settings().steering = SteeringMode::Arrows;  // the game's steering button
+                  if (frame == 2) engine->settings().quality = GraphicsQuality::Low;   // its graphics button
                 }),
             0);
   EXPECT_TRUE(seenAtStart);
@@ -92,17 +87,15 @@ TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem)
 // often the player changes a setting, and the folder is left alone.
 TEST_F(WindowedTest, ASaveThatKeepsFailingIsSaidOnce) {
   std::filesystem::create_directories(dir + "/settings.json");
-  Settings::chosenQuality = GraphicsQuality::Medium;
   engine->log().clearRecent();
   run(6, [&](int frame) {
-    if (frame >= 1) Settings::chosenQuality = frame % 2 ? GraphicsQuality::Low : GraphicsQuality::High;
+    if (frame >= 1) engine->settings().quality = frame % 2 ? GraphicsQuality::Low : GraphicsQuality::High;
   });
   int said = 0;
   for (auto& [level, line] : engine->log().recent())
     if (line.find("cannot save the settings") != std::string::npos) ++said;
   EXPECT_EQ(said, 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir + "/settings.json"));
-  Settings::chosenQuality = GraphicsQuality::Medium;
 }
 
 // The volumes of the settings file are the mix's from the first frame; a slider dragged over

@@ -11,9 +11,9 @@
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
+#include "game/Game.h"
 #include "game/level/MainScript.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
@@ -21,7 +21,7 @@ namespace furrow::test {
 class ShippedLevel {
  public:
   explicit ShippedLevel(int level) {
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(world.engine(), level);
     world.loadShipped("Gameplay");
     world.frames(2);
     main().OkButton();

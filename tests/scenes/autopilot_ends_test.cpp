@@ -4,8 +4,8 @@
 
 #include "content/autopilot/Autopilot.h"
 #include "engine/prefs.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -23,7 +23,7 @@ bool runFor(test::SceneFixture& world, content::Autopilot& pilot, double seconds
 
 TEST(AutopilotEnds, ALockedLevelInLevelSelectionEndsTheRunWithTheReason) {
   test::SceneFixture world;  // a fresh profile: only level 1 is open
-  game::StaticVariables::LevelCounter = 3;
+  game::chooseLevel(world.engine(), 3);
   world.loadShipped("LevelSelection");
   content::Autopilot pilot(world.engine());
   pilot.playFullRun();
@@ -34,7 +34,7 @@ TEST(AutopilotEnds, ALockedLevelInLevelSelectionEndsTheRunWithTheReason) {
 
 TEST(AutopilotEnds, ALevelFailedWithEveryTryUsedEndsTheRunAsAFailure) {
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.engine().prefs().setInt(game::keys::LevelSuccess, 0);  // the results screen of a failed level
   world.loadShipped("GameOver");
   content::Autopilot pilot(world.engine());
@@ -49,7 +49,7 @@ TEST(AutopilotEnds, ALevelFailedWithEveryTryUsedEndsTheRunAsAFailure) {
 
 TEST(AutopilotEnds, APassedRunHasNoFailure) {
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = 10;
+  game::chooseLevel(world.engine(), 10);
   world.engine().prefs().setInt(game::keys::LevelSuccess, 1);
   world.loadShipped("GameOver");
   content::Autopilot pilot(world.engine());

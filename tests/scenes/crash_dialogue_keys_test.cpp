@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "game/Game.h"
 #include "game/level/MainScript.h"
 #include "game/level/WatchAd.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -13,7 +13,7 @@ namespace {
 
 TEST(CrashDialogueKeys, EnterWatchesAndCarriesOn) {
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.loadShipped("Gameplay");
   Engine& e = world.engine();
   auto& main = world.component<game::MainScript>("Main Camera");

@@ -7,8 +7,8 @@
 #include "engine/assets.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 #include "support/SceneFixture.h"
 
@@ -20,7 +20,7 @@ class FieldWorkLevel : public ::testing::TestWithParam<int> {};
 TEST_P(FieldWorkLevel, SteadyWorkFillsTheBarInAboutAMinute) {
   const int level = GetParam();
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(world.engine(), level);
   world.loadShipped("Gameplay");
   auto& bar = world.component<Image>("ProcessingFilling");
   content::Autopilot pilot(world.engine());
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(WorkedFields, FieldWorkLevel, ::testing::Values(2, 4, 5
 // The soil changes where the implement worked it and nowhere else, in the field's one mesh.
 TEST(WorkedGroundInLevel4, ShowsTheStripsWorkedAndOnlyThose) {
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.loadShipped("Gameplay");
   auto& ground = world.component<content::WorkedGround>("/Level 4/Field");
   auto& soil = world.component<MeshRenderer>("/Level 4/Field/Soil");
@@ -89,13 +89,13 @@ TEST(WorkedGroundInLevel4, ShowsTheStripsWorkedAndOnlyThose) {
 // Driving over the field with the implement but without the work button leaves it as it was.
 TEST(WorkedGroundInLevel4, DrivingOverWithoutWorkingChangesNothing) {
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = 4;
+  game::chooseLevel(world.engine(), 4);
   world.loadShipped("Gameplay");
   world.frames(2);
   auto& ground = world.component<content::WorkedGround>("/Level 4/Field");
   world.engine().input().setVehicle(InputSource::Autopilot, VehicleInput{1, 0, 0});
   world.seconds(30);  // through the seed drill (hitched) and across the field
-  EXPECT_TRUE(game::StaticVariablestwo::MakeAJoint);
+  EXPECT_TRUE(game::StaticVariablestwo::of(world.engine()).MakeAJoint);
   EXPECT_EQ(ground.workedShare(), 0.0f);
 }
 
@@ -107,7 +107,7 @@ class WorkedGroundLook : public ::testing::TestWithParam<int> {};
 TEST_P(WorkedGroundLook, WorkedSoilIsFarDarkerThanUnworkedSoil) {
   const int level = GetParam();
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(world.engine(), level);
   world.loadShipped("Gameplay");
   const std::string field = "/Level " + std::to_string(level) + "/Field";
   auto& ground = world.component<content::WorkedGround>(field);

@@ -19,8 +19,8 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/prefs.h"
 #include "engine/settings.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -62,7 +62,7 @@ Session play(const std::string& dir) {
   world.frames(30);
   world.loadShipped("LevelSelection");
   world.frames(10);
-  game::StaticVariables::LevelCounter = 1;
+  game::chooseLevel(world.engine(), 1);
   world.loadShipped("Gameplay");
   content::Autopilot pilot(engine);
   bool ended = false;

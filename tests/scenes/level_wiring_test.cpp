@@ -14,8 +14,10 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
 #include "engine/render_components.h"
+#include "game/Game.h"
 #include "game/camera/Arrow.h"
 #include "game/camera/Arrow2.h"
+#include "game/camera/CameraState.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/camera/TrafficChild.h"
 #include "game/effects/RotateWell.h"
@@ -30,7 +32,6 @@
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DropCharacterSystem.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 #include "game/tools/AlphaButtonClickMask.h"
 #include "scenes/ShippedLevel.h"
@@ -39,7 +40,7 @@
 namespace furrow {
 namespace {
 
-using game::StaticVariables;
+using game::CameraState;
 
 using test::ShippedLevel;
 
@@ -114,7 +115,7 @@ TEST_P(CabDriverShown, UntilTheFarmerStepsOut) {
   scene.findWithTag("Player")->getComponent<game::TractorScript>()->onTriggerEnter(*parking->getComponent<Collider>());
   level.world.frames(2);
   EXPECT_FALSE(inCab[0]->enabled()) << "the cab still shows the farmer who has stepped out";
-  StaticVariables::PivotChange = 0;  // a later phase's camera mode does not put him back
+  CameraState::of(level.world.engine()).PivotChange = 0;  // a later phase's camera mode does not put him back
   level.world.frames(2);
   EXPECT_FALSE(inCab[0]->enabled());
 }
@@ -131,7 +132,8 @@ TEST(ShippedLevelWiring, TheTrolleyHitchPullsTheCameraBack) {
   };
   level.world.seconds(1);
   EXPECT_NEAR(pivotDistance(), 13, 0.5f);
-  ASSERT_TRUE(level.autopilotUntil([] { return StaticVariables::LevelEnd; }, 60)) << "the trolley was never hitched";
+  ASSERT_TRUE(level.autopilotUntil([&] { return CameraState::of(level.world.engine()).LevelEnd; }, 60))
+      << "the trolley was never hitched";
   level.world.seconds(1);
   EXPECT_NEAR(pivotDistance(), 20, 0.5f);
   EXPECT_FLOAT_EQ(level.world.component<game::SmoothFollow>("Main Camera").height, 6);
@@ -312,7 +314,7 @@ class LevelHud : public ::testing::TestWithParam<HudCase> {};
 TEST_P(LevelHud, ShowsWhatTheLevelAsks) {
   const HudCase& c = GetParam();
   test::SceneFixture world;
-  StaticVariables::LevelCounter = c.level;
+  game::chooseLevel(world.engine(), c.level);
   world.loadShipped("Gameplay");
   world.frames(2);
   const std::string objective = world.component<Text>("/Panels/Objective/ObjText").text;
@@ -396,7 +398,7 @@ TEST_P(WorkButton, OneShowsAndTheHandPointsAtIt) {
   ASSERT_NE(vehicle, nullptr);
   vehicle->transform().setPosition(level.world.object(std::string(c.implement) + "/Hitch").transform().position());
   level.world.frames(10);
-  ASSERT_TRUE(game::StaticVariablestwo::MakeAJoint) << "the tractor did not hitch " << c.implement;
+  ASSERT_TRUE(game::StaticVariablestwo::of(e).MakeAJoint) << "the tractor did not hitch " << c.implement;
   vehicle->transform().setPosition(
       level.world.object("/Level " + std::to_string(c.level) + "/Field").transform().position());
   level.world.frames(10);
@@ -426,11 +428,11 @@ INSTANTIATE_TEST_SUITE_P(FieldLevels, WorkButton,
 // The bar's percentage and the crop count follow the game as it goes.
 TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
   test::SceneFixture world;
-  StaticVariables::LevelCounter = 7;
+  game::chooseLevel(world.engine(), 7);
   world.loadShipped("Gameplay");
   world.frames(1);
   world.component<Image>("/HUD/Progress Frame/ProcessingFilling").setFillAmount(0.376f);
-  game::StaticVariablestwo::wheatcropscount = 187;
+  game::StaticVariablestwo::of(world.engine()).wheatcropscount = 187;
   world.frames(1);
   EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "37 %");
   EXPECT_EQ(world.component<Text>("/HUD/Crop Count").text, "187 / 241");

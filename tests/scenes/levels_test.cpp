@@ -5,8 +5,8 @@
 
 #include "content/autopilot/Autopilot.h"
 #include "engine/prefs.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -21,7 +21,7 @@ TEST_P(Level, AutopilotPassesIt) {
   std::filesystem::remove_all(dir);
   {
     test::SceneFixture world(dir.string());
-    game::StaticVariables::LevelCounter = level;
+    game::chooseLevel(world.engine(), level);
     world.loadShipped("Gameplay");
     content::Autopilot pilot(world.engine());
     content::LevelResult result;

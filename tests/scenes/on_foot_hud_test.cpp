@@ -5,7 +5,8 @@
 
 #include "content/automation/UiDriver.h"
 #include "engine/input.h"
-#include "game/state/StaticVariables.h"
+#include "game/Game.h"
+#include "game/camera/CameraState.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -29,7 +30,7 @@ class OnFootHud : public ::testing::TestWithParam<int> {};
 TEST_P(OnFootHud, PauseWorksAndOnlyWalkingControlsShow) {
   const int level = GetParam();
   test::SceneFixture world;
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(world.engine(), level);
   world.loadShipped("Gameplay");
   Engine& e = world.engine();
   content::UiDriver ui(e);
@@ -45,7 +46,7 @@ TEST_P(OnFootHud, PauseWorksAndOnlyWalkingControlsShow) {
     ASSERT_NE(spot, nullptr);
     vehicle->transform().setPosition(spot->transform().position());
     world.frames(10);
-    ASSERT_EQ(game::StaticVariables::PivotChange, 5) << "level " << level << " did not park";
+    ASSERT_EQ(game::CameraState::of(world.engine()).PivotChange, 5) << "level " << level << " did not park";
   }
   world.frames(2);
   EXPECT_FALSE(world.object("/HUD/Gameplaybuttons").activeInHierarchy()) << "driving controls on foot";

@@ -91,9 +91,7 @@ TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
 // The settings screen's graphics button, as the UI presses it: each click switches the quality the
 // game hands to the renderer one step round low, medium and high, and its label says which.
 TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
-  const GraphicsQuality kept = Settings::chosenQuality;
-  Settings::chosenQuality = GraphicsQuality::Medium;  // a first start's choice
-  test::SceneFixture world;
+  test::SceneFixture world;  // a first start's choice: medium
   world.loadShipped("Gameplay");
   world.frames(1);
   auto& open = world.component<Button>("/HUD/Settings");
@@ -112,10 +110,9 @@ TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
   for (const auto& step : steps) {
     button.press();
     button.release(true);
-    EXPECT_EQ(Settings::chosenQuality, step.quality);
+    EXPECT_EQ(world.engine().settings().quality, step.quality);
     EXPECT_EQ(label.text, step.label);
   }
-  Settings::chosenQuality = kept;
 }
 
 }  // namespace

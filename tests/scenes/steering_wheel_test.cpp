@@ -8,8 +8,9 @@
 #include "content/glue/DriverControls.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
+#include "game/Game.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -20,16 +21,13 @@ struct WheelCase {
   float turns;  // degrees the wheel must have been turned at least: level 1's road is straight
 };
 
-class WheelLevel : public ::testing::TestWithParam<WheelCase> {
- protected:
-  void TearDown() override { VehicleController::steeringWheel = false; }
-};
+class WheelLevel : public ::testing::TestWithParam<WheelCase> {};
 
 TEST_P(WheelLevel, TheAutopilotPassesItTurningTheWheel) {
   const int level = GetParam().level;
   test::SceneFixture world;
-  VehicleController::steeringWheel = true;
-  game::StaticVariables::LevelCounter = level;
+  world.engine().settings().steering = SteeringMode::Wheel;
+  game::chooseLevel(world.engine(), level);
   world.loadShipped("Gameplay");
   content::Autopilot pilot(world.engine());
   bool ended = false, passed = false;

@@ -20,7 +20,6 @@
 #include "content/autopilot/Autopilot.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
-#include "game/Game.h"
 #include "game/state/Progress.h"
 
 namespace {
@@ -107,7 +106,6 @@ int main(int argc, char** argv) {
   int failures = 0;
   {
     content::registerAllTypes();
-    game::restoreRunStartState();
     EngineConfig config;
     config.scenesDir = FURROW_SCENES_DIR;
     config.dataDir = dataDir;

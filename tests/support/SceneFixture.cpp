@@ -3,7 +3,6 @@
 #include "content/Content.h"
 #include "engine/physics/physics.h"
 #include "engine/trace.h"
-#include "game/Game.h"
 
 namespace furrow::test {
 

@@ -1,5 +1,5 @@
 // A small headless world for tests: an engine with physics, the program's types registered (the
-// engine's own, or the whole game's with its run-wide state restored), a scene made from JSON
+// engine's own, or the whole game's, whose run state is the engine's own), a scene made from JSON
 // text, and stepping by frames or seconds.
 #pragma once
 

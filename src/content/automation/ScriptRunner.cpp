@@ -106,7 +106,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
       }
       return autopilotStart_(engine_, c.hasNumber ? c.number : -1, error);
     case K::State: {
-      nlohmann::json j = game::runState();
+      nlohmann::json j = game::runState(engine_);
       j["ev"] = "state";
       j["scene"] = engine_.scene().name();
       j["timeScale"] = engine_.time().timeScale;

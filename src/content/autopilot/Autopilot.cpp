@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "game/level/MainScript.h"
 #include "game/objectives/CharacterScript.h"
@@ -16,14 +17,16 @@
 #include "game/objectives/Farming.h"
 #include "game/objectives/Level2script.h"
 #include "game/objectives/MakeAJoint.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/objectives/charcterDestinition.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::content {
 
-using game::StaticVariables;
+using game::LevelChoice;
+using game::ObjectiveState;
 
 namespace {
 
@@ -135,7 +138,7 @@ void Autopilot::beforeFrame() {
     double patience = scene.name() == game::scenes::Gameplay ? kLevelPatience : kMenuPatience;
     if (engine_.time().unscaledTime - sceneSince_ > patience) {
       const bool choosing = scene.name() == game::scenes::LevelSelection && !clickedThisScene_;
-      giveUp(choosing ? "level " + std::to_string(StaticVariables::LevelCounter) +
+      giveUp(choosing ? "level " + std::to_string(LevelChoice::of(engine_).LevelCounter) +
                             " cannot be chosen in level selection (it is locked)"
                       : "the run did not move on from the scene '" + scene.name() + "' in " +
                             std::to_string(static_cast<int>(patience)) + " s");
@@ -169,7 +172,7 @@ void Autopilot::menus() {
   }
   // Give each screen a moment, as a person would, then press its one button once.
   if (clickedThisScene_ || sceneFrames_ < 30) return;
-  int level = homeAtEnd_ ? 1 : StaticVariables::LevelCounter;
+  int level = homeAtEnd_ ? 1 : LevelChoice::of(engine_).LevelCounter;
   if (name == game::scenes::MainMenu)
     clickedThisScene_ = clickOnce("@MainMenu.PlayButton");
   else if (name == game::scenes::LevelSelection)
@@ -180,7 +183,7 @@ void Autopilot::results() {
   if (sceneFrames_ == 1) {
     Prefs& p = engine_.prefs();
     LevelResult r;
-    r.level = StaticVariables::LevelCounter;
+    r.level = LevelChoice::of(engine_).LevelCounter;
     r.passed = p.getInt(game::keys::LevelSuccess) == 1;
     r.seconds = engine_.time().time - levelStart_;
     r.stars = p.getInt(game::keys::ThreeStars) == 1 ? 3
@@ -195,7 +198,7 @@ void Autopilot::results() {
     }
     if (r.passed) {
       triesLeft_ = retries_;
-      if (r.level >= StaticVariables::MaxLevels) lastResults_ = true;
+      if (r.level >= LevelChoice::of(engine_).MaxLevels) lastResults_ = true;
     } else if (triesLeft_-- <= 0) {
       lastResults_ = true;
       failure_ = "level " + std::to_string(r.level) + " failed " + std::to_string(retries_ + 1) +
@@ -230,7 +233,7 @@ void Autopilot::drive(GameObject& vehicle, Vec3 target, float maxSpeed) {
   in.steer = std::clamp(err / 25.0f, -1.0f, 1.0f);
   in.throttle = speed < wanted ? 1.0f : 0.0f;
   in.brake = speed > wanted + 4 ? 0.5f : 0.0f;
-  if (VehicleController::steeringWheel && driveByHud(in)) return;
+  if (engine_.settings().steering == SteeringMode::Wheel && driveByHud(in)) return;
   engine_.input().setVehicle(InputSource::Autopilot, in);
 }
 
@@ -284,9 +287,9 @@ void Autopilot::walk(GameObject& body, Vec3 target) {
 }
 
 GameObject* Autopilot::workField() const {
-  int level = StaticVariables::LevelCounter;
+  int level = LevelChoice::of(engine_).LevelCounter;
   if (level != 2 && level != 4 && level != 5 && level != 6) return nullptr;
-  if (!game::StaticVariablestwo::MakeAJoint) return nullptr;
+  if (!game::StaticVariablestwo::of(engine_).MakeAJoint) return nullptr;
   auto fields = objectsWith<game::Farming>(engine_.scene());
   return fields.empty() ? nullptr : fields.front();
 }
@@ -344,7 +347,7 @@ void Autopilot::gameplay() {
       return;
     }
   }
-  int level = StaticVariables::LevelCounter;
+  int level = LevelChoice::of(engine_).LevelCounter;
 
   // On foot: whichever body answers the joystick now.
   if (auto* walker = scene.findComponent<game::DemoChar_2>()) {
@@ -410,7 +413,7 @@ void Autopilot::gameplay() {
     GameObject* dig = scene.find(level == 5 ? "Shower" : "DigButton");
     auto* digImage = dig ? dig->getComponent<Image>() : nullptr;
     bool inside = digImage && digImage->enabled();
-    if (inside && !StaticVariables::ExitNow) clickOnce(level == 5 ? "Shower" : "DigButton");
+    if (inside && !ObjectiveState::of(engine_).ExitNow) clickOnce(level == 5 ? "Shower" : "DigButton");
     drive(*vehicle, laneTarget(*field, pos), 10);
     return;
   }

@@ -6,8 +6,9 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
 #include "game/audio/AudioScript.h"
-#include "game/state/StaticVariables.h"
+#include "game/camera/CameraState.h"
 
 namespace furrow::content {
 
@@ -79,7 +80,7 @@ void SteeringChoice::describe(Type<SteeringChoice>& t) {
 }
 
 void SteeringChoice::apply() {
-  const bool useWheel = VehicleController::steeringWheel;
+  const bool useWheel = engine().settings().steering == SteeringMode::Wheel;
   if (wheel && wheel->activeSelf() != useWheel) wheel->setActive(useWheel);
   for (GameObject* a : arrows)
     if (a && a->activeSelf() == useWheel) a->setActive(!useWheel);
@@ -125,16 +126,17 @@ void TiltToggle::describe(Type<TiltToggle>& t) {
 void TiltToggle::Toggle() {
   if (GameObject* camera = scene().find("Main Camera"))
     if (auto* audio = camera->getComponent<game::AudioScript>()) audio->playButtonClickSound();
-  VehicleController::tiltSteering = !VehicleController::tiltSteering;
+  bool& tilt = engine().settings().tilt;
+  tilt = !tilt;
 }
 
 void TiltToggle::update() {
   const bool sensor = engine().input().tiltSensor;
   if (auto* button = getComponent<Button>()) button->interactable = sensor;
   if (label)
-    label->text = !sensor                           ? "Tilt steering: no sensor"
-                  : VehicleController::tiltSteering ? "Tilt steering: on"
-                                                    : "Tilt steering: off";
+    label->text = !sensor                    ? "Tilt steering: no sensor"
+                  : engine().settings().tilt ? "Tilt steering: on"
+                                             : "Tilt steering: off";
 }
 
 void CameraModeName::describe(Type<CameraModeName>& t) {
@@ -142,14 +144,14 @@ void CameraModeName::describe(Type<CameraModeName>& t) {
 }
 
 void CameraModeName::start() {
-  shown_ = game::StaticVariables::PivotChange;  // the view a level starts in needs no name
+  shown_ = game::CameraState::of(*this).PivotChange;  // the view a level starts in needs no name
   if (auto* text = getComponent<Text>()) text->text.clear();
 }
 
 void CameraModeName::update() {
   auto* text = getComponent<Text>();
   if (!text) return;
-  const int mode = game::StaticVariables::PivotChange;
+  const int mode = game::CameraState::of(*this).PivotChange;
   const double now = engine().time().unscaledTime;
   if (mode != shown_) {
     shown_ = mode;

@@ -3,18 +3,20 @@
 #include <algorithm>
 
 #include "engine/render_components.h"
+#include "game/camera/CameraState.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/camera/UtilitySmoothFollow.h"
-#include "game/state/StaticVariables.h"
+#include "game/state/LevelChoice.h"
 
 namespace furrow::content {
 
 void FollowByLevel::describe(Type<FollowByLevel>& t) { t.field("levels", &FollowByLevel::levels); }
 
 void FollowByLevel::choose() {
-  const int mode = game::StaticVariables::PivotChange;
-  const bool driving = std::find(levels.begin(), levels.end(), game::StaticVariables::LevelCounter) != levels.end() &&
-                       mode != 5 && mode != 6;
+  const int mode = game::CameraState::of(*this).PivotChange;
+  const bool driving =
+      std::find(levels.begin(), levels.end(), game::LevelChoice::of(*this).LevelCounter) != levels.end() && mode != 5 &&
+      mode != 6;
   // A component enabled in the first frame starts in that same pass, so it finds its pivot before
   // it first places the camera.
   if (auto* follow = getComponent<game::SmoothFollow>(); follow && follow->enabled() != driving)

@@ -6,10 +6,12 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "game/audio/AudioScript.h"
 #include "game/level/MainScript.h"
-#include "game/state/StaticVariables.h"
+#include "game/objectives/ObjectiveState.h"
+#include "game/state/LevelChoice.h"
 
 namespace furrow::content {
 
@@ -30,7 +32,8 @@ void VehiclePedals::update() {
   in.throttle = gas_ ? 1.0f : 0.0f;
   in.brake = brake_ ? 1.0f : 0.0f;
   in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
-  if (VehicleController::steeringWheel && wheel && wheel->isActiveAndEnabled()) in.steer = wheel->steer();
+  if (engine().settings().steering == SteeringMode::Wheel && wheel && wheel->isActiveAndEnabled())
+    in.steer = wheel->steer();
   engine().input().setVehicle(InputSource::Screen, in);
 }
 
@@ -48,7 +51,7 @@ void FieldWorkButton::describe(Type<FieldWorkButton>& t) {
 bool FieldWorkButton::keepToLevels() {
   auto* image = getComponent<Image>();
   if (!image) return false;
-  const int level = game::StaticVariables::LevelCounter;
+  const int level = game::LevelChoice::of(*this).LevelCounter;
   if (!levels.empty() && std::find(levels.begin(), levels.end(), level) == levels.end() && image->enabled())
     image->setEnabled(false);
   return image->enabled() && gameObject().activeInHierarchy();
@@ -80,7 +83,7 @@ void PointingHand::lateUpdate() {
 }
 
 void FieldWorkButton::Press() {
-  game::StaticVariables::ExitNow = true;
+  game::ObjectiveState::of(*this).ExitNow = true;
   if (!shower) return;
   if (GameObject* sprayer = scene().find("Sprayer"); sprayer && sprayer->child(0)) sprayer->child(0)->setActive(true);
 }
@@ -125,7 +128,7 @@ void EnableImages::start() {
 void ShowInLevels::describe(Type<ShowInLevels>& t) { t.field("levels", &ShowInLevels::levels); }
 
 void ShowInLevels::start() {
-  int level = game::StaticVariables::LevelCounter;
+  int level = game::LevelChoice::of(*this).LevelCounter;
   if (std::find(levels.begin(), levels.end(), level) == levels.end()) gameObject().setActive(false);
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/object.h"
-#include "game/state/StaticVariables.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::content {
@@ -13,7 +13,7 @@ namespace furrow::content {
 void LevelHint::describe(Type<LevelHint>& t) { t.field("texts", &LevelHint::texts); }
 
 void LevelHint::start() {
-  const int level = game::StaticVariables::LevelCounter;
+  const int level = game::LevelChoice::of(*this).LevelCounter;
   auto* text = getComponent<Text>();
   if (!text) return;
   text->text = level >= 1 && static_cast<size_t>(level) <= texts.size() ? texts[static_cast<size_t>(level - 1)] : "";
@@ -35,7 +35,7 @@ void CropCount::describe(Type<CropCount>& t) { t.field("needed", &CropCount::nee
 
 void CropCount::update() {
   auto* text = getComponent<Text>();
-  const int count = game::StaticVariablestwo::wheatcropscount;
+  const int count = game::StaticVariablestwo::of(*this).wheatcropscount;
   if (!text || count == shown_) return;
   shown_ = count;
   text->text = std::to_string(count) + " / " + std::to_string(needed);
@@ -44,7 +44,7 @@ void CropCount::update() {
 void ImagesInLevels::describe(Type<ImagesInLevels>& t) { t.field("levels", &ImagesInLevels::levels); }
 
 void ImagesInLevels::start() {
-  const int level = game::StaticVariables::LevelCounter;
+  const int level = game::LevelChoice::of(*this).LevelCounter;
   if (std::find(levels.begin(), levels.end(), level) != levels.end()) return;
   std::function<void(GameObject&)> hide = [&](GameObject& o) {
     if (auto* image = o.getComponent<Image>()) image->setEnabled(false);

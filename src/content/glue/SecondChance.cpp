@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdState.h"
 #include "game/level/MainScript.h"
 #include "game/level/NeedleRotation.h"
 #include "game/state/LevelHandOff.h"
@@ -21,7 +22,7 @@ void SecondChance::close() {
 }
 
 void SecondChance::Watch() {
-  if (auto* ads = game::AdManager::instence.get()) ads->ShowRewardedVideo();
+  if (auto* ads = game::AdState::of(*this).instence.get()) ads->ShowRewardedVideo();
   GameObject* camera = scene().find("Main Camera");
   if (auto* main = camera ? camera->getComponent<game::MainScript>() : nullptr; main && main->watchadd)
     main->watchadd->interactable = false;  // one second chance a level

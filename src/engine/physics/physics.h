@@ -204,11 +204,6 @@ class VehicleController : public Component {
   float uprightAfter = 3;
   static void describe(Type<VehicleController>& t);
 
-  // Steering by an on-screen wheel (true) or by arrow buttons (false): shared by every vehicle.
-  static inline bool steeringWheel = false;
-  // Steering by tilting the device as well (where it has an accelerometer): shared, off by default.
-  static inline bool tiltSteering = false;
-
   // Current speed in km/h, never negative.
   virtual float currentSpeed() const;
   // Whether it lies on its side or roof: its up axis more than kTippedDegrees from the vertical.

@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
 
 namespace furrow::platform {
 
@@ -267,7 +268,7 @@ void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
     case SDL_SENSORUPDATE: {
       if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) return;
       float steer = 0;
-      if (VehicleController::tiltSteering)
+      if (engine_.settings().tilt)
         steer = tiltSteer(e.sensor.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
       engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
       return;

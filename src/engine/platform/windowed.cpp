@@ -62,9 +62,7 @@ struct Attach {
 void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
   engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
-  Settings::chosenQuality = s.quality;
-  VehicleController::steeringWheel = s.steering == SteeringMode::Wheel;
-  VehicleController::tiltSteering = s.tilt;
+  engine.settings() = s;
 }
 }  // namespace
 
@@ -184,9 +182,9 @@ class WindowedLoop {
   void saveIfChanged(bool ending) {
     constexpr double kVolumesSettle = 0.3;
     Settings changed = settings_;
-    changed.steering = VehicleController::steeringWheel ? SteeringMode::Wheel : SteeringMode::Arrows;
-    changed.tilt = VehicleController::tiltSteering;
-    changed.quality = Settings::chosenQuality;
+    changed.steering = engine_.settings().steering;
+    changed.tilt = engine_.settings().tilt;
+    changed.quality = engine_.settings().quality;
     if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
       musicSeen_ = engine_.audio().musicVolume();
       effectsSeen_ = engine_.audio().effectsVolume();

@@ -2,6 +2,7 @@
 
 #include "engine/ads.h"
 #include "engine/engine.h"
+#include "game/ads/AdState.h"
 
 namespace furrow::game {
 
@@ -17,7 +18,7 @@ void AdManager::describe(Type<AdManager>& t) {
 }
 
 void AdManager::awake() {
-  if (!instence) instence = this;
+  if (Weak<AdManager>& shared = AdState::of(*this).instence; !shared) shared = this;
   const AdSettings& s = engine().ads().settings();
   isTestMod = s.testMode;
   AndroidBannerID = s.bannerId;

@@ -14,7 +14,6 @@ namespace furrow::game {
 class AdManager : public Component {
  public:
   bool isTestMod = true;
-  static inline Weak<AdManager> instence;
   std::string AndroidBannerID;
   std::string AndroidInterstitialID;
   std::string AndroidVideoAds;

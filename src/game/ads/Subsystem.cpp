@@ -6,6 +6,4 @@ namespace furrow::game::ads {
 
 void registerTypes() { registry().add<AdManager>("AdManager"); }
 
-void restoreRunState() { AdManager::instence = nullptr; }
-
 }  // namespace furrow::game::ads

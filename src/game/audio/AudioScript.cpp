@@ -41,11 +41,11 @@ AudioSource* AudioScript::getAudioSource(const std::string& clip, bool loop, boo
 }
 
 void AudioScript::playMusic(int animation) {
-  if (StaticVariables::soundsEnabled && animation == -1 && bgMusicAudioSource) bgMusicAudioSource->play();
+  if (StaticVariables::of(*this).soundsEnabled && animation == -1 && bgMusicAudioSource) bgMusicAudioSource->play();
 }
 
 void AudioScript::playButtonClickSound() {
-  if (StaticVariables::soundsEnabled && buttonClickSource) buttonClickSource->play();
+  if (StaticVariables::of(*this).soundsEnabled && buttonClickSource) buttonClickSource->play();
 }
 
 void AudioScript::playHornClickSound() {

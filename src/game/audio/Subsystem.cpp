@@ -17,6 +17,5 @@ void registerTypes() {
 }
 
 // The audio service and the sounds keep no class-wide values.
-void restoreRunState() {}
 
 }  // namespace furrow::game::audio

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
-#include "game/state/StaticVariables.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
@@ -33,7 +33,7 @@ void EngineSound::describe(Type<EngineSound>& t) {
       .field("loadVolume", &EngineSound::loadVolume);
 }
 
-bool EngineSound::working() { return StaticVariables::ExitNow; }
+bool EngineSound::working() const { return ObjectiveState::of(*this).ExitNow; }
 
 void EngineSound::start() {
   source_ = gameObject().getComponent<AudioSource>();
@@ -79,8 +79,8 @@ void WorkSound::update() {
   const float speed = vehicle ? vehicle->currentSpeed() : 0.0f;
   const float pace = std::clamp(speed / std::max(fullSpeed, 0.1f), 0.0f, 1.0f);
   float target = 0;
-  const bool on = !needsWork || StaticVariables::ExitNow;
-  if (on && (!needsHitch || StaticVariablestwo::MakeAJoint)) target = needsMotion ? pace : 1.0f;
+  const bool on = !needsWork || ObjectiveState::of(*this).ExitNow;
+  if (on && (!needsHitch || StaticVariablestwo::of(*this).MakeAJoint)) target = needsMotion ? pace : 1.0f;
   level_ = glide(level_, target, 0.15f, engine().time().deltaTime);
   source_->volume = volume * level_;
   source_->pitch = slowPitch + (fastPitch - slowPitch) * pace;

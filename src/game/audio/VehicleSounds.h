@@ -36,7 +36,7 @@ class EngineSound : public Component {
   // The revs now, 0 (idle) to 1 (flat out).
   float revs() const { return revs_; }
   // Whether the player's vehicle is at work: the work flag (the HUD's work button) is raised.
-  static bool working();
+  bool working() const;
 
   void start() override;
   void update() override;

@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/ObjectiveState.h"
 
 namespace furrow::game {
 
@@ -63,7 +64,7 @@ void StepSound::start() {
   body_ = gameObject().getComponent<CharacterController>();
   for (auto& root : scene().roots()) findRoads(*root, roads_);
   last_ = transform().position();
-  lying_ = DermonLevel2ndScript::isSitting;
+  lying_ = ObjectiveState::of(*this).isSitting;
 }
 
 bool StepSound::onRoad(Vec3 p) const {
@@ -92,7 +93,7 @@ void StepSound::update() {
     steps_->pitch = 0.92f + 0.16f * dice_.next();
     steps_->play();
   }
-  const bool lying = DermonLevel2ndScript::isSitting;
+  const bool lying = ObjectiveState::of(*this).isSitting;
   if (lying && !lying_ && rest_) rest_->play();
   lying_ = lying;
 }

@@ -1,8 +1,8 @@
 #include "game/camera/FollowCamera.h"
 
 #include "engine/engine.h"
+#include "game/camera/CameraState.h"
 #include "game/state/Lookup.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -10,14 +10,14 @@ void FollowCamera::start() {
   if (GameObject* pivot = scene().findWithTag("Pivot")) target = pivot;
 }
 
-const FollowCamera::View* FollowCamera::viewFor(std::span<const View> table, int mode) {
+const FollowCamera::View* FollowCamera::viewFor(std::span<const View> table, int mode, const Component& camera) {
   for (const View& v : table)
-    if (v.mode == mode && (!v.applies || v.applies())) return &v;
+    if (v.mode == mode && (!v.applies || v.applies(camera))) return &v;
   return nullptr;
 }
 
 void FollowCamera::lateUpdate() {
-  if (const View* view = viewFor(views(), StaticVariables::PivotChange)) {
+  if (const View* view = viewFor(views(), CameraState::of(*this).PivotChange, *this)) {
     GameObject* pivot = scene().findWithTag(view->tag);
     if (!pivot) {
       // Nothing to follow in this mode yet: the camera holds still until the pivot appears.

@@ -27,13 +27,13 @@ class FollowCamera : public Component {
   // tagged `tag` at `distance` and `height`.
   struct View {
     int mode;
-    bool (*applies)();
+    bool (*applies)(const Component& camera);
     const char* tag;
     float distance;
     float height;
   };
-  // The first row for `mode` that applies now; null when the table has none.
-  static const View* viewFor(std::span<const View> table, int mode);
+  // The first row for `mode` that applies now to `camera`; null when the table has none.
+  static const View* viewFor(std::span<const View> table, int mode, const Component& camera);
 
   // The follow step: turns the camera's yaw toward the target's and its height toward the target's
   // height + `height`, each by the damping times `dt` (clamped to 0..1), then places it.

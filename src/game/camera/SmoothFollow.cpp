@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "game/state/StaticVariables.h"
+#include "game/camera/CameraState.h"
 
 namespace furrow::game {
 
 namespace {
-bool levelEnded() { return StaticVariables::LevelEnd; }
-bool levelGoingOn() { return !StaticVariables::LevelEnd; }
+bool levelEnded(const Component& camera) { return CameraState::of(camera).LevelEnd; }
+bool levelGoingOn(const Component& camera) { return !CameraState::of(camera).LevelEnd; }
 
 constexpr std::array<FollowCamera::View, 5> kViews{{
     {0, levelGoingOn, "Pivot", 13, 4},

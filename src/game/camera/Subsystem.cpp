@@ -20,6 +20,5 @@ void registerTypes() {
 }
 
 // The camera components keep no class-wide values.
-void restoreRunState() {}
 
 }  // namespace furrow::game::camera

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "game/state/StaticVariables.h"
+#include "game/state/LevelChoice.h"
 
 namespace furrow::game {
 
 namespace {
-bool levelOne() { return StaticVariables::LevelCounter == 1; }
-bool notLevelOne() { return StaticVariables::LevelCounter != 1; }
+bool levelOne(const Component& camera) { return LevelChoice::of(camera).LevelCounter == 1; }
+bool notLevelOne(const Component& camera) { return LevelChoice::of(camera).LevelCounter != 1; }
 
 constexpr std::array<FollowCamera::View, 7> kViews{{
     {0, levelOne, "Pivot", 6, 1},

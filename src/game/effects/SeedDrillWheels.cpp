@@ -14,7 +14,7 @@ void SeedDrillWheels::start() {
 }
 
 void SeedDrillWheels::update() {
-  if (!StaticVariablestwo::MakeAJoint) return;
+  if (!StaticVariablestwo::of(*this).MakeAJoint) return;
   if (auto v = movingSpeed()) transform().rotate({*v, 0, 0});
 }
 

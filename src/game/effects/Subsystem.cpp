@@ -30,6 +30,5 @@ void registerTypes() {
 }
 
 // The effects keep no class-wide values (the marks' material names are facts of the process).
-void restoreRunState() {}
 
 }  // namespace furrow::game::effects

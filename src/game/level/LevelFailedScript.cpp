@@ -18,7 +18,7 @@ void LevelFailedScript::start() { Fadingbg = findTagged(*this, "FadingBg"); }
 void LevelFailedScript::onCollisionEnter(const Collision& collision) {
   if (!collision.gameObject || !collision.gameObject->compareTag("Fail")) return;
   log().info("fail");
-  handoff::failureReason() = handoff::kHitHazard;
+  handoff::failureReason(*this) = handoff::kHitHazard;
   handoff::decide(*this, Fadingbg, true, "LevelFail");
 }
 

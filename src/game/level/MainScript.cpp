@@ -11,17 +11,16 @@
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
-#include "game/objectives/DermonLevel2ndScript.h"
 #include "game/state/GameTime.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Lookup.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
-#include "game/state/StaticVariablestwo.h"
+#include "game/state/RunState.h"
 
 namespace furrow::game {
 
@@ -113,8 +112,8 @@ void MainScript::describe(Type<MainScript>& t) {
 // Runs when the controller is created, so the level's vehicles are active before any component of
 // the scene starts and looks up the object tagged "Player".
 void MainScript::awake() {
-  DermonLevel2ndScript::isSitting = false;
-  const int level = StaticVariables::LevelCounter;
+  ObjectiveState::of(*this).isSitting = false;
+  const int level = LevelChoice::of(*this).LevelCounter;
   std::vector<int> entries;
   if (level == 1) entries = {0};
   if (level >= 2 && level <= kLevelCount) entries = {2 * level - 3, 2 * level - 2};
@@ -142,12 +141,13 @@ void MainScript::start() {
   IsComplete = false;
   engine().prefs().setInt(keys::TimesUp, 0);
   engine().prefs().setInt(keys::LevelSuccess, 0);
-  handoff::failureReason().clear();
+  handoff::failureReason(*this).clear();
   clearRating(engine());
   Player = findTagged(*this, "Player");
   ensureTimeRuns(engine());
-  StaticVariablestwo::Reset();
-  StaticVariables::reset();
+  RunState& run = RunState::of(*this);
+  run.two.Reset();
+  run.reset();
   InitializeLevel();
   if (GameObject* camera = findNamed(*this, "Main Camera")) {
     mAudioScript = camera->getComponent<AudioScript>();
@@ -160,7 +160,7 @@ void MainScript::start() {
 }
 
 void MainScript::InitializeLevel() {
-  const int level = StaticVariables::LevelCounter;
+  const int level = LevelChoice::of(*this).LevelCounter;
   for (size_t i = 0; i < Objectives.size(); ++i) setActive(Objectives[i], static_cast<int>(i) + 1 == level);
   if (level >= 1 && level <= static_cast<int>(Positions.size()) && Player) {
     if (GameObject* pose = Positions[static_cast<size_t>(level - 1)]) {
@@ -171,8 +171,9 @@ void MainScript::InitializeLevel() {
   if (level >= 1 && level <= kLevelCount) {
     const LevelText& row = kLevels[level - 1];
     if (ObjText) ObjText->text = row.objective;
-    targetTime = row.targetTime;
-    a = targetTime;
+    LevelState& shared = LevelState::of(*this);
+    shared.targetTime = row.targetTime;
+    shared.a = shared.targetTime;
   }
 }
 
@@ -181,7 +182,7 @@ void MainScript::update() {
   // this one there is nowhere to go.
   if (engine().input().key("Escape") && scene().buildIndex() > 0) engine().loadScene(scene().buildIndex() - 1);
   if (!IsComplete) TotalTime += engine().time().deltaTime;
-  const int mode = StaticVariables::PivotChange;
+  const int mode = CameraState::of(*this).PivotChange;
   setActive(camerabutton, mode >= 0 && mode <= 3);
 }
 
@@ -190,9 +191,10 @@ void MainScript::click() {
 }
 
 void MainScript::PauseButton() {
+  int& count = LevelState::of(*this).count;
   ++count;
   click();
-  AdManager* ads = AdManager::instence.get();
+  AdManager* ads = AdState::of(*this).instence.get();
   if (!ads) reportMissing(*this, "no AdManager in this run (AdManager.instence is empty); no pause ad");
   if (count % 2 == 0) {
     log().info("1");
@@ -218,7 +220,7 @@ void MainScript::onAppPause(bool paused) {
 }
 
 void MainScript::SettingsButton() {
-  ++count;
+  ++LevelState::of(*this).count;
   click();
   setActive(Gameplaybuttons, false);
   setActive(settingsScreen, true);
@@ -236,8 +238,7 @@ void MainScript::resume() {
 // Only the music is switched: it is the first audio source of "Main Camera".
 void MainScript::SoundOn() {
   click();
-  ++StaticVariables::MenCount;
-  const bool musicOn = StaticVariables::MenCount % 2 == 0;
+  const bool musicOn = ++StaticVariables::of(*this).MenCount % 2 == 0;
   if (GameObject* camera = findNamed(*this, "Main Camera")) {
     if (auto* music = camera->getComponent<AudioSource>())
       music->setEnabled(musicOn);
@@ -260,7 +261,7 @@ void MainScript::setImageEnabled(const char* objectName, bool on) {
 void MainScript::Steering() {
   click();
   setImageEnabled("SteeringGlow", true);
-  VehicleController::steeringWheel = true;
+  engine().settings().steering = SteeringMode::Wheel;
   setImageEnabled("ArrowGlow", false);
 }
 
@@ -268,7 +269,7 @@ void MainScript::Buttons() {
   click();
   setImageEnabled("SteeringGlow", false);
   setImageEnabled("ArrowGlow", true);
-  VehicleController::steeringWheel = false;
+  engine().settings().steering = SteeringMode::Arrows;
 }
 
 void MainScript::horn() {
@@ -277,8 +278,9 @@ void MainScript::horn() {
 
 void MainScript::CameraChange() {
   click();
-  ++StaticVariables::PivotChange;
-  if (StaticVariables::PivotChange == 4) StaticVariables::PivotChange = 0;
+  int& mode = CameraState::of(*this).PivotChange;
+  ++mode;
+  if (mode == 4) mode = 0;
 }
 
 void MainScript::HomeButton() {

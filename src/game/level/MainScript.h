@@ -36,8 +36,6 @@ class MainScript : public Component {
   Weak<Text> TimeText;
   Weak<Text> ObjText;
   Weak<Text> CounterText;
-  static inline float targetTime = 0;
-  static inline float a = 0;
   Weak<GameObject> Player;
   Weak<GameObject> player;
   int levelcount = 0;
@@ -51,7 +49,6 @@ class MainScript : public Component {
   Weak<Button> Sound;
   std::string soundoff;
   std::string soundon;
-  static inline int count = 0;  // pauses and settings visits of the run: alternates the pause ads
   Weak<GameObject> watchaddialogue;
   Weak<Button> watchadd;
 

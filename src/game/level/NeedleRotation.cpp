@@ -30,7 +30,7 @@ void NeedleRotation::update() {
     angle = needle->transform().rotation().z;
   }
   if (angle < kEnd) return;
-  handoff::failureReason() = handoff::kOutOfFuel;  // also the reason if the second chance is refused
+  handoff::failureReason(*this) = handoff::kOutOfFuel;  // also the reason if the second chance is refused
   if (offerWatchAd(_mainscript)) return;
   handoff::decide(*this, Fadingbg, true, "LevelFail");
 }

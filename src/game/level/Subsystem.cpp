@@ -15,12 +15,4 @@ void registerTypes() {
   registry().add<NeedleRotation>("NeedleRotation");
 }
 
-void restoreRunState() {
-  MainScript::targetTime = 0;
-  MainScript::a = 0;
-  MainScript::count = 0;
-  VehicleController::steeringWheel = false;  // the HUD's steering choice
-  VehicleController::tiltSteering = false;
-}
-
 }  // namespace furrow::game::level

@@ -5,11 +5,12 @@
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/ui.h"
+#include "game/camera/CameraState.h"
 #include "game/level/MainScript.h"
 #include "game/level/WatchAd.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/Lookup.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -17,7 +18,7 @@ void TractorScript::describe(Type<TractorScript>& t) { t.field("_main", &Tractor
 
 void TractorScript::onTriggerEnter(Collider& other) {
   GameObject& entering = other.gameObject();
-  const int level = StaticVariables::LevelCounter;
+  const int level = LevelChoice::of(*this).LevelCounter;
   const bool inRange = level >= 1 && level <= 10;
   if (entering.compareTag("Destination") && inRange && level % 2 == 1) park(entering);
   // The parked trigger is inactive by now but keeps its tag; the level parity keeps both from
@@ -51,7 +52,7 @@ void TractorScript::park(GameObject& destinationTrigger) {
     else
       reportMissing(*this, "'" + stick->path() + "' has no image");
   }
-  StaticVariables::PivotChange = 5;
+  CameraState::of(*this).PivotChange = 5;
   destinationTrigger.setActive(false);
 }
 
@@ -76,13 +77,13 @@ void TractorScript::onCollisionEnter(const Collision& collision) {
   if (collision.gameObject) ++contactWith(*collision.gameObject).touching;
   if (offerWatchAd(_main)) {
     // Giving up on the dialogue ends the level for this reason.
-    handoff::failureReason() = handoff::kCrashed;
+    handoff::failureReason(*this) = handoff::kCrashed;
     forgiving_ = true;
     return;
   }
   if (sameCrash) return;
   forgiving_ = false;
-  handoff::failureReason() = handoff::kCrashed;
+  handoff::failureReason(*this) = handoff::kCrashed;
   handoff::fail(*this, handoff::Order::KeyThenLoad);
 }
 

@@ -9,10 +9,11 @@
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
+#include "game/menus/MenuState.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -49,7 +50,7 @@ void GameOverScript::describe(Type<GameOverScript>& t) {
 
 void GameOverScript::start() {
   Prefs& prefs = engine().prefs();
-  if (StaticVariables::LevelCounter >= kLastLevel) {
+  if (LevelChoice::of(*this).LevelCounter >= kLastLevel) {
     setActive(nextBtn, false);
     prefs.setInt(keys::UnlockedLevels, kLastLevel);
   }
@@ -60,11 +61,11 @@ void GameOverScript::start() {
 
   if (prefs.getInt(keys::LevelSuccess) == 1) {
     setActive(LevelSuccess, true);
-    if (StaticVariables::LevelCounter >= kLastLevel && Finale) {
+    if (LevelChoice::of(*this).LevelCounter >= kLastLevel && Finale) {
       setActive(LevelSuccess, false);
       setActive(Finale, true);
     }
-    const handoff::LevelTimes& t = handoff::lastTimes();
+    const handoff::LevelTimes& t = handoff::lastTimes(*this);
     if (TimeText && t.seconds >= 0)
       TimeText->text = "Time " + clock(t.seconds) + (t.target > 0 ? "   target " + clock(t.target) : "");
     showEarnings();
@@ -83,20 +84,22 @@ void GameOverScript::start() {
     // Only passing the newest unlocked level unlocks one more; after level 10 this stores 11,
     // which level selection brings back to 10.
     int unlocked = prefs.getInt(keys::UnlockedLevels);
-    if (unlocked == StaticVariables::LevelCounter) prefs.setInt(keys::UnlockedLevels, unlocked + 1);
+    if (unlocked == LevelChoice::of(*this).LevelCounter) prefs.setInt(keys::UnlockedLevels, unlocked + 1);
   }
   int timesUp = prefs.getInt(keys::TimesUp);
   if (timesUp == 2) {
     if (mAudioScript) play(mAudioScript->FailedClickSource);
     setActive(Timesup, true);
     if (FailReason)
-      FailReason->text = handoff::failureReason().empty() ? "The level was not finished." : handoff::failureReason();
+      FailReason->text =
+          handoff::failureReason(*this).empty() ? "The level was not finished." : handoff::failureReason(*this);
     showEarnings();
   }
   if (timesUp == 3 && mAudioScript) play(mAudioScript->FailedClickSource);
 }
 
 void GameOverScript::requestAd() {
+  int& count = MenuState::of(*this).count;
   ++count;
   AdManager* ads = adService(*this);
   if (!ads) return;
@@ -141,7 +144,7 @@ void GameOverScript::HomeButton() {
 
 void GameOverScript::Next() {
   click(mAudioScript);
-  ++StaticVariables::LevelCounter;
+  ++LevelChoice::of(*this).LevelCounter;
   engine().loadSceneAsync(scenes::Gameplay);
   setActive(loading, true);
 }

@@ -36,10 +36,9 @@ class GameOverScript : public Component {
   Weak<GameObject> loading;
   std::vector<Weak<GameObject>> players;
   Weak<Text> Earning;
-  Weak<Text> TimeText;          // "Time 01:12   target 01:30" after a pass
-  Weak<Text> FailReason;        // why the level was lost, in plain words
-  Weak<GameObject> Finale;      // the closing panel after the last level
-  static inline int count = 0;  // visits of this run; its parity picks the ad
+  Weak<Text> TimeText;      // "Time 01:12   target 01:30" after a pass
+  Weak<Text> FailReason;    // why the level was lost, in plain words
+  Weak<GameObject> Finale;  // the closing panel after the last level
 
   static void describe(Type<GameOverScript>& t);
 

@@ -1,5 +1,6 @@
 #include "game/menus/GraphicsQualityButton.h"
 
+#include "engine/engine.h"
 #include "engine/settings.h"
 #include "engine/ui.h"
 
@@ -13,7 +14,7 @@ void GraphicsQualityButton::start() { show(); }
 
 void GraphicsQualityButton::Toggle() {
   // Low, medium (the first start's choice, kind to a cheap phone), high, and round again.
-  GraphicsQuality& q = Settings::chosenQuality;
+  GraphicsQuality& q = engine().settings().quality;
   q = q == GraphicsQuality::Low ? GraphicsQuality::Medium
                                 : (q == GraphicsQuality::Medium ? GraphicsQuality::High : GraphicsQuality::Low);
   show();
@@ -21,7 +22,7 @@ void GraphicsQualityButton::Toggle() {
 
 void GraphicsQualityButton::show() {
   static const char* const kLabels[] = {"Graphics: low", "Graphics: medium", "Graphics: high"};
-  if (label) label->text = kLabels[static_cast<int>(Settings::chosenQuality)];
+  if (label) label->text = kLabels[static_cast<int>(engine().settings().quality)];
 }
 
 }  // namespace furrow::game

@@ -1,7 +1,7 @@
 // The settings screen's graphics choice: each press steps round low quality (blob shadows, no
 // particles: the cheapest frames), medium (a small shadow map from the sun, particles) and high (a
-// large one, smoothed edges), and the label says which is in use. The choice is `Settings::chosenQuality`; the windowed
-// game hands it to the renderer and keeps it in the settings file.
+// large one, smoothed edges), and the label says which is in use. The choice is the engine's
+// settings' `quality`; the windowed game hands it to the renderer and keeps it in the settings file.
 #pragma once
 
 #include "engine/component.h"

@@ -8,9 +8,9 @@
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Lookup.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -78,7 +78,7 @@ void LevelSelection::SetLocks() {
 
 void LevelSelection::LevelNumber(int levelnumber) {
   click(mAudioscript);
-  StaticVariables::LevelCounter = levelnumber;
+  LevelChoice::of(*this).LevelCounter = levelnumber;
 }
 
 void LevelSelection::NextScene() {

@@ -5,6 +5,7 @@
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
+#include "game/menus/MenuState.h"
 #include "game/state/GameTime.h"
 #include "game/state/Progress.h"
 
@@ -30,7 +31,7 @@ void MainMenu::start() {
   ensureTimeRuns(engine());
   mAudioScript = findAudioService(*this);
   if (mAudioScript) mAudioScript->playMusic(-1);
-  links_ = WebLinks::load(engine().config().dataDir, log());
+  links_ = WebLinks::load(engine().config().dataDir, log(), MenuState::of(*this).reportedDamage);
   showSavingNotice();
 }
 

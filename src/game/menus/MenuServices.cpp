@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdState.h"
 #include "game/audio/AudioScript.h"
 #include "game/state/Lookup.h"
 
@@ -17,7 +18,7 @@ AudioScript* findAudioService(const Component& self, GameObject* holder) {
 }
 
 AdManager* adService(const Component& self) {
-  AdManager* ads = AdManager::instence.get();
+  AdManager* ads = AdState::of(self).instence.get();
   if (!ads) reportMissing(self, "no AdManager in the scene, so no ad is requested");
   return ads;
 }

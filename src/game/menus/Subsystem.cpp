@@ -22,9 +22,4 @@ void registerTypes() {
   r.add<GraphicsQualityButton>("GraphicsQualityButton");
 }
 
-void restoreRunState() {
-  GameOverScript::count = 0;
-  WebLinks::reportedDamage.clear();
-}
-
 }  // namespace furrow::game::menus

@@ -31,13 +31,13 @@ void VehicleSelection::describe(Type<VehicleSelection>& t) {
 void VehicleSelection::start() {
   // The pause panel can lead here with time stopped; the delayed load below needs it running.
   ensureTimeRuns(engine());
-  StaticVariables::selectedBus = 0;
+  StaticVariables::of(*this).selectedBus = 0;
   _mAudioScript = findAudioService(*this, &gameObject());
   if (_mAudioScript) _mAudioScript->playMusic(-1);
 }
 
 void VehicleSelection::update() {
-  int& selected = StaticVariables::selectedBus;
+  int& selected = StaticVariables::of(*this).selectedBus;
   setLeftRightButtons(selected, 0, static_cast<int>(List.size()) - 1);
   for (size_t i = 0; i < Names.size(); ++i) setActive(Names[i], static_cast<int>(i) == selected);
   float factor = speed * engine().time().deltaTime;
@@ -79,12 +79,12 @@ void VehicleSelection::setListEntryActive(const std::vector<Weak<GameObject>>& m
 
 void VehicleSelection::Left() {
   click(_mAudioScript);
-  setListEntryActive(List, --StaticVariables::selectedBus);
+  setListEntryActive(List, --StaticVariables::of(*this).selectedBus);
 }
 
 void VehicleSelection::Right() {
   click(_mAudioScript);
-  setListEntryActive(List, ++StaticVariables::selectedBus);
+  setListEntryActive(List, ++StaticVariables::of(*this).selectedBus);
 }
 
 void VehicleSelection::Select() {

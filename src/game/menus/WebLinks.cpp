@@ -71,7 +71,7 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
   return links;
 }
 
-WebLinks WebLinks::load(const std::string& dataDir, Log& log) {
+WebLinks WebLinks::load(const std::string& dataDir, Log& log, std::string& reportedDamage) {
   if (dataDir.empty()) return {};
   const std::string path = (std::filesystem::path(dataDir) / "links.json").string();
   FileRead read = readDataFile(path, kMaxFileBytes);

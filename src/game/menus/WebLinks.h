@@ -24,12 +24,10 @@ struct WebLinks {
   // Reads `<dataDir>/links.json`. No file (or an empty `dataDir`) gives the built-in addresses; a
   // damaged file, an unknown key or a value that is not a web address is reported as a warning and
   // that address keeps its built-in value.
-  // The main menu reads the file each time it shows; the same damage is reported once a run.
-  static WebLinks load(const std::string& dataDir, Log& log);
+  // The main menu reads the file each time it shows; the same damage is reported once a run:
+  // `reportedDamage` is the damaged file last reported (its path and contents), kept by the caller.
+  static WebLinks load(const std::string& dataDir, Log& log, std::string& reportedDamage);
   static WebLinks parse(std::string_view text, const std::string& where, Log& log);
-
-  // The damaged file last reported (its path and contents), so that it is not reported again.
-  static inline std::string reportedDamage;
 };
 
 }  // namespace furrow::game

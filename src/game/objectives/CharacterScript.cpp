@@ -1,7 +1,7 @@
 #include "game/objectives/CharacterScript.h"
 
 #include "engine/physics/physics.h"
-#include "game/state/StaticVariables.h"
+#include "game/camera/CameraState.h"
 
 namespace furrow::game {
 
@@ -12,7 +12,7 @@ void CharacterScript::onTriggerEnter(Collider& other) {
   links_.showImage("RopePull", true);
   SceneLinks::setActive(links_.child(links_.named("Character"), 0), false);
   SceneLinks::setActive(links_.named("CharacterDest"), false);
-  StaticVariables::PivotChange = kTargetView;
+  CameraState::of(*this).PivotChange = kTargetView;
 }
 
 }  // namespace furrow::game

@@ -7,6 +7,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/StaticVariablestwo.h"
 
@@ -27,7 +28,7 @@ void Cutter::describe(Type<Cutter>& t) {
 
 void Cutter::start() {
   Fadingbg = links_.tagged("FadingBg");
-  treecount = 0;
+  ObjectiveState::of(*this).treecount = 0;
 }
 
 void Cutter::update() {
@@ -85,7 +86,7 @@ void Cutter::onTriggerExit(Collider& other) {
   }
   if (body->isKinematic()) return;  // left the saw standing: not cut
   links_.showImage("Hand", false);
-  int count = ++StaticVariablestwo::wheatcropscount;
+  int count = ++StaticVariablestwo::of(*this).wheatcropscount;
   tree.setTag("Untagged");  // never counted or cut again
   log().info(std::to_string(count));
   if (count >= kTreesToPass) handoff::decide(*this, Fadingbg, true, "LevelSuccess");

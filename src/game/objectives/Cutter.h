@@ -15,9 +15,8 @@ namespace furrow::game {
 
 class Cutter : public Component {
  public:
-  float speed = 1;                  // turns per second
-  static inline int treecount = 0;  // cleared when a saw starts
-  Weak<GameObject> Fadingbg;        // filled when the scene starts
+  float speed = 1;            // turns per second
+  Weak<GameObject> Fadingbg;  // filled when the scene starts
 
   static void describe(Type<Cutter>& t);
 

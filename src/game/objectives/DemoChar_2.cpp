@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/ObjectiveState.h"
 
 namespace furrow::game {
 
@@ -75,7 +76,7 @@ void DemoChar_2::chooseAnimation(float horizontal, float vertical) {
     log().info("a");
   } else if (turning) {
     crossFade("Walk");
-  } else if (DermonLevel2ndScript::isSitting) {
+  } else if (ObjectiveState::of(*this).isSitting) {
     crossFade("Rest Lying", 0.1f);
     if (anim) anim->setWrap(Animation::Wrap::Once);
   } else {

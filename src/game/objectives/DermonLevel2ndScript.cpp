@@ -10,8 +10,9 @@
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/Hazards.h"
 #include "game/objectives/Levels.h"
+#include "game/objectives/ObjectiveState.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -49,7 +50,7 @@ void DermonLevel2ndScript::describe(Type<DermonLevel2ndScript>& t) {
 void DermonLevel2ndScript::onTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   applyHazards(*this, kHazards, Contact::Trigger, o);
-  if (o.compareTag("Destination") && deliveryLevel()) arrive(o);
+  if (o.compareTag("Destination") && deliveryLevel(*this)) arrive(o);
 }
 
 void DermonLevel2ndScript::onCollisionEnter(const Collision& collision) {
@@ -60,7 +61,7 @@ void DermonLevel2ndScript::arrive(GameObject& destination) {
   ++parked;
   log().info("Parked: " + std::to_string(parked));
   // Level 10 has a stop on the way, so its delivery is the third arrival.
-  const bool lastLevel = StaticVariables::LevelCounter == kLastLevel;
+  const bool lastLevel = LevelChoice::of(*this).LevelCounter == kLastLevel;
   if (parked == 1)
     firstArrival(destination);
   else if (parked == 2 && lastLevel)
@@ -76,7 +77,7 @@ void DermonLevel2ndScript::firstArrival(GameObject& destination) {
   destination.setActive(false);
   scene().destroy(destination);
   SceneLinks::setActive(links_.element(NextTarget, 0, "NextTarget"), true);
-  isSitting = true;
+  ObjectiveState::of(*this).isSitting = true;
   pointArrowAtNextDestination();
   fadeOverlay(1, handoff::kFadeSeconds);
   invoke("demochar", kStepOffDelay);
@@ -87,7 +88,7 @@ void DermonLevel2ndScript::stopOnTheWay(GameObject& destination) {
   unload(destination);
   SceneLinks::setActive(links_.element(NextTarget, 1, "NextTarget"), true);
   fadeOverlay(1, handoff::kFadeSeconds);
-  isSitting = true;
+  ObjectiveState::of(*this).isSitting = true;
   pointArrowAtNextDestination();
   invoke("screenOn", kScreenOnDelay);
   invoke("Level10StandUp", kStandUpDelay);
@@ -95,7 +96,7 @@ void DermonLevel2ndScript::stopOnTheWay(GameObject& destination) {
 
 void DermonLevel2ndScript::delivery(GameObject& destination) {
   unload(destination);
-  isSitting = true;
+  ObjectiveState::of(*this).isSitting = true;
   invoke("success", handoff::kResultDelay);  // success fades and ends the level in one step
 }
 
@@ -141,7 +142,7 @@ void DermonLevel2ndScript::success() {
 }
 
 void DermonLevel2ndScript::Level10StandUp() {
-  isSitting = false;
+  ObjectiveState::of(*this).isSitting = false;
   gameObject().setTag("Player");
 }
 

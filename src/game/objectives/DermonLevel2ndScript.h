@@ -28,9 +28,6 @@ class DermonLevel2ndScript : public Component {
   int parked = 0;                                     // arrivals counted by this camel
   Weak<Animation> ObjAnim;
 
-  // The camel is resting: every on-foot controller without movement input lies down.
-  static inline bool isSitting = false;
-
   static void describe(Type<DermonLevel2ndScript>& t);
 
   void demochar();

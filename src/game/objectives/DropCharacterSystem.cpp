@@ -9,6 +9,7 @@
 #include "game/objectives/DermonLevel2ndScript.h"
 #include "game/objectives/Hazards.h"
 #include "game/objectives/Levels.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/state/LevelHandOff.h"
 
 namespace furrow::game {
@@ -41,7 +42,7 @@ void DropCharacterSystem::describe(Type<DropCharacterSystem>& t) {
 void DropCharacterSystem::onTriggerEnter(Collider& other) {
   GameObject& o = other.gameObject();
   applyHazards(*this, kHazards, Contact::Trigger, o);
-  if (o.compareTag("DropBoxChar") && deliveryLevel()) drop(o);
+  if (o.compareTag("DropBoxChar") && deliveryLevel(*this)) drop(o);
 }
 
 void DropCharacterSystem::onCollisionEnter(const Collision& collision) {
@@ -68,8 +69,8 @@ void DropCharacterSystem::firstDrop(GameObject& dropPoint) {
   dropPoint.setActive(false);
   SceneLinks::setActive(links_.field(CamelCamViews, "CamelCamViews"), true);
   scene().destroy(dropPoint);
-  DermonLevel2ndScript::isSitting = false;  // the camel stands up
-  gameObject().setActive(false);            // the character leaves; the calls below still run
+  ObjectiveState::of(*this).isSitting = false;  // the camel stands up
+  gameObject().setActive(false);                // the character leaves; the calls below still run
   fadeOverlay(1, handoff::kFadeSeconds);
   SceneLinks::setActive(links_.element(things, 0, "things"), false);
   SceneLinks::setActive(links_.element(thingsOnCamel, 0, "thingsOnCamel"), true);

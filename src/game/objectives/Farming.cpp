@@ -7,8 +7,9 @@
 #include "engine/ui.h"
 #include "game/effects/SkidSound.h"
 #include "game/objectives/Levels.h"
+#include "game/objectives/ObjectiveState.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
@@ -37,11 +38,11 @@ void Farming::start() {
 
 void Farming::onTriggerEnter(Collider& other) {
   const GameObject& o = other.gameObject();
-  if (isPlayer(o) && StaticVariablestwo::MakeAJoint) {
+  if (isPlayer(o) && StaticVariablestwo::of(*this).MakeAJoint) {
     showHints(true);
-    if (levelIn({3, 5})) links_.showImage("Shower", true);  // the sprayer's levels
+    if (levelIn(*this, {3, 5})) links_.showImage("Shower", true);  // the sprayer's levels
   }
-  if (isPlayer(o) && levelIn({9, 10})) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (isPlayer(o) && levelIn(*this, {9, 10})) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
   if (isBody(o)) {
     log().info("inside body");
     showHints(true);
@@ -50,12 +51,12 @@ void Farming::onTriggerEnter(Collider& other) {
 
 void Farming::onTriggerStay(Collider& other) {
   const GameObject& o = other.gameObject();
-  if (isPlayer(o) && StaticVariablestwo::MakeAJoint && StaticVariables::ExitNow) {
-    if (levelIn({2, 4, 6})) setWheelMarks(1);
+  if (isPlayer(o) && StaticVariablestwo::of(*this).MakeAJoint && ObjectiveState::of(*this).ExitNow) {
+    if (levelIn(*this, {2, 4, 6})) setWheelMarks(1);
     progressStep();
     fullBarCheck();
   }
-  if (isBody(o) && StaticVariables::ExitNow) {
+  if (isBody(o) && ObjectiveState::of(*this).ExitNow) {
     progressStep();
     fullBarCheck();
   }
@@ -65,14 +66,14 @@ void Farming::onTriggerExit(Collider& other) {
   const GameObject& o = other.gameObject();
   if (isBody(o)) {
     showHints(false);
-    if (levelIn({7, 10})) SceneLinks::setActive(links_.child(links_.named("polySurface34"), 0), false);
+    if (levelIn(*this, {7, 10})) SceneLinks::setActive(links_.child(links_.named("polySurface34"), 0), false);
     fullBarCheck();
   }
-  if (isPlayer(o) && StaticVariablestwo::MakeAJoint && StaticVariables::ExitNow) {
-    StaticVariables::ExitNow = false;
+  if (isPlayer(o) && StaticVariablestwo::of(*this).MakeAJoint && ObjectiveState::of(*this).ExitNow) {
+    ObjectiveState::of(*this).ExitNow = false;
     setWheelMarks(0);
     showHints(false);
-    if (levelIn({3, 5})) {
+    if (levelIn(*this, {3, 5})) {
       links_.showImage("Shower", false);
       // The hitched sprayer: the free-standing one went inactive when it was hitched.
       SceneLinks::setActive(links_.child(links_.named("Sprayer"), 0), false);
@@ -82,7 +83,7 @@ void Farming::onTriggerExit(Collider& other) {
 }
 
 void Farming::progressStep() {
-  if (!Progressbar || StaticVariables::LevelCounter < 2 || playerSpeed() <= kWorkingSpeed) return;
+  if (!Progressbar || LevelChoice::of(*this).LevelCounter < 2 || playerSpeed() <= kWorkingSpeed) return;
   if (time <= 0) {
     links_.report("field 'time' is " + std::to_string(time) + ", not a positive whole number");
     return;

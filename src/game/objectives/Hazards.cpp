@@ -10,7 +10,7 @@ void applyHazards(Component& self, std::span<const HazardRule> rules, Contact co
   for (const HazardRule& rule : rules) {
     if (rule.contact != contact || !other.compareTag(rule.tag)) continue;
     self.log().info(rule.logLine);
-    if (const char* why = handoff::reasonForTag(rule.tag)) handoff::failureReason() = why;
+    if (const char* why = handoff::reasonForTag(rule.tag)) handoff::failureReason(self) = why;
     self.invoke(rule.method, rule.delay);
   }
 }

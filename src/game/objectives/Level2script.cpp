@@ -17,7 +17,7 @@ void Level2script::start() { Fadingbg = links_.tagged("FadingBg"); }
 
 void Level2script::onTriggerEnter(Collider& other) {
   if (other.gameObject().name() != "polySurface27") return;
-  int count = ++StaticVariablestwo::wheatcropscount;
+  int count = ++StaticVariablestwo::of(*this).wheatcropscount;
   log().info(std::to_string(count));
   // The hand-off below is a delayed call, which still runs after this crop goes inactive.
   gameObject().setActive(false);

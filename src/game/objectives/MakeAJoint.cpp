@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
+#include "game/camera/CameraState.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/objectives/Levels.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
@@ -49,7 +49,7 @@ void MakeAJoint::onTriggerEnter(Collider& other) {
     return;
   }
   for (const Implement& i : kImplements)
-    if (implement->name() == i.name && levelIn(i.levels)) {
+    if (implement->name() == i.name && levelIn(*this, i.levels)) {
       hitchImplement(vehicle, *implement, i.shownChild);
       return;
     }
@@ -60,12 +60,12 @@ void MakeAJoint::hitchImplement(GameObject& vehicle, GameObject& implement, size
   hideArrow();
   SceneLinks::setActive(links_.child(&vehicle, shownChild), true);
   implement.setActive(false);  // hides this trigger with it: each implement hitches once
-  StaticVariablestwo::MakeAJoint = true;
+  StaticVariablestwo::of(*this).MakeAJoint = true;
 }
 
 void MakeAJoint::hitchTrolley(GameObject& trolley) {
   trolley.setActive(false);
-  StaticVariables::LevelEnd = true;
+  CameraState::of(*this).LevelEnd = true;
   // The far view; the camera's own mode step keeps these values from its next late update on.
   if (auto* follow = links_.component<SmoothFollow>(links_.named("Main Camera"), "SmoothFollow")) {
     follow->distance = kTrolleyCameraDistance;

@@ -26,9 +26,4 @@ void registerTypes() {
   registry().add<RopePull>("RopePull");
 }
 
-void restoreRunState() {
-  DermonLevel2ndScript::isSitting = false;
-  Cutter::treecount = 0;
-}
-
 }  // namespace furrow::game::objectives

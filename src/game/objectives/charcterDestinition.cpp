@@ -2,8 +2,8 @@
 
 #include "engine/physics/physics.h"
 #include "game/objectives/Hazards.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 
@@ -25,7 +25,7 @@ void charcterDestinition::describe(Type<charcterDestinition>& t) {
 void charcterDestinition::onTriggerEnter(Collider& other) {
   const GameObject& o = other.gameObject();
   applyHazards(*this, kHazards, Contact::Trigger, o);
-  if (o.compareTag("Destination") && StaticVariables::LevelCounter == 1)
+  if (o.compareTag("Destination") && LevelChoice::of(*this).LevelCounter == 1)
     handoff::decide(*this, links_.field(Fadingbg, "Fadingbg"), true, "success");
 }
 

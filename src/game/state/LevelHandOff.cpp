@@ -7,6 +7,7 @@
 #include "game/level/MainScript.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Progress.h"
+#include "game/state/RunState.h"
 
 namespace furrow::game::handoff {
 
@@ -44,22 +45,17 @@ void result(Component& self, const char* key, int value, Order order) {
 // A pass in the gameplay scene is rated by the level time its controller keeps.
 void pass(Component& self, Order order) {
   if (auto* level = self.scene().findComponent<MainScript>()) {
-    writeRating(self.engine(), rate(level->TotalTime, MainScript::targetTime));
-    lastTimes() = LevelTimes{static_cast<float>(level->TotalTime), static_cast<float>(MainScript::targetTime)};
+    const float target = LevelState::of(self).targetTime;
+    writeRating(self.engine(), rate(level->TotalTime, target));
+    lastTimes(self) = LevelTimes{static_cast<float>(level->TotalTime), static_cast<float>(target)};
   }
   result(self, keys::LevelSuccess, 1, order);
 }
 void fail(Component& self, Order order) { result(self, keys::TimesUp, 2, order); }
 
-LevelTimes& lastTimes() {
-  static LevelTimes times;
-  return times;
-}
+LevelTimes& lastTimes(const Component& self) { return RunState::of(self).handOff.lastTimes; }
 
-std::string& failureReason() {
-  static std::string reason;
-  return reason;
-}
+std::string& failureReason(const Component& self) { return RunState::of(self).handOff.failureReason; }
 
 const char* reasonForTag(std::string_view tag) {
   if (tag == "TrafficCar") return kHitByTraffic;

@@ -29,15 +29,21 @@ enum class Order { KeyThenLoad, LoadThenKey };
 void pass(Component& self, Order order = Order::KeyThenLoad);
 void fail(Component& self, Order order = Order::KeyThenLoad);  // "TimesUp" := 2, load "GameOver"
 
-// Why the level is being lost, in the player's words, as the results screen says it. The deciding
-// component notes the reason when it decides (the level ends later, after the fade); a level's
-// start clears it. Empty: no reason was noted.
-std::string& failureReason();
 // The level time and target time of the last pass (negative seconds: none yet).
 struct LevelTimes {
   float seconds = -1, target = 0;
 };
-LevelTimes& lastTimes();
+// What the results screen is told about the level just ended (a part of the run state).
+struct HandOffState {
+  std::string failureReason;
+  LevelTimes lastTimes;
+};
+// Why the level is being lost, in the player's words, as the results screen says it. The deciding
+// component notes the reason when it decides (the level ends later, after the fade); a level's
+// start clears it. Empty: no reason was noted.
+std::string& failureReason(const Component& self);
+// The level times of the run's last pass.
+LevelTimes& lastTimes(const Component& self);
 // The reason for touching a thing with this tag: "TrafficCar", "fail" (water: the pond, the
 // ditch), "Fail" (a hazard); null for other tags.
 const char* reasonForTag(std::string_view tag);

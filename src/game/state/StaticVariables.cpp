@@ -7,9 +7,7 @@ void StaticVariables::reset() {
   isPessengerLeaving = false;
   isHorseMoving = false;
   GameSuccess = false;
-  LevelEnd = false;
   isHorseAnimatingJumporRearUp = false;
-  ExitNow = false;
   Score = 0;
   TargetPoint = false;
   Count = 0;
@@ -30,7 +28,6 @@ void StaticVariables::reset() {
   person1 = false;
   NoSideRotate = false;
   isStandAnimRunning = false;
-  PivotChange = 0;
   StartWalking = false;
   SlowDown = false;
   iscolliding = false;
@@ -45,23 +42,6 @@ void StaticVariables::reset() {
   animrunning = false;
   iscomplete = false;
   failed = false;
-}
-
-void StaticVariables::restoreStartValues() {
-  reset();
-  LevelCounter = 1;
-  MaxLevels = 10;
-  AnimalId = 1;
-  healthbar = false;
-  CheetahId = 1;
-  isTouch = false;
-  isTouchScreen = false;
-  soundsEnabled = true;
-  game_Pause = false;
-  selectedBus = 0;
-  level1star = level2star = level3star = level4star = level5star = 0;
-  level6star = level7star = level8star = level9star = level10star = 0;
-  locks = 0;
 }
 
 }  // namespace furrow::game

@@ -1,22 +1,26 @@
-// The two class-wide values the objectives share within a level: whether an implement is hitched,
-// and the counter of trees cut or crops picked up. A component type with no instance fields.
+// The two values the objectives share within a level: whether an implement is hitched, and the
+// counter of trees cut or crops picked up.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/registry.h"
+namespace furrow {
+class Component;
+class Engine;
+}  // namespace furrow
 
 namespace furrow::game {
 
-class StaticVariablestwo : public Component {
- public:
-  static inline bool MakeAJoint = false;
-  static inline int wheatcropscount = 0;
+struct StaticVariablestwo {
+  bool MakeAJoint = false;
+  int wheatcropscount = 0;
 
-  static void Reset() {
+  void Reset() {
     MakeAJoint = false;
     wheatcropscount = 0;
   }
-  static void describe(Type<StaticVariablestwo>& t) { t.passive(); }
+
+  // This run's (the run state of the component's engine).
+  static StaticVariablestwo& of(const Component& c);
+  static StaticVariablestwo& of(Engine& e);
 };
 
 }  // namespace furrow::game

@@ -12,6 +12,5 @@ void registerTypes() {
 }
 
 // The tools keep no class-wide values: a capture count belongs to its component.
-void restoreRunState() {}
 
 }  // namespace furrow::game::tools

@@ -7,7 +7,8 @@
 #include "content/glue/DriverControls.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
-#include "game/state/StaticVariables.h"
+#include "engine/settings.h"
+#include "game/camera/CameraState.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
@@ -40,12 +41,11 @@ const char* kHud = R"({
 class DriverControls : public ::testing::Test {
  protected:
   void SetUp() override {
-    VehicleController::steeringWheel = true;
+    fx.engine().settings().steering = SteeringMode::Wheel;
     fx.load(kHud);
     fx.frames(2);
     fx.engine().ui().setScreen(Vec2(1280, 720));
   }
-  void TearDown() override { VehicleController::steeringWheel = false; }
   Vec2 centre() { return fx.component<RectTransform>("Rim").screenRect(Vec2(1280, 720)).center(); }
   // A finger at `degrees` clockwise from the wheel's top, 80 pixels out.
   Vec2 onRim(float degrees) {
@@ -88,11 +88,11 @@ TEST_F(DriverControls, TheWheelFollowsTheFingerShowsItsAngleAndSpringsBack) {
 }
 
 TEST_F(DriverControls, TheSteeringChoiceAppliesAtOnce) {
-  VehicleController::steeringWheel = false;
+  fx.engine().settings().steering = SteeringMode::Arrows;
   fx.frames(1);
   EXPECT_FALSE(fx.object("Wheel").activeSelf());
   EXPECT_TRUE(fx.object("Left").activeSelf());
-  VehicleController::steeringWheel = true;
+  fx.engine().settings().steering = SteeringMode::Wheel;
   fx.frames(1);
   EXPECT_TRUE(fx.object("Wheel").activeSelf());
   EXPECT_FALSE(fx.object("Left").activeSelf());
@@ -101,15 +101,15 @@ TEST_F(DriverControls, TheSteeringChoiceAppliesAtOnce) {
 TEST_F(DriverControls, TheCameraViewIsNamedForAMomentWhenItChanges) {
   auto& name = fx.component<Text>("CameraName");
   EXPECT_EQ(name.text, "") << "the view a level starts in is named";
-  game::StaticVariables::PivotChange = 1;
+  game::CameraState::of(fx.engine()).PivotChange = 1;
   fx.frames(1);
   EXPECT_EQ(name.text, "Close");
   fx.seconds(1.1f);
   EXPECT_EQ(name.text, "");
-  game::StaticVariables::PivotChange = 5;  // a view without a name
+  game::CameraState::of(fx.engine()).PivotChange = 5;  // a view without a name
   fx.frames(1);
   EXPECT_EQ(name.text, "");
-  game::StaticVariables::PivotChange = 0;
+  game::CameraState::of(fx.engine()).PivotChange = 0;
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "engine/ads.h"
 #include "engine/trace.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/AdState.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 namespace {
 
 using game::AdManager;
+using game::AdState;
 
 constexpr const char* kProductionIds = R"({
   "bannerId": "prod-banner-7", "interstitialId": "prod-inter-7", "rewardedVideoId": "prod-reward-7",
@@ -130,12 +132,12 @@ TEST(SharedInstance, ASecondManagerLeavesItOnTheFirstYetStartsUpItself) {
                             { "name": "Second", "components": [ { "type": "AdManager" } ] } ] })");
   auto& first = fx.component<AdManager>("/First");
   auto& second = fx.component<AdManager>("/Second");
-  EXPECT_EQ(AdManager::instence.get(), &first);
+  EXPECT_EQ(AdState::of(fx.engine()).instence.get(), &first);
   second.isTestMod = false;
   second.AndroidBannerID = "second-banner";
   second.AndroidInterstitialID = "second-inter";
   fx.frames(1);
-  EXPECT_EQ(AdManager::instence.get(), &first);
+  EXPECT_EQ(AdState::of(fx.engine()).instence.get(), &first);
   int initials = 0, banners = 0;
   for (auto& call : ops(fx)) {
     initials += call == "InitialAds";
@@ -150,9 +152,9 @@ TEST(SharedInstance, PassesToTheNextManagerOnceTheFirstIsGone) {
   SceneFixture fx;
   fx.load(kOneManager, "One");
   AdManager* first = &fx.component<AdManager>("/Ads");
-  EXPECT_EQ(AdManager::instence.get(), first);
+  EXPECT_EQ(AdState::of(fx.engine()).instence.get(), first);
   fx.load(R"({ "objects": [ { "name": "Other", "components": [ { "type": "AdManager" } ] } ] })", "Two");
-  EXPECT_EQ(AdManager::instence.get(), &fx.component<AdManager>("/Other"));
+  EXPECT_EQ(AdState::of(fx.engine()).instence.get(), &fx.component<AdManager>("/Other"));
 }
 
 struct Operation {

@@ -61,12 +61,11 @@ TEST_P(AudioOperations, OnlyMusicAndClickFollowTheSoundsFlag) {
     SCOPED_TRACE(enabled ? "sounds enabled" : "sounds disabled");
     SceneFixture fx;
     fx.load(kScene);
-    game::StaticVariables::soundsEnabled = enabled;
+    game::StaticVariables::of(fx.engine()).soundsEnabled = enabled;
     auto& audio = fx.component<AudioScript>("/Main Camera");
     GetParam().call(audio);
     EXPECT_EQ(GetParam().source(audio)->isPlaying(), enabled || !GetParam().followsFlag);
   }
-  game::StaticVariables::soundsEnabled = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, AudioOperations,

@@ -14,8 +14,8 @@
 #include "game/audio/VolumeSlider.h"
 #include "game/audio/WorldSounds.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/objectives/ObjectiveTesting.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 #include "support/SceneFixture.h"
 
@@ -23,7 +23,7 @@ namespace furrow::test {
 namespace {
 
 using game::EngineSound;
-using game::StaticVariables;
+using game::ObjectiveState;
 using game::StaticVariablestwo;
 
 // The clips played from sources of `object`, in order.
@@ -59,8 +59,8 @@ class VehicleSoundTest : public ::testing::Test {
   void hold(float kmh, float throttle, bool work = false, bool hitched = false, bool driving = true) {
     vehicle->kmh = kmh;
     vehicle->acceptInput = driving;
-    StaticVariables::ExitNow = work;
-    StaticVariablestwo::MakeAJoint = hitched;
+    ObjectiveState::of(fx.engine()).ExitNow = work;
+    StaticVariablestwo::of(fx.engine()).MakeAJoint = hitched;
     fx.engine().input().setVehicle(InputSource::Script, VehicleInput{throttle, 0, 0});
     fx.seconds(3);
   }
@@ -169,9 +169,9 @@ TEST(WorldSounds, FootstepsFollowTheDistanceWalkedAndTheGround) {
   EXPECT_EQ(playsOf(fx, "/Camel").size(), 12u);
 
   for (int rest = 0; rest < 2; ++rest) {
-    game::DermonLevel2ndScript::isSitting = true;
+    game::ObjectiveState::of(fx.engine()).isSitting = true;
     fx.frames(5);
-    game::DermonLevel2ndScript::isSitting = false;
+    game::ObjectiveState::of(fx.engine()).isSitting = false;
     fx.frames(5);
   }
   auto camelPlays = playsOf(fx, "/Camel");

@@ -2,16 +2,17 @@
 // missing or the followed object goes away.
 #include <gtest/gtest.h>
 
+#include "game/Game.h"
+#include "game/camera/CameraState.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/camera/UtilitySmoothFollow.h"
-#include "game/state/StaticVariables.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 namespace {
 
+using game::CameraState;
 using game::FollowCamera;
-using game::StaticVariables;
 
 constexpr const char* kEmpty = R"({ "objects": [] })";
 
@@ -106,9 +107,9 @@ TEST_P(CameraModes, EachModeFollowsItsPivotAtItsDistanceAndHeight) {
   const ModeCase& c = GetParam();
   SceneFixture fx;
   fx.load(pivotScene(c.type));
-  StaticVariables::PivotChange = c.mode;
-  StaticVariables::LevelEnd = c.levelEnd;
-  StaticVariables::LevelCounter = c.level;
+  CameraState::of(fx.engine()).PivotChange = c.mode;
+  CameraState::of(fx.engine()).LevelEnd = c.levelEnd;
+  game::chooseLevel(fx.engine(), c.level);
   fx.frames(2);
   auto* camera = fx.object("/Main Camera").getComponent<FollowCamera>();
   ASSERT_NE(camera, nullptr);
@@ -139,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SmoothFollow, AnUnhandledModeKeepsThePreviousPivotDistanceAndHeight) {
   SceneFixture fx;
   fx.load(pivotScene("SmoothFollow"));
-  StaticVariables::PivotChange = 2;
+  CameraState::of(fx.engine()).PivotChange = 2;
   fx.frames(1);
   for (int mode : {5, 6}) {
-    StaticVariables::PivotChange = mode;
+    CameraState::of(fx.engine()).PivotChange = mode;
     fx.frames(1);
     auto& camera = fx.component<game::SmoothFollow>("/Main Camera");
     EXPECT_EQ(camera.target.get()->tag(), "PivotUp");
@@ -158,7 +159,7 @@ TEST(SmoothFollow, TheTrolleysFarViewHoldsInModeZeroOnceTheLevelHasEnded) {
   fx.frames(1);
   EXPECT_FLOAT_EQ(camera.distance, 13);
   // What hitching the trolley does: the flag and the far view at once.
-  StaticVariables::LevelEnd = true;
+  CameraState::of(fx.engine()).LevelEnd = true;
   camera.distance = 20;
   camera.height = 6;
   fx.frames(3);
@@ -171,13 +172,13 @@ TEST(FollowCamera, AMissingPivotHoldsTheCameraStillAndIsReportedOnce) {
   fx.load(R"({ "objects": [ { "name": "Main Camera", "position": [1, 2, 3],
       "components": [ { "type": "UtilitySmoothFollow", "rotationDamping": 3, "heightDamping": 2 } ] },
     { "name": "Tractor pivot", "tag": "Pivot", "position": [0, 0, 10] } ] })");
-  StaticVariables::PivotChange = 5;  // the on-foot pivot does not exist yet
+  CameraState::of(fx.engine()).PivotChange = 5;  // the on-foot pivot does not exist yet
   fx.frames(5);
   auto& camera = fx.component<game::UtilitySmoothFollow>("/Main Camera");
   EXPECT_EQ(camera.transform().position(), Vec3(1, 2, 3));
   EXPECT_FLOAT_EQ(camera.distance, 10);
   EXPECT_EQ(fx.linesWith("no active object tagged 'Pivot1'"), 1);
-  StaticVariables::PivotChange = 0;
+  CameraState::of(fx.engine()).PivotChange = 0;
   fx.frames(1);
   EXPECT_NE(camera.transform().position(), Vec3(1, 2, 3));
 }
@@ -185,9 +186,9 @@ TEST(FollowCamera, AMissingPivotHoldsTheCameraStillAndIsReportedOnce) {
 TEST(FollowCamera, AFollowedObjectThatIsDestroyedLeavesTheCameraWhereItIs) {
   SceneFixture fx;
   fx.load(pivotScene("SmoothFollow"));
-  StaticVariables::PivotChange = 3;
+  CameraState::of(fx.engine()).PivotChange = 3;
   fx.frames(1);
-  StaticVariables::PivotChange = 6;  // unhandled: keeps following "PivotLeft"
+  CameraState::of(fx.engine()).PivotChange = 6;  // unhandled: keeps following "PivotLeft"
   fx.scene().destroy(fx.object("/PivotLeft"));
   fx.frames(1);
   auto& camera = fx.component<game::SmoothFollow>("/Main Camera");

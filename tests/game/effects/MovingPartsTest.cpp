@@ -50,7 +50,7 @@ TEST_P(SpeedRule, MoveOnlyFromFiveKilometresPerHour) {
   const SpeedCase& c = GetParam();
   SceneFixture fx;
   fx.load(kPlayerOnly);
-  game::StaticVariablestwo::MakeAJoint = c.hitched;
+  game::StaticVariablestwo::of(fx.engine()).MakeAJoint = c.hitched;
   auto& reel = fx.scene().createObject("Reel").addComponent<AtSpeed<HarvesterRotator>>();
   auto& drill = fx.scene().createObject("Drill").addComponent<AtSpeed<SeedDrillWheels>>();
   GameObject& track = fx.scene().createObject("Track");
@@ -107,7 +107,7 @@ TEST(SpeedDrivenParts, WithoutAVehicleControllerOnThePlayerNothingMoves) {
     { "name": "Reel", "components": [ { "type": "HarvesterRotator" } ] },
     { "name": "Drill", "components": [ { "type": "SeedDrillWheels" } ] },
     { "name": "Tracks", "components": [ { "type": "ExcavatorChain", "speed": 3 } ] } ] })");
-  game::StaticVariablestwo::MakeAJoint = true;
+  game::StaticVariablestwo::of(fx.engine()).MakeAJoint = true;
   fx.frames(5);
   EXPECT_EQ(fx.object("/Reel").transform().localRotation(), identityQuat());
   EXPECT_EQ(fx.object("/Drill").transform().localRotation(), identityQuat());

@@ -12,7 +12,7 @@
 #include "engine/assets.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
-#include "game/state/StaticVariables.h"
+#include "game/Game.h"
 
 namespace furrow::test {
 
@@ -121,7 +121,7 @@ GameplayWorld::~GameplayWorld() {
 }
 
 void GameplayWorld::enter(int level) {
-  game::StaticVariables::LevelCounter = level;
+  game::chooseLevel(engine(), level);
   ASSERT_TRUE(engine().loadSceneNow("Gameplay")) << "the gameplay fixture did not load; see the log";
 }
 

@@ -9,15 +9,18 @@
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
+#include "engine/settings.h"
 #include "game/audio/AudioScript.h"
+#include "game/camera/CameraState.h"
 #include "game/level/GameplayWorld.h"
-#include "game/state/StaticVariables.h"
+#include "game/level/LevelState.h"
 
 namespace furrow::test {
 namespace {
 
+using game::CameraState;
+using game::LevelState;
 using game::MainScript;
-using game::StaticVariables;
 
 TEST(CameraButton, CyclesThroughTheFourViewsAndHidesInTheArrivalModes) {
   GameplayWorld w;
@@ -26,15 +29,15 @@ TEST(CameraButton, CyclesThroughTheFourViewsAndHidesInTheArrivalModes) {
   for (int mode : expected) {
     w.main().CameraChange();
     w.fx.frames(1);
-    EXPECT_EQ(StaticVariables::PivotChange, mode);
+    EXPECT_EQ(CameraState::of(w.engine()).PivotChange, mode);
     EXPECT_TRUE(w.object("/HUD/CameraButton").activeSelf());
   }
   for (int mode : {5, 6}) {
-    StaticVariables::PivotChange = mode;
+    CameraState::of(w.engine()).PivotChange = mode;
     w.fx.frames(1);
     EXPECT_FALSE(w.object("/HUD/CameraButton").activeSelf()) << "mode " << mode;
   }
-  StaticVariables::PivotChange = 3;
+  CameraState::of(w.engine()).PivotChange = 3;
   w.fx.frames(1);
   EXPECT_TRUE(w.object("/HUD/CameraButton").activeSelf());
 }
@@ -67,7 +70,7 @@ TEST(PauseAds, PausesAndSettingsAlternateTheAdsAcrossTheRun) {
     b.method = b.type->method(p.button);
     ASSERT_TRUE(b.call()) << p.button;
     EXPECT_EQ(w.adCalls(), p.adCalls) << p.button;
-    EXPECT_EQ(MainScript::count, p.count) << p.button;
+    EXPECT_EQ(LevelState::of(w.engine()).count, p.count) << p.button;
   }
   // The odd pauses had the unit network load an interstitial first; the even one showed it.
   EXPECT_TRUE(w.fx.logged("2"));
@@ -93,7 +96,7 @@ TEST(PauseAds, TheCountRunsOnOverLevels) {
   w.fx.frames(2);
   w.clearTrace();
   w.main().PauseButton();
-  EXPECT_EQ(MainScript::count, 2);
+  EXPECT_EQ(LevelState::of(w.engine()).count, 2);
   EXPECT_EQ(w.adCalls(), std::vector<std::string>{"ShowInterstitial"});
 }
 
@@ -145,7 +148,7 @@ TEST(PausePanel, GoingToTheBackgroundPausesWithoutAnAd) {
     w.play(3);
     w.fx.frames(30);
     c.before(w);
-    const int pauses = MainScript::count;
+    const int pauses = LevelState::of(w.engine()).count;
     const float timer = w.main().TotalTime;
     w.clearTrace();
     w.engine().appPaused(true);
@@ -157,7 +160,7 @@ TEST(PausePanel, GoingToTheBackgroundPausesWithoutAnAd) {
     EXPECT_FALSE(w.object("/HUD/Gameplaybuttons").activeSelf()) << c.what;
     EXPECT_TRUE(w.adCalls().empty()) << c.what;
     EXPECT_TRUE(w.adnetOps().empty()) << c.what;
-    EXPECT_EQ(MainScript::count, pauses) << c.what;
+    EXPECT_EQ(LevelState::of(w.engine()).count, pauses) << c.what;
     w.main().resume();
     EXPECT_FLOAT_EQ(w.engine().time().timeScale, 1) << c.what;
     EXPECT_EQ(w.object("/HUD/Gameplaybuttons").activeSelf(), c.buttonsAfterResume) << c.what;
@@ -191,11 +194,11 @@ TEST(SteeringSetting, ChoosesWheelOrArrowsAndLightsTheChoice) {
   GameplayWorld w;
   w.play(2);
   w.main().Steering();
-  EXPECT_TRUE(VehicleController::steeringWheel);
+  EXPECT_EQ(w.engine().settings().steering, SteeringMode::Wheel);
   EXPECT_TRUE(w.image("/HUD/SteeringGlow").enabled());
   EXPECT_FALSE(w.image("/HUD/ArrowGlow").enabled());
   w.main().Buttons();
-  EXPECT_FALSE(VehicleController::steeringWheel);
+  EXPECT_EQ(w.engine().settings().steering, SteeringMode::Arrows);
   EXPECT_FALSE(w.image("/HUD/SteeringGlow").enabled());
   EXPECT_TRUE(w.image("/HUD/ArrowGlow").enabled());
   EXPECT_EQ(w.plays("click"), 2);

@@ -7,14 +7,21 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "game/audio/AudioScript.h"
+#include "game/camera/CameraState.h"
 #include "game/level/GameplayWorld.h"
+#include "game/level/LevelState.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/ObjectiveState.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::test {
 namespace {
 
+using game::CameraState;
+using game::LevelChoice;
+using game::LevelState;
 using game::MainScript;
 using game::StaticVariables;
 
@@ -46,8 +53,8 @@ TEST_P(LevelSetup, ActivatesTheLevelsVehiclesAndObjectiveAndShowsItsText) {
   if (c.targetTime == 0) {
     EXPECT_EQ(text, "as the scene has it");
   } else {
-    EXPECT_FLOAT_EQ(MainScript::targetTime, c.targetTime);
-    EXPECT_FLOAT_EQ(MainScript::a, c.targetTime);
+    EXPECT_FLOAT_EQ(LevelState::of(w.engine()).targetTime, c.targetTime);
+    EXPECT_FLOAT_EQ(LevelState::of(w.engine()).a, c.targetTime);
   }
   if (c.text) {
     EXPECT_EQ(text, c.text);
@@ -86,12 +93,14 @@ TEST(LevelStart, PlacesThePlayerAtTheLevelsStartPose) {
 
 TEST(LevelStart, ClearsWhatThePreviousLevelLeft) {
   GameplayWorld w;
-  game::DermonLevel2ndScript::isSitting = true;
-  StaticVariables::PivotChange = 6;
-  StaticVariables::LevelEnd = true;
-  StaticVariables::MenCount = 3;
-  game::StaticVariablestwo::MakeAJoint = true;
-  game::StaticVariablestwo::wheatcropscount = 17;
+  game::ObjectiveState::of(w.engine()).isSitting = true;
+  CameraState::of(w.engine()).PivotChange = 6;
+  CameraState::of(w.engine()).LevelEnd = true;
+  StaticVariables::of(w.engine()).MenCount = 3;
+  StaticVariables::of(w.engine()).selectedBus = 2;
+  game::ObjectiveState::of(w.engine()).ExitNow = true;
+  game::StaticVariablestwo::of(w.engine()).MakeAJoint = true;
+  game::StaticVariablestwo::of(w.engine()).wheatcropscount = 17;
   w.engine().prefs().setInt("TimesUp", 2);
   w.engine().prefs().setInt("LevelSuccess", 1);
   w.engine().prefs().setInt("TwoStars", 1);
@@ -99,26 +108,28 @@ TEST(LevelStart, ClearsWhatThePreviousLevelLeft) {
   w.engine().time().timeScale = 0;
 
   w.enter(7);
-  EXPECT_FALSE(game::DermonLevel2ndScript::isSitting) << "cleared as the controller is created";
+  EXPECT_FALSE(game::ObjectiveState::of(w.engine()).isSitting) << "cleared as the controller is created";
   w.fx.frames(1);
-  EXPECT_EQ(StaticVariables::PivotChange, 0);
-  EXPECT_FALSE(StaticVariables::LevelEnd);
-  EXPECT_EQ(StaticVariables::MenCount, 0);
-  EXPECT_FALSE(game::StaticVariablestwo::MakeAJoint);
-  EXPECT_EQ(game::StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(CameraState::of(w.engine()).PivotChange, 0);
+  EXPECT_FALSE(CameraState::of(w.engine()).LevelEnd);
+  EXPECT_EQ(StaticVariables::of(w.engine()).MenCount, 0);
+  EXPECT_EQ(StaticVariables::of(w.engine()).selectedBus, 2) << "the vehicle selection's own, kept";
+  EXPECT_FALSE(game::ObjectiveState::of(w.engine()).ExitNow);
+  EXPECT_FALSE(game::StaticVariablestwo::of(w.engine()).MakeAJoint);
+  EXPECT_EQ(game::StaticVariablestwo::of(w.engine()).wheatcropscount, 0);
   EXPECT_EQ(w.engine().prefs().getInt("TimesUp"), 0);
   EXPECT_EQ(w.engine().prefs().getInt("LevelSuccess"), 0);
   EXPECT_EQ(w.engine().prefs().getInt("TwoStars"), 0);
   EXPECT_EQ(w.engine().prefs().getInt("Earning"), 0);
   EXPECT_FLOAT_EQ(w.engine().time().timeScale, 1);
-  EXPECT_EQ(StaticVariables::LevelCounter, 7);
+  EXPECT_EQ(LevelChoice::of(w.engine()).LevelCounter, 7);
 }
 
 TEST(LevelStart, RestartInCameraMode3StartsTheSameLevelInMode0WithBothResultKeys0) {
   GameplayWorld w;
   w.play(7);
   for (int i = 0; i < 3; ++i) w.main().CameraChange();
-  ASSERT_EQ(StaticVariables::PivotChange, 3);
+  ASSERT_EQ(CameraState::of(w.engine()).PivotChange, 3);
   w.engine().prefs().setInt("LevelSuccess", 1);
   w.engine().prefs().setInt("TimesUp", 2);
   MainScript* before = &w.main();
@@ -127,10 +138,10 @@ TEST(LevelStart, RestartInCameraMode3StartsTheSameLevelInMode0WithBothResultKeys
   w.fx.frames(2);
   EXPECT_EQ(w.sceneName(), "Gameplay");
   EXPECT_NE(&w.main(), before) << "a fresh controller";
-  EXPECT_EQ(StaticVariables::PivotChange, 0);
+  EXPECT_EQ(CameraState::of(w.engine()).PivotChange, 0);
   EXPECT_EQ(w.engine().prefs().getInt("LevelSuccess"), 0);
   EXPECT_EQ(w.engine().prefs().getInt("TimesUp"), 0);
-  EXPECT_EQ(StaticVariables::LevelCounter, 7);
+  EXPECT_EQ(LevelChoice::of(w.engine()).LevelCounter, 7);
   EXPECT_TRUE(w.object("/Vehicles/Vehicle11").activeSelf());
 }
 

@@ -7,16 +7,16 @@
 #include "engine/prefs.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
+#include "game/camera/CameraState.h"
 #include "game/level/GameplayWorld.h"
 #include "game/level/LevelFailedScript.h"
 #include "game/level/NeedleRotation.h"
 #include "game/level/TractorScript.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::test {
 namespace {
 
-using game::StaticVariables;
+using game::CameraState;
 
 constexpr const char* kArrival = R"([
   { "name": "Tractor", "position": [50, 1, 50],
@@ -66,7 +66,7 @@ TEST(DestinationArrival, OddLevelParksTheVehicleAndHandsOverToTheCharacter) {
   EXPECT_TRUE(walker.activeSelf());
   EXPECT_LT(distance(walker, w.object("/CharacterPlace")), 1e-4f);
   EXPECT_TRUE(w.image("/Joystick/Stick").enabled());
-  EXPECT_EQ(StaticVariables::PivotChange, 5);
+  EXPECT_EQ(CameraState::of(w.engine()).PivotChange, 5);
   EXPECT_FALSE(destination.activeSelf());
   EXPECT_FALSE(w.engine().sceneChangePending());
 
@@ -111,7 +111,7 @@ TEST_P(IgnoredArrival, ChangesNothing) {
   w.arrive();
   EXPECT_EQ(w.object("/Tractor").transform().position(), before);
   EXPECT_TRUE(w.object("/Destination").activeSelf());
-  EXPECT_EQ(StaticVariables::PivotChange, 0);
+  EXPECT_EQ(CameraState::of(w.engine()).PivotChange, 0);
   EXPECT_FALSE(w.engine().sceneChangePending());
   EXPECT_EQ(w.engine().prefs().getInt("LevelSuccess"), 0);
 }

@@ -7,21 +7,24 @@
 #include "engine/prefs.h"
 #include "engine/trace.h"
 #include "engine/ui.h"
+#include "game/Game.h"
 #include "game/menus/GameOverScript.h"
+#include "game/menus/MenuState.h"
 #include "game/menus/MenuWorld.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::test {
 namespace {
 
-using game::StaticVariables;
+using game::LevelChoice;
+
 namespace keys = game::keys;
 
 // The results scene reached after a level: `level` just played, with the result keys as the level
 // hand-off leaves them.
 void arrive(MenuWorld& w, int level, bool passed) {
-  StaticVariables::LevelCounter = level;
+  game::chooseLevel(w.engine(), level);
   w.prefs().setInt(keys::LevelSuccess, passed ? 1 : 0);
   w.prefs().setInt(keys::TimesUp, passed ? 0 : 2);
   w.enter("GameOver");
@@ -63,7 +66,7 @@ class ResultsOutcome : public ::testing::TestWithParam<Outcome> {};
 TEST_P(ResultsOutcome, ShowsItsPanelPlaysItsSoundAndUnlocksOnlyOnAPass) {
   const Outcome& o = GetParam();
   MenuWorld w;
-  StaticVariables::LevelCounter = 4;
+  game::chooseLevel(w.engine(), 4);
   w.prefs().setInt(keys::UnlockedLevels, 4);
   w.prefs().setInt(keys::LevelSuccess, o.levelSuccess);
   w.prefs().setInt(keys::TimesUp, o.timesUp);
@@ -206,7 +209,7 @@ TEST(ResultsScreen, VisitsOfARunRequestInterstitialVideoInterstitial) {
       }
   }
   EXPECT_EQ(requested, (std::vector<std::string>{"ShowInterstitial", "ShowVideoAd", "ShowInterstitial"}));
-  EXPECT_EQ(game::GameOverScript::count, 3);
+  EXPECT_EQ(game::MenuState::of(w.engine()).count, 3);
 }
 
 TEST(ResultsScreen, NextGoesOnToTheFollowingLevelRestartReplaysHomeLeaves) {
@@ -215,7 +218,7 @@ TEST(ResultsScreen, NextGoesOnToTheFollowingLevelRestartReplaysHomeLeaves) {
     arrive(w, 4, true);
     w.fx.frames(1);
     w.fx.component<game::GameOverScript>("/Results").Next();
-    EXPECT_EQ(StaticVariables::LevelCounter, 5);
+    EXPECT_EQ(LevelChoice::of(w.engine()).LevelCounter, 5);
     EXPECT_TRUE(shown(w, "/Loading"));
     EXPECT_EQ(w.plays("click"), 1);
     w.seconds(0.5f);
@@ -229,7 +232,7 @@ TEST(ResultsScreen, NextGoesOnToTheFollowingLevelRestartReplaysHomeLeaves) {
     arrive(w, 4, true);
     w.fx.frames(1);
     (w.fx.component<game::GameOverScript>("/Results").*button)();
-    EXPECT_EQ(StaticVariables::LevelCounter, 4);
+    EXPECT_EQ(LevelChoice::of(w.engine()).LevelCounter, 4);
     EXPECT_EQ(w.plays("click"), 1);
     w.fx.frames(1);
     EXPECT_EQ(w.sceneName(), scene);

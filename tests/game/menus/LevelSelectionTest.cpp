@@ -10,13 +10,14 @@
 #include "engine/ui.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/MenuWorld.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/Progress.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::test {
 namespace {
 
-using game::StaticVariables;
+using game::LevelChoice;
+
 namespace keys = game::keys;
 
 struct Stored {
@@ -79,7 +80,7 @@ TEST(LevelSelection, StartingALevelRequestsAnInterstitialAndLoadsGameplayThreeSe
   auto& selection = w.fx.component<game::LevelSelection>("/Selection");
 
   selection.LevelNumber(7);
-  EXPECT_EQ(StaticVariables::LevelCounter, 7);
+  EXPECT_EQ(LevelChoice::of(w.engine()).LevelCounter, 7);
   w.fx.frames(1);
   EXPECT_EQ(w.sceneName(), "LevelSelection") << "choosing a level loads nothing";
 

@@ -26,7 +26,7 @@ TEST(VehicleSelection, LeftAndRightButtonsAreShownOnlyWhereTheyLeadToAnotherEntr
     auto& vs = w.fx.component<VehicleSelection>("/Camera");
     vs.List.resize(static_cast<size_t>(c.entries), &w.fx.object("/Bus0"));
     w.fx.frames(1);
-    StaticVariables::selectedBus = c.selected;
+    StaticVariables::of(w.engine()).selectedBus = c.selected;
     w.fx.frames(1);
     EXPECT_EQ(shown(w, "/Left"), c.left);
     EXPECT_EQ(shown(w, "/Right"), c.right);
@@ -35,26 +35,26 @@ TEST(VehicleSelection, LeftAndRightButtonsAreShownOnlyWhereTheyLeadToAnotherEntr
 
 TEST(VehicleSelection, EntryAlwaysStartsAtZeroAndRightShowsTheNextEntryKeepingTheFirst) {
   MenuWorld w;
-  StaticVariables::selectedBus = 1;  // chosen on an earlier visit
+  StaticVariables::of(w.engine()).selectedBus = 1;  // chosen on an earlier visit
   w.enter("VehicleSelection");
   w.fx.frames(1);
-  EXPECT_EQ(StaticVariables::selectedBus, 0);
+  EXPECT_EQ(StaticVariables::of(w.engine()).selectedBus, 0);
   EXPECT_EQ(w.plays("music"), 1);
 
   auto& vs = w.fx.component<VehicleSelection>("/Camera");
   vs.Right();
-  EXPECT_EQ(StaticVariables::selectedBus, 1);
+  EXPECT_EQ(StaticVariables::of(w.engine()).selectedBus, 1);
   EXPECT_TRUE(shown(w, "/Bus1"));
   EXPECT_TRUE(shown(w, "/Bus0"));
   w.fx.frames(1);
   EXPECT_FALSE(shown(w, "/Right"));
   EXPECT_TRUE(shown(w, "/Left"));
   vs.Left();
-  EXPECT_EQ(StaticVariables::selectedBus, 0);
+  EXPECT_EQ(StaticVariables::of(w.engine()).selectedBus, 0);
   EXPECT_EQ(w.plays("click"), 2);
   // A step past either end (which the hidden buttons prevent) shows nothing and breaks nothing.
   vs.Left();
-  EXPECT_EQ(StaticVariables::selectedBus, -1);
+  EXPECT_EQ(StaticVariables::of(w.engine()).selectedBus, -1);
   w.fx.frames(1);
 }
 
@@ -89,7 +89,7 @@ TEST(VehicleSelection, TheGlideCoversTheSameShareOfTheRemainingWayEachFrame) {
   w.fx.frames(1);
   EXPECT_NEAR(glm::length(target - vs.transform().position()), 0.25f * glm::length(target - start), 1e-2f);
   // Entries without a viewpoint leave the camera where it is.
-  StaticVariables::selectedBus = 2;
+  StaticVariables::of(w.engine()).selectedBus = 2;
   Vec3 before = vs.transform().position();
   w.fx.frames(3);
   EXPECT_EQ(vs.transform().position(), before);

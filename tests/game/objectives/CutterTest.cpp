@@ -7,6 +7,8 @@
 namespace furrow::game {
 namespace {
 
+using game::StaticVariablestwo;
+
 using test::SceneFixture;
 
 // A saw with its sound and the "Hand" hint, and ten standing trees away from it (the physics step
@@ -99,7 +101,7 @@ TEST_F(CutterTest, TreeFallsAfterFiveUnbrokenSecondsInTheRunningSaw) {
   EXPECT_TRUE(standing());
   fx.seconds(0.2f);
   EXPECT_FALSE(standing());
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);  // counted only when it leaves the saw
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);  // counted only when it leaves the saw
 }
 
 TEST_F(CutterTest, AnyTreeLeavingTheSawRestartsTheCut) {
@@ -107,7 +109,7 @@ TEST_F(CutterTest, AnyTreeLeavingTheSawRestartsTheCut) {
   feeder->on = true;
   fx.seconds(3);
   saw().onTriggerExit(*trees[1]);  // a standing neighbour leaves: not counted, but it interrupts
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
   fx.seconds(3);
   EXPECT_TRUE(standing());
   fx.seconds(2.1f);
@@ -117,21 +119,21 @@ TEST_F(CutterTest, AnyTreeLeavingTheSawRestartsTheCut) {
 TEST_F(CutterTest, CutTreeCountsOnceWhenItLeaves) {
   cut(0);
   for (int i = 0; i < 3; ++i) saw().onTriggerStay(*trees[0]);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
 
   saw().onTriggerExit(*trees[0]);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 1);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 1);
   EXPECT_TRUE(fx.logged("1"));
   EXPECT_TRUE(trees[0]->gameObject().compareTag("Untagged"));
 
   saw().onTriggerStay(*trees[0]);  // falls back into the saw: ignored
   saw().onTriggerExit(*trees[0]);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 1);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 1);
 }
 
 TEST_F(CutterTest, StandingTreeLeavingIsNotCounted) {
   saw().onTriggerExit(*trees[0]);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
   EXPECT_TRUE(trees[0]->gameObject().compareTag("Trees"));
 }
 
@@ -141,7 +143,7 @@ TEST_F(CutterTest, OtherObjectsAreIgnored) {
   saw().onTriggerStay(rock);
   saw().onTriggerExit(rock);
   EXPECT_EQ(fx.engine().pendingRoutines(), 0u);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
 }
 
 TEST_F(CutterTest, TenthTreePassesTheLevelNotTheNinth) {
@@ -149,7 +151,7 @@ TEST_F(CutterTest, TenthTreePassesTheLevelNotTheNinth) {
     cut(i);
     saw().onTriggerExit(*trees[i]);
   }
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 9);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 9);
   EXPECT_FALSE(saw().isInvoking("LevelSuccess"));
 
   cut(9);
@@ -172,9 +174,9 @@ TEST_F(CutterTest, TreeInTheRunningSawFallsOutAndCounts) {
   saw().OnCutterDown();
   fx.seconds(4.9f);
   EXPECT_TRUE(standing());
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
   const int frames = test::framesUntil(
-      fx, [&] { return StaticVariablestwo::wheatcropscount == 1; }, 120);
+      fx, [&] { return StaticVariablestwo::of(fx.engine()).wheatcropscount == 1; }, 120);
   EXPECT_GT(frames, 6);  // it must fall out of the saw first
   EXPECT_TRUE(tree.compareTag("Untagged"));
 }

@@ -1,17 +1,22 @@
 // The delivery components: the level-1 walker, the drop at the camel, the camel's arrivals and the
 // character's target.
 #include "engine/ui.h"
+#include "game/Game.h"
 #include "game/camera/Arrow.h"
+#include "game/camera/CameraState.h"
 #include "game/objectives/CharacterScript.h"
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DermonLevel2ndScript.h"
 #include "game/objectives/DropCharacterSystem.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/objectives/ObjectiveTesting.h"
 #include "game/objectives/charcterDestinition.h"
-#include "game/state/StaticVariables.h"
 
 namespace furrow::game {
 namespace {
+
+using game::CameraState;
+using game::ObjectiveState;
 
 using test::SceneFixture;
 
@@ -65,7 +70,7 @@ class DeliveryTest : public ::testing::Test {
     test::provideGameOver(fx);
     fx.load(kScene);
     fx.frames(1);
-    StaticVariables::LevelCounter = 3;
+    game::chooseLevel(fx.engine(), 3);
   }
   DermonLevel2ndScript& camel() { return fx.component<DermonLevel2ndScript>("/Camel"); }
   DropCharacterSystem& walker() { return fx.component<DropCharacterSystem>("/Walker"); }
@@ -154,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A pending failure is not cancelled by a later pass, nor the other way round: the first to run wins.
 TEST_F(DeliveryTest, EarlierFailureWinsOverALaterArrival) {
-  StaticVariables::LevelCounter = 1;
+  game::chooseLevel(fx.engine(), 1);
   enter(walker1(), "/SmallFail");
   enter(walker1(), "/Dest1");
   fx.frames(6);
@@ -166,7 +171,7 @@ TEST_F(DeliveryTest, EarlierFailureWinsOverALaterArrival) {
 // ---- Level 1 --------------------------------------------------------------------------------------
 
 TEST_F(DeliveryTest, LevelOneWalkerPassesAtTheDestination) {
-  StaticVariables::LevelCounter = 1;
+  game::chooseLevel(fx.engine(), 1);
   enter(walker1(), "/Dest1");
   fx.frames(60);
   EXPECT_NEAR(overlayAlpha(), 1.0f, 1e-5);
@@ -178,9 +183,9 @@ TEST_F(DeliveryTest, LevelOneWalkerPassesAtTheDestination) {
 }
 
 TEST_F(DeliveryTest, DestinationsAndDropPointsOutsideTheirLevelsAreIgnored) {
-  StaticVariables::LevelCounter = 2;
+  game::chooseLevel(fx.engine(), 2);
   enter(walker1(), "/Dest1");
-  StaticVariables::LevelCounter = 1;
+  game::chooseLevel(fx.engine(), 1);
   enter(camel(), "/Dest1");
   enter(walker(), "/DropPoint");
   EXPECT_EQ(camel().parked, 0);
@@ -193,7 +198,7 @@ TEST_F(DeliveryTest, DestinationsAndDropPointsOutsideTheirLevelsAreIgnored) {
 // ---- The drop at the camel ------------------------------------------------------------------------
 
 TEST_F(DeliveryTest, FirstDropHandsControlToTheCamel) {
-  DermonLevel2ndScript::isSitting = true;
+  ObjectiveState::of(fx.engine()).isSitting = true;
   GameObject& dropPoint = fx.object("/DropPoint");
   enter(walker(), "/DropPoint");
 
@@ -204,7 +209,7 @@ TEST_F(DeliveryTest, FirstDropHandsControlToTheCamel) {
   EXPECT_TRUE(fx.object("/Walker").compareTag("Untagged"));
   EXPECT_FALSE(active("/Walker"));
   EXPECT_TRUE(active("/CamelCamViews"));
-  EXPECT_FALSE(DermonLevel2ndScript::isSitting);
+  EXPECT_FALSE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_FALSE(active("/Walker/Goods"));
   EXPECT_TRUE(active("/Camel/GoodsOnCamel"));
   EXPECT_FALSE(camelControlled());
@@ -248,7 +253,7 @@ TEST_F(DeliveryTest, FirstArrivalLetsTheCharacterStepOff) {
   EXPECT_TRUE(dest.destroyed());
   EXPECT_TRUE(fx.object("/Camel").compareTag("Untagged"));
   EXPECT_TRUE(active("/Dest2"));
-  EXPECT_TRUE(DermonLevel2ndScript::isSitting);
+  EXPECT_TRUE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_EQ(fx.component<Arrow>("/CamelArrow").target.get(), &fx.object("/Dest2"));
 
   fx.frames(59);
@@ -272,15 +277,15 @@ TEST_F(DeliveryTest, FirstArrivalWithNoFurtherDestinationClearsTheArrow) {
 }
 
 TEST_F(DeliveryTest, SecondArrivalDeliversBeforeLevelTen) {
-  StaticVariables::LevelCounter = 7;
+  game::chooseLevel(fx.engine(), 7);
   enter(camel(), "/Dest1");
-  DermonLevel2ndScript::isSitting = false;
+  ObjectiveState::of(fx.engine()).isSitting = false;
   enter(camel(), "/Dest2");
 
   EXPECT_EQ(camel().parked, 2);
   EXPECT_FALSE(active("/Camel/GoodsOnCamel"));
   EXPECT_TRUE(active("/Delivered"));
-  EXPECT_TRUE(DermonLevel2ndScript::isSitting);
+  EXPECT_TRUE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_TRUE(fx.object("/Dest2").destroyed());
   fx.frames(101);
   EXPECT_FALSE(test::inGameOver(fx));
@@ -290,7 +295,7 @@ TEST_F(DeliveryTest, SecondArrivalDeliversBeforeLevelTen) {
 }
 
 TEST_F(DeliveryTest, LevelTenStopsOnTheWayThenDeliversOnTheThirdArrival) {
-  StaticVariables::LevelCounter = 10;
+  game::chooseLevel(fx.engine(), 10);
   fx.component<DemoChar_2>("/Camel").setEnabled(true);
   // As the first arrival leaves it: untagged, its first destination gone, the next one shown.
   camel().parked = 1;
@@ -302,14 +307,14 @@ TEST_F(DeliveryTest, LevelTenStopsOnTheWayThenDeliversOnTheThirdArrival) {
   EXPECT_EQ(camel().parked, 2);
   EXPECT_TRUE(active("/Dest3"));
   EXPECT_TRUE(active("/Delivered"));
-  EXPECT_TRUE(DermonLevel2ndScript::isSitting);
+  EXPECT_TRUE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_EQ(fx.component<Arrow>("/CamelArrow").target.get(), &fx.object("/Dest3"));
 
   fx.frames(101);
-  EXPECT_TRUE(DermonLevel2ndScript::isSitting);
+  EXPECT_TRUE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_FALSE(fx.object("/Camel").compareTag("Player"));
   fx.frames(1);  // 1.7 s after the stop: the camel stands up, tagged "Player"
-  EXPECT_FALSE(DermonLevel2ndScript::isSitting);
+  EXPECT_FALSE(ObjectiveState::of(fx.engine()).isSitting);
   EXPECT_TRUE(fx.object("/Camel").compareTag("Player"));
   EXPECT_FALSE(active("/Walker2"));  // nobody steps off
   EXPECT_TRUE(camelControlled());
@@ -323,7 +328,7 @@ TEST_F(DeliveryTest, LevelTenStopsOnTheWayThenDeliversOnTheThirdArrival) {
 }
 
 TEST_F(DeliveryTest, LaterArrivalsOnlyLog) {
-  StaticVariables::LevelCounter = 5;
+  game::chooseLevel(fx.engine(), 5);
   camel().parked = 2;
   enter(camel(), "/Dest1");
   EXPECT_EQ(camel().parked, 3);
@@ -339,13 +344,13 @@ TEST_F(DeliveryTest, CharacterTargetStartsTheRopePull) {
   GameObject& holder = fx.object("/CharacterDest");
   auto& target = holder.addComponent<CharacterScript>();
   enter(target, "/Stone");
-  EXPECT_EQ(StaticVariables::PivotChange, 0);
+  EXPECT_EQ(CameraState::of(fx.engine()).PivotChange, 0);
 
   enter(target, "/Child");
   EXPECT_TRUE(fx.component<Image>("/RopePull").enabled());
   EXPECT_FALSE(active("/Character/Body"));
   EXPECT_FALSE(active("/CharacterDest"));
-  EXPECT_EQ(StaticVariables::PivotChange, 6);
+  EXPECT_EQ(CameraState::of(fx.engine()).PivotChange, 6);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include "engine/input.h"
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DermonLevel2ndScript.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/objectives/ObjectiveTesting.h"
 
 namespace furrow::game {
 namespace {
+
+using game::ObjectiveState;
 
 using test::SceneFixture;
 
@@ -59,11 +62,11 @@ class DemoChar_2Test : public ::testing::Test {
 
 TEST_F(DemoChar_2Test, RestsLyingWhileTheCamelSitsAndIdlesOtherwise) {
   const Vec3 at = body().position();
-  DermonLevel2ndScript::isSitting = true;
+  ObjectiveState::of(fx.engine()).isSitting = true;
   fx.frames(2);
   EXPECT_EQ(anim().current(), "Rest Lying");
 
-  DermonLevel2ndScript::isSitting = false;
+  ObjectiveState::of(fx.engine()).isSitting = false;
   fx.frames(2);
   EXPECT_EQ(anim().current(), "Idle");
   EXPECT_NEAR(body().position().x, at.x, 1e-4);
@@ -72,7 +75,7 @@ TEST_F(DemoChar_2Test, RestsLyingWhileTheCamelSitsAndIdlesOtherwise) {
 }
 
 TEST_F(DemoChar_2Test, ForwardInputWalksEvenWhileSitting) {
-  DermonLevel2ndScript::isSitting = true;
+  ObjectiveState::of(fx.engine()).isSitting = true;
   axes(0, 1);
   fx.frames(1);
   EXPECT_EQ(anim().current(), "Walk");

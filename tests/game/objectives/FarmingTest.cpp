@@ -1,12 +1,16 @@
 #include "engine/ui.h"
+#include "game/Game.h"
 #include "game/effects/SkidSound.h"
 #include "game/objectives/Farming.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/objectives/ObjectiveTesting.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
 namespace {
+
+using game::ObjectiveState;
+using game::StaticVariablestwo;
 
 using test::SceneFixture;
 
@@ -43,9 +47,9 @@ class FarmingTest : public ::testing::Test {
   }
   // Ready to work: level, implement and work flag.
   void work(int level) {
-    StaticVariables::LevelCounter = level;
-    StaticVariablestwo::MakeAJoint = true;
-    StaticVariables::ExitNow = true;
+    game::chooseLevel(fx.engine(), level);
+    StaticVariablestwo::of(fx.engine()).MakeAJoint = true;
+    ObjectiveState::of(fx.engine()).ExitNow = true;
   }
   Farming& field() { return fx.component<Farming>("/Field"); }
   Collider& tractor() { return test::colliderOf(fx, "/Tractor"); }
@@ -126,7 +130,7 @@ TEST_F(FarmingTest, LevelFourWheelMarksFollowWorkAndExit) {
   field().onTriggerExit(tractor());
   EXPECT_EQ(skidding("Left"), 0);
   EXPECT_EQ(skidding("Right"), 0);
-  EXPECT_FALSE(StaticVariables::ExitNow);
+  EXPECT_FALSE(ObjectiveState::of(fx.engine()).ExitNow);
   EXPECT_FALSE(shown("Hand"));
   EXPECT_FALSE(shown("DigButton"));
 }
@@ -147,7 +151,7 @@ TEST_F(FarmingTest, SprayerLevelWorksWithoutMarksAndExitStopsTheSpray) {
 
 TEST_F(FarmingTest, WithoutWorkFlagNothingFillsAndThePlayerExitDoesNothing) {
   work(4);
-  StaticVariables::ExitNow = false;
+  ObjectiveState::of(fx.engine()).ExitNow = false;
   field().onTriggerEnter(tractor());
   field().onTriggerStay(tractor());
   field().onTriggerStay(body());
@@ -162,7 +166,7 @@ TEST_F(FarmingTest, WithoutWorkFlagNothingFillsAndThePlayerExitDoesNothing) {
 
 TEST_F(FarmingTest, WithoutImplementThePlayerGetsNoHint) {
   work(4);
-  StaticVariablestwo::MakeAJoint = false;
+  StaticVariablestwo::of(fx.engine()).MakeAJoint = false;
   field().onTriggerEnter(tractor());
   field().onTriggerStay(tractor());
   EXPECT_FALSE(shown("Hand"));
@@ -170,8 +174,8 @@ TEST_F(FarmingTest, WithoutImplementThePlayerGetsNoHint) {
 }
 
 TEST_F(FarmingTest, WorkingBodyFillsTheBarAndItsExitTurnsOffTheDust) {
-  StaticVariables::LevelCounter = 7;
-  StaticVariables::ExitNow = true;
+  game::chooseLevel(fx.engine(), 7);
+  ObjectiveState::of(fx.engine()).ExitNow = true;
   field().onTriggerEnter(body());
   EXPECT_TRUE(fx.logged("inside body"));
   EXPECT_TRUE(shown("DigButton"));
@@ -231,8 +235,8 @@ class FarmingDestinationTest : public FarmingTest, public ::testing::WithParamIn
 
 TEST_P(FarmingDestinationTest, FieldIsTheDestinationInLevelsNineAndTen) {
   const DestinationCase& c = GetParam();
-  StaticVariables::LevelCounter = c.level;
-  StaticVariablestwo::MakeAJoint = c.implement;
+  game::chooseLevel(fx.engine(), c.level);
+  StaticVariablestwo::of(fx.engine()).MakeAJoint = c.implement;
   field().onTriggerEnter(tractor());
   EXPECT_EQ(handOffPending(), c.passes);
   fx.frames(102);
@@ -257,7 +261,7 @@ TEST_F(FarmingTest, ParkedInTheFieldTheBarFillsOncePerPhysicsStep) {
 }
 
 TEST_F(FarmingTest, BodyEnteringIsNoDestination) {
-  StaticVariables::LevelCounter = 9;
+  game::chooseLevel(fx.engine(), 9);
   field().onTriggerEnter(body());
   EXPECT_FALSE(handOffPending());
 }

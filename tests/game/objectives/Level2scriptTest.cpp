@@ -7,6 +7,8 @@
 namespace furrow::game {
 namespace {
 
+using game::StaticVariablestwo;
+
 using test::SceneFixture;
 
 constexpr const char* kScene = R"({
@@ -46,7 +48,7 @@ class Level2scriptTest : public ::testing::Test {
 
 TEST_F(Level2scriptTest, PassesAtTheTwoHundredAndFortyFirstCropNotTheLast) {
   for (size_t i = 0; i < 240; ++i) pick(i);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 240);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 240);
   EXPECT_TRUE(fx.logged("240"));
   EXPECT_FALSE(anyPending());
 
@@ -75,11 +77,11 @@ TEST_F(Level2scriptTest, LaterCropsDoNotRestartTheFade) {
 
 TEST_F(Level2scriptTest, OnlyThePickerCounts) {
   pick(0, "/Picker");
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 0);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 0);
   EXPECT_TRUE(crops[0]->gameObject().activeSelf());
 
   pick(0);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 1);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 1);
   EXPECT_FALSE(crops[0]->gameObject().activeSelf());
 }
 
@@ -93,7 +95,7 @@ TEST_F(Level2scriptTest, SharesTheCounterWithTheSaw) {
   tree.addComponent<RigidBody>();  // not kinematic: already cut
   for (size_t i = 0; i < 5; ++i) pick(i);
   cutter.onTriggerExit(trunk);
-  EXPECT_EQ(StaticVariablestwo::wheatcropscount, 6);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).wheatcropscount, 6);
   EXPECT_TRUE(fx.logged("6"));
 }
 

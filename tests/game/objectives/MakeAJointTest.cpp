@@ -1,13 +1,17 @@
 #include <string>
 
+#include "game/Game.h"
+#include "game/camera/CameraState.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/objectives/MakeAJoint.h"
 #include "game/objectives/ObjectiveTesting.h"
-#include "game/state/StaticVariables.h"
 #include "game/state/StaticVariablestwo.h"
 
 namespace furrow::game {
 namespace {
+
+using game::CameraState;
+using game::StaticVariablestwo;
 
 using test::SceneFixture;
 
@@ -75,16 +79,16 @@ class MakeAJointImplementTest : public MakeAJointTest, public ::testing::WithPar
 
 TEST_P(MakeAJointImplementTest, HitchesOnlyInItsOwnLevels) {
   const ImplementCase& c = GetParam();
-  StaticVariables::LevelCounter = c.level;
+  game::chooseLevel(fx.engine(), c.level);
   enter(c.implement);
 
   EXPECT_TRUE(fx.logged("player"));
   const bool hitches = c.shownChild >= 0;
-  EXPECT_EQ(StaticVariablestwo::MakeAJoint, hitches);
+  EXPECT_EQ(StaticVariablestwo::of(fx.engine()).MakeAJoint, hitches);
   EXPECT_EQ(fx.object(std::string("/") + c.implement).activeSelf(), !hitches);
   EXPECT_EQ(fx.object("/Arrow").activeSelf(), !hitches);
   EXPECT_EQ(shownParts(), hitches ? std::vector<int>{c.shownChild} : std::vector<int>{});
-  EXPECT_FALSE(StaticVariables::LevelEnd);
+  EXPECT_FALSE(CameraState::of(fx.engine()).LevelEnd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MakeAJointImplementTest,
@@ -98,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MakeAJointImplementTest,
                                            ImplementCase{"SeedDrill", 0, -1}));
 
 TEST_F(MakeAJointTest, TrolleyHitchesInLevelOneAndPullsTheCameraBack) {
-  StaticVariables::LevelCounter = 1;
+  game::chooseLevel(fx.engine(), 1);
   enter("DummyTrolley");
 
-  EXPECT_TRUE(StaticVariables::LevelEnd);
-  EXPECT_FALSE(StaticVariablestwo::MakeAJoint);
+  EXPECT_TRUE(CameraState::of(fx.engine()).LevelEnd);
+  EXPECT_FALSE(StaticVariablestwo::of(fx.engine()).MakeAJoint);
   EXPECT_FLOAT_EQ(camera().distance, 20);
   EXPECT_FLOAT_EQ(camera().height, 6);
   EXPECT_EQ(shownParts(), (std::vector<int>{15, 19}));
@@ -111,13 +115,13 @@ TEST_F(MakeAJointTest, TrolleyHitchesInLevelOneAndPullsTheCameraBack) {
 }
 
 TEST_F(MakeAJointTest, OtherVisitorsChangeNothing) {
-  StaticVariables::LevelCounter = 5;
+  game::chooseLevel(fx.engine(), 5);
   enter("Sprayer", "/Cow");
   enter("DummyTrolley", "/Cow");
 
   EXPECT_FALSE(fx.logged("player"));
-  EXPECT_FALSE(StaticVariablestwo::MakeAJoint);
-  EXPECT_FALSE(StaticVariables::LevelEnd);
+  EXPECT_FALSE(StaticVariablestwo::of(fx.engine()).MakeAJoint);
+  EXPECT_FALSE(CameraState::of(fx.engine()).LevelEnd);
   EXPECT_TRUE(shownParts().empty());
   EXPECT_TRUE(fx.object("/Sprayer").activeSelf());
   EXPECT_TRUE(fx.object("/Arrow").activeSelf());
@@ -125,19 +129,19 @@ TEST_F(MakeAJointTest, OtherVisitorsChangeNothing) {
 
 // The first hitch hides the arrow; a later hitch in the same level must still go through.
 TEST_F(MakeAJointTest, TrolleyAfterAnImplementStillHitches) {
-  StaticVariables::LevelCounter = 5;
+  game::chooseLevel(fx.engine(), 5);
   enter("Sprayer");
   enter("DummyTrolley");
 
-  EXPECT_TRUE(StaticVariablestwo::MakeAJoint);
-  EXPECT_TRUE(StaticVariables::LevelEnd);
+  EXPECT_TRUE(StaticVariablestwo::of(fx.engine()).MakeAJoint);
+  EXPECT_TRUE(CameraState::of(fx.engine()).LevelEnd);
   EXPECT_EQ(shownParts(), (std::vector<int>{8, 15, 19}));
   EXPECT_FLOAT_EQ(camera().distance, 20);
   EXPECT_EQ(test::errorsWith(fx, "MakeAJoint"), 0);
 }
 
 TEST_F(MakeAJointTest, MissingAttachedPartIsReportedNotFatal) {
-  StaticVariables::LevelCounter = 5;
+  game::chooseLevel(fx.engine(), 5);
   GameObject& tractor = fx.object("/Tractor");
   tractor.setTag("Untagged");
   GameObject& bare = fx.scene().createObject("Bare");
@@ -145,7 +149,7 @@ TEST_F(MakeAJointTest, MissingAttachedPartIsReportedNotFatal) {
   bare.addComponent<BoxCollider>();
   enter("Sprayer", "/Bare");
 
-  EXPECT_TRUE(StaticVariablestwo::MakeAJoint);
+  EXPECT_TRUE(StaticVariablestwo::of(fx.engine()).MakeAJoint);
   EXPECT_EQ(test::errorsWith(fx, "has no child 8"), 1);
 }
 

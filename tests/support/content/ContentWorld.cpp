@@ -1,15 +1,11 @@
-// The world of the game's own test programs: every type of the game, its run-wide state restored,
-// its assets, and its shipped scenes.
+// The world of the game's own test programs: every type of the game, its assets, and its shipped
+// scenes. Each fixture's engine is a new run of the game (its run state starts afresh).
 #include "content/Content.h"
-#include "game/Game.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 
-void prepareTypes() {
-  content::registerAllTypes();
-  game::restoreRunStartState();
-}
+void prepareTypes() { content::registerAllTypes(); }
 
 void prepareAssets(Engine& engine) { content::makeAssets(engine); }
 
