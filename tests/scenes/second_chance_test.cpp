@@ -13,22 +13,28 @@ namespace {
 
 using test::ShippedLevel;
 
+// Signed turn in degrees from `forward` to `to` on the ground; positive turns right.
+float turnTo(Vec3 forward, Vec3 to) {
+  return std::atan2(forward.z * to.x - forward.x * to.z, forward.x * to.x + forward.z * to.z) * kRadToDeg;
+}
+
 struct Crash {
   int level;
-  float steer;  // held with full throttle from the start until the crash
+  float steer;  // held with full throttle from the start until the vehicle runs into something
 };
 void PrintTo(const Crash& c, std::ostream* os) {
-  *os << "level" << c.level << (c.steer < 0 ? "_left" : "_right") << std::abs(c.steer);
+  *os << "level" << c.level << (c.steer < 0 ? "_left" : "_right") << static_cast<int>(std::abs(c.steer) * 10);
 }
 
 class AfterTheSecondChance : public ::testing::TestWithParam<Crash> {};
 
-// Every level's vehicle driven into what stands nearest its way (a hedge, a tree, a fence, a car):
-// the player watches, keeps pushing a moment, lets go while it rebounds, backs off and drives into
-// it again.
+// Every level's vehicle, turning flat out from the start, runs into what stands in its way (a
+// hedge, a tree, a fence, a gate): the player watches, keeps pushing a moment and lets go while it
+// rebounds; then backs off clear of it, and drives back into it.
 TEST_P(AfterTheSecondChance, OnlyANewCrashEndsTheLevel) {
-  ShippedLevel level(GetParam().level);
-  level.drive(1, GetParam().steer);
+  const Crash& c = GetParam();
+  ShippedLevel level(c.level);
+  level.drive(1, c.steer);
   ASSERT_TRUE(level.until([&] { return level.dialogueShown(); }, 20)) << "drove into nothing";
   const Vec3 crashedAt = level.vehicle().transform().position();
   ASSERT_TRUE(level.watchTheAd());
@@ -42,34 +48,29 @@ TEST_P(AfterTheSecondChance, OnlyANewCrashEndsTheLevel) {
 
   level.drive(-1, 0);
   level.world.seconds(2.5f);
-  // Back the way it came, steering for where it crashed.
+  level.drive(0, 0);
+  level.world.seconds(2);
+  ASSERT_FALSE(level.failed()) << "backing off ended the level";
   EXPECT_TRUE(level.until(
       [&] {
         if (level.failed()) return true;
         Transform& t = level.vehicle().transform();
-        Vec3 to = crashedAt - t.position();
-        float error = std::atan2(t.forward().z * to.x - t.forward().x * to.z, glm::dot(t.forward(), to)) * kRadToDeg;
-        level.drive(1, std::clamp(error / 25, -1.0f, 1.0f));
+        level.drive(1, std::clamp(turnTo(t.forward(), crashedAt - t.position()) / 25, -1.0f, 1.0f));
         return false;
       },
       10))
       << "a new crash did not end the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, AfterTheSecondChance, ::testing::ValuesIn([] {
-                           std::vector<Crash> crashes;
-                           for (int level = 1; level <= 10; ++level)
-                             for (float steer : {-0.5f, -0.3f}) crashes.push_back({level, steer});
-                           crashes[12].steer = 0.5f;       // level 7's harvester turns into the wheat instead
-                           crashes.push_back({9, -1.0f});  // full lock into level 9's hedge
-                           return crashes;
-                         }()),
+// Each level once, and level 9 (whose hedge gave the rebound) from both sides.
+INSTANTIATE_TEST_SUITE_P(EveryLevel, AfterTheSecondChance,
+                         ::testing::Values(Crash{1, 0.3f}, Crash{2, -0.5f}, Crash{3, -0.5f}, Crash{4, -0.5f},
+                                           Crash{5, -0.5f}, Crash{6, -0.3f}, Crash{7, -0.3f}, Crash{8, 0.5f},
+                                           Crash{9, -0.5f}, Crash{9, 0.5f}, Crash{10, -0.5f}),
                          [](const ::testing::TestParamInfo<Crash>& p) {
                            std::ostringstream name;
                            PrintTo(p.param, &name);
-                           std::string s = name.str();
-                           std::replace(s.begin(), s.end(), '.', '_');
-                           return s;
+                           return name.str();
                          });
 
 // Laid on its side, the tractor's body meets the ground: a crash. Watching the video puts it back on

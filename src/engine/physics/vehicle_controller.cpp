@@ -17,10 +17,10 @@ namespace {
 // back to straight ahead over kSteerBackSeconds, so a tap steers a little and letting go is quick.
 constexpr float kSteerInSeconds = 0.3f;
 constexpr float kSteerBackSeconds = 0.12f;
-constexpr float kLockAtTopSpeed = 0.4f;  // of the steering lock left at top speed
-constexpr float kUprightLift = 0.3f;     // metres (times the vehicle's scale) the centre of mass rises when set upright
-constexpr float kReverseShare = 0.5f;    // of the top speed allowed in reverse
-constexpr float kCoastBrake = 0.03f;     // of the brake torque while no pedal is pressed
+constexpr float kLockAtTopSpeed = 0.55f;  // of the steering lock left at top speed
+constexpr float kUprightLift = 0.3f;   // metres (times the vehicle's scale) the centre of mass rises when set upright
+constexpr float kReverseShare = 0.5f;  // of the top speed allowed in reverse
+constexpr float kCoastBrake = 0.03f;   // of the brake torque while no pedal is pressed
 constexpr float kToKmh = 3.6f;
 
 void collectWheels(const GameObject& o, std::vector<Weak<WheelCollider>>& out) {
