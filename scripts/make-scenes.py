@@ -228,7 +228,7 @@ STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 # start ends (level 1's meets its road there; level 10's leads the walk and the ride to the village).
 DRESSING = {
     1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=2),
-    2: dict(keep=[(-48, 24, -22, 128)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
+    2: dict(keep=[(-48, 27, -22, 132)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
     3: dict(keep=[(-8, 17, -10, 170)], hedges=(-24, 30), yard=(52, 60, 90), track=78),
     4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-40, 166, 0), track=72),
     5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(44, 166, 0), track=72),
@@ -1010,18 +1010,24 @@ def solid(name, pos, size, model, static=True):
 
 # The bar's slowness for the worked fields: each qualifying physics step (50 a second) adds
 # 0.01 / time for each of the vehicle's two colliders inside, so steady work fills the bar in about
-# `time` seconds of driving in the field.
-FIELD_WORK_TIME = 70
+# `time` seconds of driving in the field: with the turns, about a minute and a half.
+FIELD_WORK_TIME = 80
+
+# A worked field, across and along its lanes (metres). A tractor with its implement, turned at full
+# lock at its top speed, sweeps a circle about 30 m across: the field takes such a U-turn with room
+# to spare on either side, and at each end of a lane, so the work goes on through the turns.
+WORKED_FIELD = (44, 64)
 
 
-def field(level, name, x, z, size=34, time_=1, extra=()):
+def field(level, name, x, z, size=(34, 34), time_=1, extra=()):
     p = at(level, x, z)
-    return obj(name, p, comps=[comp("Farming", time=time_), box((size, 4, size), (0, 2, 0), trigger=True),
+    sx, sz = size
+    return obj(name, p, comps=[comp("Farming", time=time_), box((sx, 4, sz), (0, 2, 0), trigger=True),
                                comp("RigidBody", mass=1, isKinematic=True), *extra],
-               children=[obj("Soil", (0, 0.02, 0), scale=(size, 1, size), comps=[mesh("field", "soil", static=True)])])
+               children=[obj("Soil", (0, 0.02, 0), scale=(sx, 1, sz), comps=[mesh("field", "soil", static=True)])])
 
 
-def worked_field(level, x, z, look, width=4.25, size=34):
+def worked_field(level, x, z, look, width=4.25, size=WORKED_FIELD):
     """A field whose soil shows where the implement has worked it: one mesh, recoloured as the work
     goes on (the soil is not static, since it changes)."""
     f = field(level, "Field", x, z, size, FIELD_WORK_TIME,
@@ -1152,7 +1158,7 @@ def level_objects():
                  comps=[comp("RigidBody", mass=200, isKinematic=True, centerOfMass=[0, 2, 1.2]),
                         box((0.8, 6, 0.8), (0, 3, 0))],
                  children=[obj("Tree Model", comps=[mesh("tree", "default", True)])]) for i in range(12)]
-    l2 = [worked_field(2, 0, 95, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
+    l2 = [worked_field(2, 0, 96, "cultivated"), obj("Woods", children=trees), fence_line("Old Fence", at(2, 0, -12), 10),
           big(solid("Old Barn", at(2, -16, -6), (5.4, 4, 4.4), "house", static=False), BUILDING_SCALE),
           obj("Wood Stock", at(2, -30, 5), comps=[mesh("wood_pile", "default", True, True)])]
     levels.append(l2)
@@ -1171,16 +1177,16 @@ def level_objects():
     # Level 4: hitch the seed drill and sow the field.
     # The fence is a crash obstacle: the second chance it offers holds. "Fail" hazards stand where a
     # body without the crash rule meets them (the camel's marsh in level 3).
-    l4 = [worked_field(4, 0, 90, "sown"), fence_line("Fence", at(4, 0, -12), 8),
+    l4 = [worked_field(4, 0, 96, "sown"), fence_line("Fence", at(4, 0, -12), 8),
           goods_stack("Wheat Bags", at(4, 6, 40))]
     levels.append(l4)
 
     # Level 5: hitch the sprayer and spray the field with the shower.
-    l5 = [worked_field(5, 0, 90, "sprayed", width=6), goods_stack("Silage Bags", at(5, 6, 40))]
+    l5 = [worked_field(5, 0, 96, "sprayed", width=6), goods_stack("Silage Bags", at(5, 6, 40))]
     levels.append(l5)
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
-    l6 = [worked_field(6, 0, 95, "cultivated"), goods_stack("Fruit Bags", at(6, -6, 40)),
+    l6 = [worked_field(6, 0, 96, "cultivated"), goods_stack("Fruit Bags", at(6, -6, 40)),
           obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
@@ -1225,7 +1231,7 @@ def level_objects():
     l10 = [first_character(10, at(10, -6, 8), drop_to_camel(10),
                            pivot="Pivot", active=True, goods="child", k=WALKER_SCALE_L10),
            delivery_chain(10, at(10, -8, 0)[0], 16, "child", stops=3, pivot="Pivot", k=WALKER_SCALE_L10),
-           field(10, "Dig Site", 30, 30, size=20),
+           field(10, "Dig Site", 30, 30, size=(20, 20)),
            obj("Village", at(10, -2, 118), scale=(BUILDING_SCALE,) * 3, comps=[mesh("house", "default", True, False)]),
            *well_sweeps(10, 14, 124),
            # Beside the farmer's way, not behind him: the on-foot camera starts behind the farmer.

@@ -73,7 +73,7 @@ TEST(WorkedGroundInLevel4, ShowsTheStripsWorkedAndOnlyThose) {
   GameObject* tractor = world.scene().findWithTag("Player");
   Vec3 implement = tractor->transform().position() - tractor->transform().forward() * ground.behind;
   EXPECT_TRUE(ground.worked(implement)) << "the ground just behind the implement is not worked";
-  EXPECT_GT(ground.workedShare(), 0.1f);
+  EXPECT_GT(ground.workedShare(), 0.05f);
   EXPECT_LT(ground.workedShare(), 0.9f);
   // The field's far corner, away from the first lanes, is as it was.
   Vec3 corner = world.object("/Level 4/Field").transform().position() + Vec3(16, 0, 16);
