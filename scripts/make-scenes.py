@@ -9,6 +9,8 @@ import json
 import math
 import os
 
+from texts import LANGUAGES, TEXTS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(os.path.dirname(HERE), "scenes")
 
@@ -85,10 +87,20 @@ def image(name, anchor="center", pos=(0, 0), size=(100, 100), sprite="", color=(
     return obj(name, active=active, tag=tag, comps=[rect(anchor, pos, size), img, *extra], children=children)
 
 
+def words(value, **fields):
+    """A Text component showing `value`: a key of the text table (scripts/texts.py), shown in the
+    player's language, or a text with no letters in it (a count, a clock, an arrow)."""
+    if value in TEXTS:
+        return comp("Text", key=value, **fields)
+    if any(ch.isalpha() for ch in value):
+        raise SystemExit(f"make-scenes: the text '{value}' is not a key of the text table (scripts/texts.py)")
+    return comp("Text", text=value, **fields)
+
+
 def text(name, value, anchor="center", pos=(0, 0), size=(400, 60), font=32, color=(1, 1, 1, 1), align="center",
          active=None):
     return obj(name, active=active, comps=[rect(anchor, pos, size),
-                                           comp("Text", text=value, fontSize=font, color=list(color), alignment=align)])
+                                           words(value, fontSize=font, color=list(color), alignment=align)])
 
 
 def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=(), press=(), release=(),
@@ -526,8 +538,8 @@ def startup_scene():
         canvas(children=[
             image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
             image("Logo", "center", (0, 60), (420, 210), "logo", raycast=False),
-            text("Title", "Furrow", "center", (0, -90), (600, 90), 72),
-            text("Hint", "a farm in your pocket", "center", (0, -160), (600, 50), 30),
+            text("Title", "game.title", "center", (0, -90), (600, 90), 72),
+            text("Hint", "startup.tagline", "center", (0, -160), (600, 50), 30),
         ]),
     ])
 
@@ -542,20 +554,20 @@ def main_menu_scene():
                                 SavingNotice="/Canvas/Saving Notice"),
                            comp("SceneLink")]),
         canvas(children=[
-            text("Title", "Furrow", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
-            button("Play", "Play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
+            text("Title", "game.title", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
+            button("Play", "menu.play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
                    font=40),
-            button("Garage", "Garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+            button("Garage", "menu.garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(menu, "SceneLink.Open", "VehicleSelection")]),
-            button("QuickPlay", "Quick play", "center", (170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+            button("QuickPlay", "menu.quickPlay", "center", (170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(menu, "SceneLink.Open", "Loading")]),
-            button("Privacy", "Privacy", "bottomleft", (110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+            button("Privacy", "menu.privacy", "bottomleft", (110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.Privacy")], font=22),
-            button("Facebook", "Follow us", "bottomleft", (300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+            button("Facebook", "menu.follow", "bottomleft", (300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.facebook")], font=22),
-            button("RateUs", "Rate us", "bottomright", (-300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+            button("RateUs", "menu.rate", "bottomright", (-300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.RateUsButton")], font=22),
-            button("MoreApps", "More games", "bottomright", (-110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
+            button("MoreApps", "menu.moreGames", "bottomright", (-110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.MoreApps")], font=22),
             # Shown by the menu only while progress is not being kept, between the buttons and the row below.
             obj("Saving Notice", active=False, comps=[
@@ -569,7 +581,7 @@ def main_menu_scene():
 
 def loading_image(name="Loading"):
     return image(name, "stretch", (0, 0), (0, 0), "white", (0.1, 0.1, 0.1, 0.85), active=False,
-                 children=[text("Loading Label", "Loading...", "center", (0, 0), (500, 80), 48)])
+                 children=[text("Loading Label", "loading", "center", (0, 0), (500, 80), 48)])
 
 
 def level_selection_scene():
@@ -592,9 +604,9 @@ def level_selection_scene():
                                   Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)])]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
-            text("Title", "Choose a level", "top", (0, -150), (700, 90), 56),
+            text("Title", "levels.title", "top", (0, -150), (700, 90), 56),
             obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
-            button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
+            button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
@@ -606,6 +618,7 @@ def vehicle_selection_scene():
     # The camera's two viewpoints (in the game's code) look down at these spots: each vehicle on a
     # turntable pad at the middle of its view, with its name under the title.
     entries = [("Tractor", "tractor", (413, 12, 597), 200), ("Harvester", "harvester", (450.5, 12, 596.4), 120)]
+    names = {"Tractor": "vehicle.tractor", "Harvester": "vehicle.harvester"}
     write("vehicles.json", [
         camera("Garage Camera", (401.95, 17.43, 603.18), (17.2255, 119.4254, 0),
                comps=[AUDIO, comp("VehicleSelection", leftButton="/Canvas/Left", rightButton="/Canvas/Right",
@@ -623,13 +636,13 @@ def vehicle_selection_scene():
             static_thing("Garage Silo", (470, 12, 585), "silo"),
         ]),
         canvas(children=[
-            text("Title", "Garage", "top", (0, -150), (600, 80), 56),
-            *[text(f"{n} Name", n, "top", (0, -225), (600, 60), 40, (1, 0.92, 0.6, 1), active=None if i == 0 else False)
+            text("Title", "garage.title", "top", (0, -150), (600, 80), 56),
+            *[text(f"{n} Name", names[n], "top", (0, -225), (600, 60), 40, (1, 0.92, 0.6, 1), active=None if i == 0 else False)
               for i, (n, *_) in enumerate(entries)],
             button("Left", "<", "left", (90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
             button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
-            button("Select", "Drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
-            button("Back", "Back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
+            button("Select", "garage.drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
+            button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
         ]),
@@ -642,7 +655,7 @@ def loading_bar_scene():
         obj("Loader", comps=[comp("FillingBaar", LoadingBar="/Canvas/Bar/Fill")]),
         canvas(children=[
             image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
-            text("Title", "Loading the farm...", "center", (0, 80), (800, 80), 48),
+            text("Title", "loading.farm", "center", (0, 80), (800, 80), 48),
             image("Bar", "center", (0, -20), (640, 44), "bar_frame", (0.15, 0.15, 0.15, 1), raycast=False,
                   children=[image("Fill", "stretch", (0, 0), (-8, -8), "bar_fill", (0.95, 0.75, 0.2, 1),
                                   raycast=False, fill=0)]),
@@ -679,32 +692,32 @@ def game_over_scene():
                 star("Star 1", -170, 0.4, 130, 150), star("Star 2", 0, 0.6, 150, 170), star("Star 3", 170, 0.4, 130, 150)]),
             image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
-                      text("Passed Title", "Level complete!", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Passed Title", "results.passed", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Level Time", "", "center", (0, 10), (600, 50), TYPE["body"], (1, 0.95, 0.8, 1)),
-                      button("Next", "Next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
-                      button("Replay", "Replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
+                      button("Next", "results.next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
+                      button("Replay", "results.replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
             image("Failed", "center", (0, -80), (640, 270), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
                   raycast=False, children=[
-                      text("Failed Title", "Level failed", "top", (0, -50), (600, 70), TYPE["heading"]),
+                      text("Failed Title", "results.failed", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Reason", "", "center", (0, 10), (600, 60), TYPE["label"], (1, 0.92, 0.85, 1)),
-                      button("Retry", "Try again", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
+                      button("Retry", "results.tryAgain", "bottom", (0, 60), (260, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
             obj("Earnings", comps=[rect("center", (0, -262), (500, 56))], children=[
-                text("Earnings Label", "Earnings", "left", (120, 0), (240, 60), 32),
+                text("Earnings Label", "results.earnings", "left", (120, 0), (240, 60), 32),
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
             # After the last level: the end of the game, and the way back to the menu.
             image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
                   raycast=False, children=[
-                      text("Finale Title", "The farm is yours!", "top", (0, -50), (700, 70), TYPE["heading"]),
-                      text("Finale Text", "Every field is worked and every delivery made. Thank you for playing.",
+                      text("Finale Title", "results.finaleTitle", "top", (0, -50), (700, 70), TYPE["heading"]),
+                      text("Finale Text", "results.finaleText",
                            "center", (0, 5), (680, 90), TYPE["body"]),
-                      button("Finale Menu", "Main menu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
+                      button("Finale Menu", "common.mainMenu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
                              click=[bind(go, "GameOverScript.HomeButton")]),
                   ]),
-            button("Home", "Menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
+            button("Home", "results.menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(go, "GameOverScript.HomeButton")]),
             loading_image(),
         ]),
@@ -1321,37 +1334,6 @@ def shortcut(*keys):
     return comp("KeyShortcut", keys=list(keys))
 
 
-KEY_HELP = ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
-            "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
-            "RB camera   Start pause   A OK and jump   D-pad moves the focus")
-
-
-# The objective panel's second line: what each level's play asks, in plain words.
-LEVEL_HINTS = [
-    "Drive the tractor with the pedals to the green ring on the road. Then walk the farmer with the "
-    "joystick to the camel.",
-    "Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
-    "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
-    "Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
-    "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
-    "to the grass bed stock at the last ring.",
-    "Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
-    "button and drive up and down until the bar is full.",
-    "Spray the field: drive into the sprayer to hitch it, take it onto the pale green field, press the shower "
-    "button and drive up and down until the bar is full.",
-    "Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press the "
-    "dig button and drive up and down until the bar is full. Keep off the road.",
-    "Drive the harvester with the pedals along the wheat to pick 241 plants (the count is at the top). "
-    "Or drive to the green ring and walk the oil tank to the camel with the joystick.",
-    "Drive with the pedals into the trolley to hitch it with its water tank, then haul it to the green "
-    "ring before the fuel gauge runs down.",
-    "Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
-    "the rope pull. Or drive into the arena field.",
-    "Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "
-    "the child's home first, then the village. Keep away from the parked car and the ditch.",
-]
-
-
 def hud():
     m = "/Main Camera"
     pedals = "/HUD/Gameplaybuttons"
@@ -1402,7 +1384,7 @@ def hud():
             children=gp),
         # What walking uses, shown by OnFootHud in place of the driving controls.
         obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
-            button("Jump", "Run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
+            button("Jump", "hud.run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
                    color=(0.85, 0.6, 0.15, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
                    press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
                    release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
@@ -1418,7 +1400,7 @@ def hud():
                extra=[shortcut("V", "PadRightShoulder")]),
         obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
-                                 comp("CameraModeName", names=["Behind", "Close up", "Right side", "Left side"])]),
+                                 comp("CameraModeName", names=["camera.behind", "camera.close", "camera.right", "camera.left"])]),
         # Points at the button to press: the level's work button, or the saw with a tree in it.
         image("Hand", "bottomright", safe("bottomright", (-350, 330)), (90, 90), "hand", enabled=False, raycast=False,
               extra=[comp("PointingHand", targets=[f"{pedals}/DigButton", f"{pedals}/Shower", f"{pedals}/SawButton"])]),
@@ -1429,7 +1411,7 @@ def hud():
               children=[image("ProcessingFilling", "stretch", (0, 0), (-6, -6), "white", (0.45, 0.95, 0.2, 1),
                               raycast=False, fill=0),
                         obj("Percent", comps=[rect("stretch", size=(0, 0)),
-                                              comp("Text", text="0 %", fontSize=24, color=[1, 1, 1, 1],
+                                              comp("Text", key="hud.percent", args=["0"], fontSize=24, color=[1, 1, 1, 1],
                                                    alignment="center"),
                                               comp("FillPercent", bar="/HUD/Progress Frame/ProcessingFilling")])]),
         # On a dark plate like the progress bar's: pale text alone was lost against the sky and crop.
@@ -1475,30 +1457,30 @@ def panels():
                   children=[
         # Shown by the level's start (MainScript), not before: a click before the first frame finds none.
         image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), active=False, children=[
-            text("Objective Title", "Objective", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
+            text("Objective Title", "objective.heading", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
             text("ObjText", "", "center", (0, 75), (760, 110), 28),
             obj("PlayHint", comps=[rect("center", (0, -40), (760, 120)),
                                    comp("Text", text="", fontSize=23, color=[1, 0.92, 0.65, 1], alignment="center"),
-                                   comp("LevelHint", texts=LEVEL_HINTS)]),
-            button("OkButton", "OK", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
+                                   comp("LevelHint", texts=[f"hint.{n}" for n in range(1, 11)])]),
+            button("OkButton", "common.ok", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
                    extra=[shortcut("Return", "PadA")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Paused", "Paused", "center", (0, 140), (500, 80), 56),
-            button("Resume", "Resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")],
+            text("Paused", "pause.title", "center", (0, 140), (500, 80), 56),
+            button("Resume", "pause.resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
-            button("Restart", "Restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
+            button("Restart", "pause.restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
-            button("Levels", "Levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
+            button("Levels", "pause.levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
-            button("Home", "Main menu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
+            button("Home", "common.mainMenu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
             # Kept below the buttons and inside a 4:3 screen's width.
-            text("Keys", KEY_HELP, "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
+            text("Keys", "pause.keys", "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Settings Title", "Settings", "center", (0, 180), (500, 70), 48),
+            text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
             button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
             button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
@@ -1510,30 +1492,30 @@ def panels():
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
             # Each icon says what it is.
-            text("Sound Label", "Sound", "center", (-200, 8), (200, 36), TYPE["small"]),
-            text("Steering Label", "Wheel", "center", (0, 8), (200, 36), TYPE["small"]),
-            text("Arrows Label", "Arrows", "center", (200, 8), (200, 36), TYPE["small"]),
-            *volume_slider("Music", "MusicSlider", -40, music=True),
-            *volume_slider("Effects", "EffectsSlider", -80, music=False),
+            text("Sound Label", "settings.sound", "center", (-200, 8), (200, 36), TYPE["small"]),
+            text("Steering Label", "settings.wheel", "center", (0, 8), (200, 36), TYPE["small"]),
+            text("Arrows Label", "settings.arrows", "center", (200, 8), (200, 36), TYPE["small"]),
+            *volume_slider("settings.music", "MusicSlider", -40, music=True),
+            *volume_slider("settings.effects", "EffectsSlider", -80, music=False),
             button("Tilt", None, "center", (0, -126), (380, 46), color=(0.25, 0.45, 0.7, 1),
                    click=[bind("/Panels/settingsScreen/Tilt", "TiltToggle.Toggle")],
                    extra=[comp("TiltToggle", label="/Panels/settingsScreen/Tilt/Tilt Label")],
-                   children=[text("Tilt Label", "Tilt steering: off", "stretch", (0, 0), (0, 0), font=26)]),
+                   children=[text("Tilt Label", "settings.tiltOff", "stretch", (0, 0), (0, 0), font=26)]),
             button("GraphicsButton", None, "center", (0, -178), (380, 46), color=(0.25, 0.45, 0.7, 1),
                    extra=[comp("GraphicsQualityButton", label="/Panels/settingsScreen/GraphicsButton/Graphics Label")],
                    click=[bind("/Panels/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
-                   children=[text("Graphics Label", "Graphics: high", "stretch", (0, 0), (0, 0), font=26)]),
-            button("Close", "Back to the farm", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
+                   children=[text("Graphics Label", "settings.graphicsHigh", "stretch", (0, 0), (0, 0), font=26)]),
+            button("Close", "settings.close", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   # Below the progress bar, as the pause and settings titles.
-                  text("Crash Title", "Ouch!", "center", (0, 140), (600, 80), 56),
-                  text("Crash Text", "Watch a short video to carry on?", "center", (0, 65), (800, 60), 34),
-                  button("WatchAdButton", "Watch and carry on", "center", (0, -30), (420, 80),
+                  text("Crash Title", "crash.title", "center", (0, 140), (600, 80), 56),
+                  text("Crash Text", "crash.text", "center", (0, 65), (800, 60), 34),
+                  button("WatchAdButton", "crash.watch", "center", (0, -30), (420, 80),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
-                  button("GiveUp", "Give up", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
+                  button("GiveUp", "crash.giveUp", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
@@ -1582,6 +1564,20 @@ def gameplay_scene():
     write("gameplay.json", objects, prefabs)
 
 
+def text_table():
+    """The text table the scenes' keys name, for the game to read: every key in every language."""
+    codes = [code for code, _ in LANGUAGES]
+    for key, texts in TEXTS.items():
+        if len(texts) != len(codes) or not all(texts):
+            raise SystemExit(f"make-scenes: the text '{key}' needs one text in each of {', '.join(codes)}")
+    dump = lambda v: json.dumps(v, ensure_ascii=False)
+    languages = ",\n".join("  " + dump({"code": code, "name": name}) for code, name in LANGUAGES)
+    texts = ",\n".join(f"  {dump(key)}: {dump(dict(zip(codes, t)))}" for key, t in TEXTS.items())
+    # One key a line, in the letters of each language: easy to read and to diff.
+    with open(os.path.join(OUT, "texts.json"), "w", encoding="utf-8") as f:
+        f.write('{"languages": [\n' + languages + '\n],\n"texts": {\n' + texts + "\n}}\n")
+
+
 def build_list():
     with open(os.path.join(OUT, "build"), "w") as f:
         f.write("# The scenes in build order: file, then the names it answers to.\n")
@@ -1602,3 +1598,4 @@ if __name__ == "__main__":
     gameplay_scene()
     game_over_scene()
     build_list()
+    text_table()

@@ -16,6 +16,7 @@
 #include "engine/scene_loader.h"
 #include "engine/settings.h"
 #include "engine/systems.h"
+#include "engine/texts.h"
 #include "engine/trace.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -118,7 +119,8 @@ Engine::Engine(EngineConfig config)
       ui_(std::make_unique<UiSystem>()),
       audio_(std::make_unique<AudioSystem>()),
       assets_(std::make_unique<Assets>()),
-      ads_(std::make_unique<Ads>(*this)) {
+      ads_(std::make_unique<Ads>(*this)),
+      texts_(std::make_unique<TextTable>(log_)) {
   scene_ = std::make_unique<Scene>(*this, "(none)", -1);
   scene_->activate();
   log_.addListener([this](LogLevel level, const std::string& text) {
@@ -132,7 +134,13 @@ Engine::Engine(EngineConfig config)
   if (!config_.scenesDir.empty()) {
     std::string error;
     if (!buildList_.load(config_.scenesDir + "/build", error)) log_.error("SCENE: " + error);
+    texts_->load(config_.scenesDir);
   }
+}
+
+void Engine::setLanguage(std::string_view code) {
+  texts_->setLanguage(code);
+  texts_->apply(*scene_);
 }
 
 Engine::~Engine() {
@@ -310,6 +318,7 @@ void Engine::switchTo(std::unique_ptr<Scene> next) {
   scene_ = std::move(next);
   spentLoads_.clear();
   if (trace_->active()) traceEvent({{"ev", "scene"}, {"name", scene_->name()}, {"index", scene_->buildIndex()}});
+  texts_->apply(*scene_);
   scene_->activate();
 }
 

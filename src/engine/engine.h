@@ -43,6 +43,7 @@ class RenderSystem;
 class RunStateBase;
 class SceneBuild;
 struct Settings;
+class TextTable;
 class Trace;
 class Tweens;
 class UiSystem;
@@ -128,6 +129,11 @@ class Engine {
   AudioSystem& audio() { return *audio_; }
   Assets& assets() { return *assets_; }
   Ads& ads() { return *ads_; }
+  TextTable& texts() { return *texts_; }
+  const TextTable& texts() const { return *texts_; }
+  // Shows the game in another language from now on (English for one the text table lacks), the
+  // active scene's texts too.
+  void setLanguage(std::string_view code);
   BuildList& buildList() { return buildList_; }
   // The player's settings in use: the steering mode, tilt steering and graphics quality that the
   // game's buttons change (the volumes in use are the audio system's). The windowed game starts
@@ -242,6 +248,7 @@ class Engine {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Ads> ads_;  // the ad networks; its constructor only stores the engine
+  std::unique_ptr<TextTable> texts_;
   BuildList buildList_;
   std::unique_ptr<PhysicsSystem> physics_;
   RenderSystem* renderer_ = nullptr;

@@ -115,7 +115,7 @@ void Prefs::open(const std::string& dir) {
     log_.warning("PREFS: cannot use the data folder " + dir + ": " +
                  (ec ? ec.message() : std::string("it is not a folder")) +
                  "; progress is kept in memory for this run only");
-    folderProblem_ = "its folder cannot be used";
+    folderProblem_ = "saving.folder";
     return;
   }
   const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + std::string(kFileName);
@@ -130,7 +130,7 @@ void Prefs::open(const std::string& dir) {
   if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
     log_.warning("PREFS: " + read.error +
                  "; progress is kept in memory for this run only and the file is left as it is");
-    folderProblem_ = "the progress file cannot be read";
+    folderProblem_ = "saving.unreadable";
     return;
   }
   path_ = path;
@@ -221,7 +221,7 @@ void Prefs::save() {
     folderProblem_.clear();
     return;
   }
-  folderProblem_ = "the game cannot write to its folder";
+  folderProblem_ = "saving.unwritable";
   if (writeFailureReported_) return;
   writeFailureReported_ = true;
   log_.warning("PREFS: cannot save progress in the data folder " + folderOf(path_) + ": " + error +

@@ -44,14 +44,15 @@ class Prefs {
   // Called after every write with the key and value (the trace records them).
   void setListener(std::function<void(const std::string&, int)> l) { listener_ = std::move(l); }
 
-  // Whether what is stored reaches the data folder. When it does not, `notKeptWhy()` says why in a
-  // few plain words for the player, and the main menu shows it. A store never opened lives in
-  // memory by design and counts as keeping.
+  // Whether what is stored reaches the data folder. When it does not, `notKeptWhy()` says why for
+  // the player, as a key of the text table ("saving.unwritable"), and the main menu shows it. A
+  // store never opened lives in memory by design and counts as keeping.
   bool keeping() const { return notKeptWhy().empty(); }
   std::string notKeptWhy() const;
   // For the platform, whose own storage behind the data folder may fail (a browser's IndexedDB that
   // cannot be opened, or a write-back that fails): the store goes on as before, and keeping() tells
-  // the player that progress is not kept, with `reason`. An empty reason: the storage works again.
+  // the player that progress is not kept, with `reason` (a key of the text table, or plain words
+  // where the table has none). An empty reason: the storage works again.
   void setStorageProblem(std::string reason) { storageProblem_ = std::move(reason); }
 
  private:
@@ -63,7 +64,7 @@ class Prefs {
   std::function<void(const std::string&, int)> listener_;
   bool writeFailureReported_ = false;
   // Why the data folder does not hold what is stored (it cannot be used, or the last save failed),
-  // in the player's words; empty while it does.
+  // as a key of the text table; empty while it does.
   std::string folderProblem_;
   std::string storageProblem_;
   // The file holds exactly `values_`: it was read intact or last saved without error. The game

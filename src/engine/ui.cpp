@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "engine/texts.h"
 
 namespace furrow {
 
@@ -83,6 +84,8 @@ void Image::setFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
 
 void Text::describe(Type<Text>& t) {
   t.field("text", &Text::text)
+      .field("key", &Text::key)
+      .field("args", &Text::args)
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .custom(FieldInfo{
@@ -95,6 +98,18 @@ void Text::describe(Type<Text>& t) {
           },
           [](const Component& c, Json& out) { out = Json(static_cast<int>(static_cast<const Text&>(c).alignment)); }})
       .passive();
+}
+
+void Text::show(std::string k, std::vector<std::string> a) {
+  key = std::move(k);
+  args = std::move(a);
+  text = engine().texts().text(key, args);
+}
+
+void Text::showPlain(std::string plain) {
+  key.clear();
+  args.clear();
+  text = std::move(plain);
 }
 
 void Button::describe(Type<Button>& t) {

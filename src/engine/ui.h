@@ -72,11 +72,19 @@ class Image : public Component {
 
 class Text : public Component {
  public:
-  std::string text;
+  std::string text;  // what is shown; set from `key` when the text names one
+  // A key of the text table: the text shown is the table's, in the language the player reads, and
+  // changes with it. Texts without letters (a clock, a count, "<") need none.
+  std::string key;
+  std::vector<std::string> args;  // the values for the table text's places "{0}", "{1}" ...
   int fontSize = 32;
   Color color{0, 0, 0, 1};
   enum class Align { Left, Center, Right } alignment = Align::Center;
   static void describe(Type<Text>& t);
+  // Shows the table's text for `key` with `args` in its places, now and after a change of language.
+  void show(std::string key, std::vector<std::string> args = {});
+  // Shows a text without letters (a count, a clock), the same in every language; empty shows none.
+  void showPlain(std::string plain);
 };
 
 class Button : public Component {

@@ -62,7 +62,10 @@ void SteeringWheel::update() {
   transform().setLocalEulerAngles(Vec3(0, 0, -angle_));  // a turn to the right is clockwise
   if (readout) {
     int shown = static_cast<int>(std::lround(angle_));
-    readout->text = shown == 0 ? "0" : std::to_string(std::abs(shown)) + (shown > 0 ? " R" : " L");
+    if (shown == 0)
+      readout->showPlain("0");
+    else
+      readout->show(shown > 0 ? "hud.wheelRight" : "hud.wheelLeft", {std::to_string(std::abs(shown))});
   }
 }
 
@@ -133,10 +136,8 @@ void TiltToggle::Toggle() {
 void TiltToggle::update() {
   const bool sensor = engine().input().tiltSensor;
   if (auto* button = getComponent<Button>()) button->interactable = sensor;
-  if (label)
-    label->text = !sensor                    ? "Tilt steering: no sensor"
-                  : engine().settings().tilt ? "Tilt steering: on"
-                                             : "Tilt steering: off";
+  const char* key = !sensor ? "settings.tiltNone" : engine().settings().tilt ? "settings.tiltOn" : "settings.tiltOff";
+  if (label && label->key != key) label->show(key);
 }
 
 void CameraModeName::describe(Type<CameraModeName>& t) {
@@ -145,7 +146,7 @@ void CameraModeName::describe(Type<CameraModeName>& t) {
 
 void CameraModeName::start() {
   shown_ = game::CameraState::of(*this).PivotChange;  // the view a level starts in needs no name
-  if (auto* text = getComponent<Text>()) text->text.clear();
+  if (auto* text = getComponent<Text>()) text->showPlain("");
 }
 
 void CameraModeName::update() {
@@ -156,10 +157,13 @@ void CameraModeName::update() {
   if (mode != shown_) {
     shown_ = mode;
     bool named = mode >= 0 && mode < static_cast<int>(names.size());
-    text->text = named ? names[static_cast<size_t>(mode)] : "";
+    if (named)
+      text->show(names[static_cast<size_t>(mode)]);
+    else
+      text->showPlain("");
     until_ = now + seconds;
   } else if (!text->text.empty() && now >= until_) {
-    text->text.clear();
+    text->showPlain("");
   }
 }
 

@@ -90,7 +90,7 @@ class TiltToggle : public Component {
 // Names the camera view for a moment when it changes, over the camera button.
 class CameraModeName : public Component {
  public:
-  std::vector<std::string> names;  // of modes 0, 1, 2, ...
+  std::vector<std::string> names;  // text keys of modes 0, 1, 2, ...
   float seconds = 1.5f;            // how long a name shows (real time: also while paused)
   static void describe(Type<CameraModeName>& t);
   void start() override;

@@ -16,7 +16,10 @@ void LevelHint::start() {
   const int level = game::LevelChoice::of(*this).LevelCounter;
   auto* text = getComponent<Text>();
   if (!text) return;
-  text->text = level >= 1 && static_cast<size_t>(level) <= texts.size() ? texts[static_cast<size_t>(level - 1)] : "";
+  if (level >= 1 && static_cast<size_t>(level) <= texts.size())
+    text->show(texts[static_cast<size_t>(level - 1)]);
+  else
+    text->showPlain("");
 }
 
 void FillPercent::describe(Type<FillPercent>& t) { t.field("bar", &FillPercent::bar); }
@@ -28,7 +31,7 @@ void FillPercent::update() {
   const int percent = static_cast<int>(std::floor(std::clamp(bar->fillAmount(), 0.0f, 1.0f) * 100));
   if (percent == shown_) return;
   shown_ = percent;
-  text->text = std::to_string(percent) + " %";
+  text->show("hud.percent", {std::to_string(percent)});
 }
 
 void CropCount::describe(Type<CropCount>& t) { t.field("needed", &CropCount::needed); }

@@ -11,7 +11,8 @@
 
 namespace furrow::content {
 
-// Sets its object's text to the entry of `texts` for the level being played (index = level - 1).
+// Shows the text of the entry of `texts` (keys of the text table) for the level being played
+// (index = level - 1).
 class LevelHint : public Component {
  public:
   std::vector<std::string> texts;

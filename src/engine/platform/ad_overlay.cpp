@@ -6,6 +6,7 @@
 #include "engine/ads.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 
 namespace furrow::platform {
@@ -14,10 +15,11 @@ namespace {
 // Layout units: a 720-pixel-high screen is the reference, as for the game's canvases.
 float unit(Vec2 screen) { return std::max(screen.y, 1.0f) / 720.0f; }
 
+// The key of the placeholder's title in the text table.
 const char* title(const std::string& kind) {
-  if (kind == "interstitial") return "Advertisement";
-  if (kind == "rewardedVideo") return "Rewarded video";
-  return "Video advertisement";
+  if (kind == "interstitial") return "ad.interstitial";
+  if (kind == "rewardedVideo") return "ad.rewardedVideo";
+  return "ad.video";
 }
 }  // namespace
 
@@ -87,7 +89,7 @@ void AdOverlay::paint(UiPainter& p, Vec2 screen, double now) const {
     p.rect(*banner, Color{0.93f, 0.93f, 0.90f, 1});
     Rect inner{banner->min + Vec2(2 * k, 2 * k), banner->max - Vec2(2 * k, 2 * k)};
     p.rect(inner, Color{0.20f, 0.45f, 0.75f, 1});
-    p.text("Test ad banner", 26 * k, inner, Text::Align::Center, Color{1, 1, 1, 1});
+    p.text(engine_.texts().text("ad.banner"), 26 * k, inner, Text::Align::Center, Color{1, 1, 1, 1});
   }
   if (!up_) return;
   p.rect(Rect{{0, 0}, screen}, Color{0.06f, 0.07f, 0.10f, 0.97f});
@@ -95,19 +97,20 @@ void AdOverlay::paint(UiPainter& p, Vec2 screen, double now) const {
   p.rect(panel, Color{0.18f, 0.22f, 0.30f, 1});
   Rect top{{panel.min.x, panel.center().y}, panel.max};
   Rect bottom{panel.min, {panel.max.x, panel.center().y}};
-  p.text(title(shownKind_), 52 * k, top, Text::Align::Center, Color{1, 1, 1, 1});
-  p.text("A test placeholder (" + shownNetwork_ + ")", 26 * k, bottom, Text::Align::Center,
+  const TextTable& texts = engine_.texts();
+  p.text(texts.text(title(shownKind_)), 52 * k, top, Text::Align::Center, Color{1, 1, 1, 1});
+  p.text(texts.text("ad.placeholder", {shownNetwork_}), 26 * k, bottom, Text::Align::Center,
          Color{0.8f, 0.85f, 0.95f, 1});
   if (!closable(now)) {
     int left = static_cast<int>(std::ceil(kCloseAfter - (now - since_)));
     Rect note{{0, screen.y * 0.12f}, {screen.x, screen.y * 0.22f}};
-    p.text("You can close this ad in " + std::to_string(std::max(left, 1)) + " s", 28 * k, note, Text::Align::Center,
+    p.text(texts.text("ad.closeIn", {std::to_string(std::max(left, 1))}), 28 * k, note, Text::Align::Center,
            Color{0.8f, 0.8f, 0.8f, 1});
     return;
   }
   Rect close = closeButton(screen);
   p.rect(close, Color{0.95f, 0.95f, 0.95f, 1});
-  p.text("X", 44 * k, close, Text::Align::Center, Color{0.1f, 0.1f, 0.1f, 1});
+  p.text("\u00d7", 44 * k, close, Text::Align::Center, Color{0.1f, 0.1f, 0.1f, 1});  // a multiplication sign
 }
 
 }  // namespace furrow::platform

@@ -11,9 +11,26 @@ namespace furrow::platform {
 
 namespace {
 constexpr int kAtlasSize = 1024;
-constexpr int kFirstLow = 32, kCountLow = 95;     // ' ' .. '~'
-constexpr int kFirstHigh = 160, kCountHigh = 96;  // no-break space .. 'ÿ'
-constexpr float kBoxAdvance = 0.55f;              // of the size, per character, without a font
+constexpr float kBoxAdvance = 0.55f;  // of the size, per character, without a font
+
+// The code points baked into the atlas: every letter of the languages the game ships (English,
+// Polish, Ukrainian) and the punctuation their texts use, in ascending order.
+struct Range {
+  uint32_t first;
+  int count;
+};
+constexpr Range kRanges[] = {
+    {0x20, 95},    // ' ' .. '~'
+    {0xA0, 224},   // Latin-1 and Latin Extended-A: no-break space .. 'ſ' (ą ć ę ł ń ó ś ź ż)
+    {0x400, 96},   // Cyrillic: Ѐ .. џ (є і ї among them)
+    {0x490, 2},    // Ґ ґ
+    {0x2010, 23},  // dashes, quotation marks, bullet, ellipsis
+};
+constexpr int glyphCount() {
+  int n = 0;
+  for (const Range& r : kRanges) n += r.count;
+  return n;
+}
 }  // namespace
 
 std::vector<uint32_t> decodeUtf8(std::string_view text) {
@@ -53,12 +70,13 @@ bool Font::load(const std::string& path, std::string& error) {
   }
   std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasSize) * kAtlasSize);
   stbtt_pack_context pack;
-  std::vector<stbtt_packedchar> chars(kCountLow + kCountHigh);
-  stbtt_pack_range ranges[2] = {};
-  ranges[0] = {kBakedSize, kFirstLow, nullptr, kCountLow, chars.data(), 0, 0};
-  ranges[1] = {kBakedSize, kFirstHigh, nullptr, kCountHigh, chars.data() + kCountLow, 0, 0};
+  std::vector<stbtt_packedchar> chars(glyphCount());
+  stbtt_pack_range ranges[std::size(kRanges)] = {};
+  for (size_t i = 0, at = 0; i < std::size(kRanges); at += static_cast<size_t>(kRanges[i++].count))
+    ranges[i] = {kBakedSize, static_cast<int>(kRanges[i].first), nullptr, kRanges[i].count, chars.data() + at, 0, 0};
   bool packed = stbtt_PackBegin(&pack, coverage.data(), kAtlasSize, kAtlasSize, 0, 1, nullptr) &&
-                (stbtt_PackSetOversampling(&pack, 1, 1), stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2));
+                (stbtt_PackSetOversampling(&pack, 1, 1),
+                 stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, static_cast<int>(std::size(kRanges))));
   stbtt_PackEnd(&pack);
   if (!packed) {
     error = "the glyphs of '" + path + "' do not fit the atlas";
@@ -84,9 +102,12 @@ bool Font::load(const std::string& path, std::string& error) {
 
 const Font::Glyph* Font::find(uint32_t cp) const {
   if (glyphs_.empty()) return nullptr;
-  if (cp >= kFirstLow && cp < kFirstLow + kCountLow) return &glyphs_[cp - kFirstLow];
-  if (cp >= kFirstHigh && cp < kFirstHigh + kCountHigh) return &glyphs_[kCountLow + cp - kFirstHigh];
-  return &glyphs_['?' - kFirstLow];  // a character the atlas lacks
+  size_t at = 0;
+  for (const Range& r : kRanges) {
+    if (cp >= r.first && cp < r.first + static_cast<uint32_t>(r.count)) return &glyphs_[at + (cp - r.first)];
+    at += static_cast<size_t>(r.count);
+  }
+  return &glyphs_['?' - kRanges[0].first];  // a character the atlas lacks
 }
 
 float Font::advanceOf(uint32_t cp) const {

@@ -1,4 +1,5 @@
-// Text for the UI: one TrueType font baked once into an atlas (printable ASCII and Latin-1), and
+// Text for the UI: one TrueType font baked once into an atlas (the letters of every language the
+// game ships: Latin with its accented letters, and Cyrillic), and
 // the layout of a text into a rectangle: lines broken at '\n' and wrapped at word boundaries to
 // the rectangle's width, aligned left, centred or right, and centred as a block vertically.
 #pragma once
@@ -42,7 +43,7 @@ class Font {
   };
   const Glyph* find(uint32_t codepoint) const;
   float advanceOf(uint32_t codepoint) const;
-  std::vector<Glyph> glyphs_;  // code points 32..126, then 160..255
+  std::vector<Glyph> glyphs_;  // the code points of the atlas's ranges, in order
   Image8 atlas_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // baked pixels
 };

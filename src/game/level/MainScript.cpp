@@ -27,7 +27,7 @@ namespace furrow::game {
 namespace {
 
 struct LevelText {
-  const char* objective;
+  const char* objective;  // the key of its title in the text table
   float targetTime;
 };
 
@@ -35,18 +35,8 @@ struct LevelText {
 // the designed text named a delivery that the level does not play (levels 2, 4, 5, 6, 8 and 9), it
 // states the job the level does play, and typos are mended (docs/levels.md lists each change).
 constexpr LevelText kLevels[] = {
-    {"Find Our Camel", 160},
-    {"Cut Ten Trees in the Woods or Cultivate the Field", 150},
-    {"Take Grass Beds and Drop it To the Grass Bed's Stock", 150},
-    {"Hitch The Seed Drill and Sow the Wheat Field", 150},
-    {"Hitch The Sprayer and Spray the Silage Field", 150},
-    {"Hitch The Red Cultivator and Plough the Field by the Road", 100},
-    {"Pick The Oil Tank and Put on the Camel's Back and drop it to the Destination", 130},
-    {"Hitch The Water Tank on its Trolley and drop it to the Destination", 140},
-    {"Find The Child Boy and win the Rope Pull, or drive to the Arena", 150},
-    {"Congrats! Everything is done. Now Pick the child and Drop him to his home and take Camel back to his "
-     "village Place",
-     150},
+    {"objective.1", 160}, {"objective.2", 150}, {"objective.3", 150}, {"objective.4", 150}, {"objective.5", 150},
+    {"objective.6", 100}, {"objective.7", 130}, {"objective.8", 140}, {"objective.9", 150}, {"objective.10", 150},
 };
 constexpr int kLevelCount = static_cast<int>(std::size(kLevels));
 
@@ -170,7 +160,7 @@ void MainScript::InitializeLevel() {
   }
   if (level >= 1 && level <= kLevelCount) {
     const LevelText& row = kLevels[level - 1];
-    if (ObjText) ObjText->text = row.objective;
+    if (ObjText) ObjText->show(row.objective);
     LevelState& shared = LevelState::of(*this);
     shared.targetTime = row.targetTime;
     shared.a = shared.targetTime;

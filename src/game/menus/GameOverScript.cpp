@@ -66,8 +66,12 @@ void GameOverScript::start() {
       setActive(Finale, true);
     }
     const handoff::LevelTimes& t = handoff::lastTimes(*this);
-    if (TimeText && t.seconds >= 0)
-      TimeText->text = "Time " + clock(t.seconds) + (t.target > 0 ? "   target " + clock(t.target) : "");
+    if (TimeText && t.seconds >= 0) {
+      if (t.target > 0)
+        TimeText->show("results.timeAndTarget", {clock(t.seconds), clock(t.target)});
+      else
+        TimeText->show("results.time", {clock(t.seconds)});
+    }
     showEarnings();
     // Independent tests: with more than one star key set, the lower stars are revealed again.
     if (prefs.getInt(keys::ThreeStars) == 1) {
@@ -91,8 +95,7 @@ void GameOverScript::start() {
     if (mAudioScript) play(mAudioScript->FailedClickSource);
     setActive(Timesup, true);
     if (FailReason)
-      FailReason->text =
-          handoff::failureReason(*this).empty() ? "The level was not finished." : handoff::failureReason(*this);
+      FailReason->show(handoff::failureReason(*this).empty() ? "fail.notFinished" : handoff::failureReason(*this));
     showEarnings();
   }
   if (timesUp == 3 && mAudioScript) play(mAudioScript->FailedClickSource);

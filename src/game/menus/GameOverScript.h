@@ -36,8 +36,8 @@ class GameOverScript : public Component {
   Weak<GameObject> loading;
   std::vector<Weak<GameObject>> players;
   Weak<Text> Earning;
-  Weak<Text> TimeText;      // "Time 01:12   target 01:30" after a pass
-  Weak<Text> FailReason;    // why the level was lost, in plain words
+  Weak<Text> TimeText;      // "Time 01:12   target 01:30" after a pass (in the player's language)
+  Weak<Text> FailReason;    // why the level was lost
   Weak<GameObject> Finale;  // the closing panel after the last level
 
   static void describe(Type<GameOverScript>& t);

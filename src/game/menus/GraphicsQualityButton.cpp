@@ -21,8 +21,8 @@ void GraphicsQualityButton::Toggle() {
 }
 
 void GraphicsQualityButton::show() {
-  static const char* const kLabels[] = {"Graphics: low", "Graphics: medium", "Graphics: high"};
-  if (label) label->text = kLabels[static_cast<int>(engine().settings().quality)];
+  static const char* const kLabels[] = {"settings.graphicsLow", "settings.graphicsMedium", "settings.graphicsHigh"};
+  if (label) label->show(kLabels[static_cast<int>(engine().settings().quality)]);
 }
 
 }  // namespace furrow::game

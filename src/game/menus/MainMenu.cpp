@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs.h"
+#include "engine/texts.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
@@ -41,9 +42,14 @@ void MainMenu::update() { showSavingNotice(); }
 void MainMenu::showSavingNotice() {
   if (!SavingNotice) return;
   std::string why = engine().prefs().notKeptWhy();
-  if (why == noticeShown_ && SavingNotice->gameObject().activeSelf() == !why.empty()) return;
+  const uint64_t language = engine().texts().changes();
+  if (why == noticeShown_ && language == languageShown_ && SavingNotice->gameObject().activeSelf() == !why.empty())
+    return;
   noticeShown_ = why;
-  if (!why.empty()) SavingNotice->text = "Progress is not being saved: " + why + ".";
+  languageShown_ = language;
+  // The reason is a key of the text table (the platform's own reasons may come as plain words).
+  const TextTable& texts = engine().texts();
+  if (!why.empty()) SavingNotice->show("menu.notSaving", {texts.contains(why) ? texts.text(why) : why});
   setActive(&SavingNotice->gameObject(), !why.empty());
 }
 

@@ -45,6 +45,7 @@ class MainMenu : public Component {
   Weak<AudioScript> mAudioScript;
   WebLinks links_;
   std::string noticeShown_;
+  uint64_t languageShown_ = 0;
 };
 
 }  // namespace furrow::game

@@ -38,7 +38,7 @@ struct HandOffState {
   std::string failureReason;
   LevelTimes lastTimes;
 };
-// Why the level is being lost, in the player's words, as the results screen says it. The deciding
+// Why the level is being lost, as the results screen says it (a key of the text table). The deciding
 // component notes the reason when it decides (the level ends later, after the fade); a level's
 // start clears it. Empty: no reason was noted.
 std::string& failureReason(const Component& self);
@@ -47,10 +47,10 @@ LevelTimes& lastTimes(const Component& self);
 // The reason for touching a thing with this tag: "TrafficCar", "fail" (water: the pond, the
 // ditch), "Fail" (a hazard); null for other tags.
 const char* reasonForTag(std::string_view tag);
-inline constexpr const char* kCrashed = "You crashed the vehicle.";
-inline constexpr const char* kOutOfFuel = "You ran out of fuel.";
-inline constexpr const char* kHitHazard = "You hit a hazard.";
-inline constexpr const char* kInWater = "You fell in the water.";
-inline constexpr const char* kHitByTraffic = "You were hit by traffic.";
+inline constexpr const char* kCrashed = "fail.crashed";
+inline constexpr const char* kOutOfFuel = "fail.outOfFuel";
+inline constexpr const char* kHitHazard = "fail.hazard";
+inline constexpr const char* kInWater = "fail.water";
+inline constexpr const char* kHitByTraffic = "fail.traffic";
 
 }  // namespace furrow::game::handoff

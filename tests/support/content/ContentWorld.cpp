@@ -1,13 +1,18 @@
 // The world of the game's own test programs: every type of the game, its assets, and its shipped
 // scenes. Each fixture's engine is a new run of the game (its run state starts afresh).
 #include "content/Content.h"
+#include "engine/texts.h"
 #include "support/SceneFixture.h"
 
 namespace furrow::test {
 
 void prepareTypes() { content::registerAllTypes(); }
 
-void prepareAssets(Engine& engine) { content::makeAssets(engine); }
+// The game's own words too: its components show the shipped text table's texts.
+void prepareAssets(Engine& engine) {
+  content::makeAssets(engine);
+  engine.texts().load(FURROW_SCENES_DIR);
+}
 
 void SceneFixture::loadShipped(std::string_view name) {
   if (engine_->buildList().entries().empty()) {

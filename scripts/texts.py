@@ -1,0 +1,225 @@
+"""Every text the player reads, in every language the game ships: the game's one text table.
+
+The scenes name these keys and the code asks for them (engine/texts.h); `scripts/make-scenes.py`
+writes the table to scenes/texts.json with the scenes. Each entry holds the text in the languages
+of LANGUAGES, in that order. "{0}", "{1}" ... are places the game fills with values (a number, a
+time, another text). Keep a translation about as long as the English: the HUD's boxes are sized
+for the longest of them at the largest text size, and the layout test finds one that does not fit.
+"""
+
+# (code, the language's name in itself): the code is the first part of a locale name ("pl_PL").
+LANGUAGES = [("en", "English"), ("pl", "Polski"), ("uk", "Українська")]
+
+TEXTS = {
+    # The game's name and the start-up screen.
+    "game.title": ("Furrow", "Furrow", "Furrow"),
+    "startup.tagline": ("a farm in your pocket", "farma w kieszeni", "ферма у кишені"),
+    "loading": ("Loading...", "Wczytywanie…", "Завантаження…"),
+    "loading.farm": ("Loading the farm...", "Wczytywanie farmy…", "Завантаження ферми…"),
+
+    # Words more than one screen uses.
+    "common.back": ("Back", "Wstecz", "Назад"),
+    "common.mainMenu": ("Main menu", "Menu główne", "Головне меню"),
+    "common.ok": ("OK", "OK", "Гаразд"),
+
+    # The main menu.
+    "menu.play": ("Play", "Graj", "Грати"),
+    "menu.garage": ("Garage", "Garaż", "Гараж"),
+    "menu.quickPlay": ("Quick play", "Szybka gra", "Швидка гра"),
+    "menu.privacy": ("Privacy", "Prywatność", "Приватність"),
+    "menu.follow": ("Follow us", "Obserwuj nas", "Стежте за нами"),
+    "menu.rate": ("Rate us", "Oceń nas", "Оцініть нас"),
+    "menu.moreGames": ("More games", "Więcej gier", "Більше ігор"),
+    "menu.notSaving": ("Progress is not being saved: {0}.", "Postęp nie jest zapisywany: {0}.",
+                       "Прогрес не зберігається: {0}."),
+    # Why progress is not being saved, in the line above.
+    "saving.folder": ("its folder cannot be used", "nie można użyć folderu gry", "теку гри неможливо використати"),
+    "saving.unreadable": ("the progress file cannot be read", "nie można odczytać pliku z postępem",
+                          "файл прогресу неможливо прочитати"),
+    "saving.unwritable": ("the game cannot write to its folder", "gra nie może zapisywać w swoim folderze",
+                          "гра не може записувати у свою теку"),
+
+    # Level selection and the garage.
+    "levels.title": ("Choose a level", "Wybierz poziom", "Оберіть рівень"),
+    "garage.title": ("Garage", "Garaż", "Гараж"),
+    "garage.drive": ("Drive", "Jedź", "Їхати"),
+    "vehicle.tractor": ("Tractor", "Ciągnik", "Трактор"),
+    "vehicle.harvester": ("Harvester", "Kombajn", "Комбайн"),
+
+    # The objective panel: its heading, each level's title and the line saying what the play asks.
+    "objective.heading": ("Objective", "Zadanie", "Завдання"),
+    "objective.1": ("Find Our Camel", "Znajdź naszego wielbłąda", "Знайди нашого верблюда"),
+    "objective.2": ("Cut Ten Trees in the Woods or Cultivate the Field",
+                    "Zetnij dziesięć drzew w lesie albo spulchnij pole",
+                    "Зрубай десять дерев у лісі або розпуши поле"),
+    "objective.3": ("Take Grass Beds and Drop it To the Grass Bed's Stock",
+                    "Weź darń i zawieź ją do składu darni",
+                    "Візьми дерн і відвези його на склад дерну"),
+    "objective.4": ("Hitch The Seed Drill and Sow the Wheat Field",
+                    "Podczep siewnik i obsiej pole pszenicą",
+                    "Причепи сівалку й засій поле пшеницею"),
+    "objective.5": ("Hitch The Sprayer and Spray the Silage Field",
+                    "Podczep opryskiwacz i opryskaj pole na kiszonkę",
+                    "Причепи обприскувач і обприскай поле на силос"),
+    "objective.6": ("Hitch The Red Cultivator and Plough the Field by the Road",
+                    "Podczep czerwony kultywator i zaoraj pole przy drodze",
+                    "Причепи червоний культиватор і зори поле біля дороги"),
+    "objective.7": ("Pick The Oil Tank and Put on the Camel's Back and drop it to the Destination",
+                    "Weź zbiornik oleju, załaduj go na wielbłąda i zawieź do celu",
+                    "Візьми бак з оливою, навантаж його на верблюда й відвези до місця"),
+    "objective.8": ("Hitch The Water Tank on its Trolley and drop it to the Destination",
+                    "Podczep przyczepę ze zbiornikiem wody i zawieź ją do celu",
+                    "Причепи візок із баком води й відвези його до місця"),
+    "objective.9": ("Find The Child Boy and win the Rope Pull, or drive to the Arena",
+                    "Znajdź chłopca i wygraj przeciąganie liny albo dojedź na arenę",
+                    "Знайди хлопчика й перетягни канат або доїдь до арени"),
+    "objective.10": ("Congrats! Everything is done. Now Pick the child and Drop him to his home and take Camel "
+                     "back to his village Place",
+                     "Gratulacje! Wszystko zrobione. Teraz odwieź chłopca do domu, a wielbłąda odprowadź do jego "
+                     "wioski",
+                     "Вітаю! Усе зроблено. Тепер відвези хлопчика додому, а верблюда — назад у його село"),
+    "hint.1": ("Drive the tractor with the pedals to the green ring on the road. Then walk the farmer with the "
+               "joystick to the camel.",
+               "Dojedź ciągnikiem, używając pedałów, do zielonego kręgu na drodze. Potem poprowadź rolnika "
+               "joystickiem do wielbłąda.",
+               "Доїдь трактором за допомогою педалей до зеленого кола на дорозі. Потім веди фермера джойстиком "
+               "до верблюда."),
+    "hint.2": ("Drive into the blue cultivator to hitch it, drive onto the brown field, press the dig button and "
+               "work the field until the bar is full. Or hold the saw button against the trees: ten cut trees win.",
+               "Najedź na niebieski kultywator, aby go podczepić, wjedź na brązowe pole, naciśnij przycisk kopania "
+               "i spulchniaj pole, aż pasek się zapełni. Albo przytrzymaj przycisk piły przy drzewach: dziesięć "
+               "ściętych drzew to wygrana.",
+               "Наїдь на синій культиватор, щоб причепити його, заїдь на коричневе поле, натисни кнопку копання й "
+               "обробляй поле, доки шкала не заповниться. Або тримай кнопку пилки біля дерев: десять зрубаних "
+               "дерев — перемога."),
+    "hint.3": ("Drive with the pedals to the green ring. Walk the farmer with the joystick, grass bed and all, to "
+               "the box by the camel; ride the camel to the green ring, walk the next farmer to his box, then ride "
+               "to the grass bed stock at the last ring.",
+               "Dojedź pedałami do zielonego kręgu. Zaprowadź rolnika z darnią joystickiem do skrzyni przy "
+               "wielbłądzie; pojedź wielbłądem do zielonego kręgu, zaprowadź kolejnego rolnika do jego skrzyni, a "
+               "potem jedź do składu darni przy ostatnim kręgu.",
+               "Доїдь педалями до зеленого кола. Веди фермера з дерном джойстиком до скрині біля верблюда; їдь "
+               "верблюдом до зеленого кола, веди наступного фермера до його скрині, а потім їдь до складу дерну "
+               "біля останнього кола."),
+    "hint.4": ("Sow the field: drive into the seed drill to hitch it, take it onto the brown field, press the dig "
+               "button and drive up and down until the bar is full.",
+               "Obsiej pole: najedź na siewnik, aby go podczepić, wjedź z nim na brązowe pole, naciśnij przycisk "
+               "kopania i jeździj tam i z powrotem, aż pasek się zapełni.",
+               "Засій поле: наїдь на сівалку, щоб причепити її, заїдь із нею на коричневе поле, натисни кнопку "
+               "копання й їзди туди-сюди, доки шкала не заповниться."),
+    "hint.5": ("Spray the field: drive into the sprayer to hitch it, take it onto the pale green field, press the "
+               "shower button and drive up and down until the bar is full.",
+               "Opryskaj pole: najedź na opryskiwacz, aby go podczepić, wjedź z nim na jasnozielone pole, naciśnij "
+               "przycisk oprysku i jeździj tam i z powrotem, aż pasek się zapełni.",
+               "Обприскай поле: наїдь на обприскувач, щоб причепити його, заїдь із ним на світло-зелене поле, "
+               "натисни кнопку обприскування й їзди туди-сюди, доки шкала не заповниться."),
+    "hint.6": ("Plough the field: drive into the red cultivator to hitch it, take it onto the brown field, press "
+               "the dig button and drive up and down until the bar is full. Keep off the road.",
+               "Zaoraj pole: najedź na czerwony kultywator, aby go podczepić, wjedź z nim na brązowe pole, naciśnij "
+               "przycisk kopania i jeździj tam i z powrotem, aż pasek się zapełni. Nie wjeżdżaj na drogę.",
+               "Зори поле: наїдь на червоний культиватор, щоб причепити його, заїдь із ним на коричневе поле, "
+               "натисни кнопку копання й їзди туди-сюди, доки шкала не заповниться. Не виїжджай на дорогу."),
+    "hint.7": ("Drive the harvester with the pedals along the wheat to pick 241 plants (the count is at the top). "
+               "Or drive to the green ring and walk the oil tank to the camel with the joystick.",
+               "Prowadź kombajn pedałami wzdłuż pszenicy i zbierz 241 roślin (licznik jest u góry). Albo dojedź do "
+               "zielonego kręgu i zanieś zbiornik oleju joystickiem do wielbłąda.",
+               "Веди комбайн педалями вздовж пшениці й збери 241 рослину (лічильник угорі). Або доїдь до зеленого "
+               "кола й віднеси бак з оливою джойстиком до верблюда."),
+    "hint.8": ("Drive with the pedals into the trolley to hitch it with its water tank, then haul it to the green "
+               "ring before the fuel gauge runs down.",
+               "Najedź pedałami na przyczepę, aby podczepić ją razem ze zbiornikiem wody, a potem dowieź ją do "
+               "zielonego kręgu, zanim skończy się paliwo.",
+               "Наїдь педалями на візок, щоб причепити його разом із баком води, а потім довези його до зеленого "
+               "кола, поки не скінчилося пальне."),
+    "hint.9": ("Drive to the green ring, walk to the child with the joystick, then hold the round button to win "
+               "the rope pull. Or drive into the arena field.",
+               "Dojedź do zielonego kręgu, podejdź joystickiem do chłopca, a potem przytrzymaj okrągły przycisk, by "
+               "wygrać przeciąganie liny. Albo wjedź na pole areny.",
+               "Доїдь до зеленого кола, підійди джойстиком до хлопчика, а потім утримуй круглу кнопку, щоб "
+               "перетягнути канат. Або заїдь на поле арени."),
+    "hint.10": ("Walk the farmer with the joystick to the box by the camel, then ride the camel to each green ring: "
+                "the child's home first, then the village. Keep away from the parked car and the ditch.",
+                "Zaprowadź rolnika joystickiem do skrzyni przy wielbłądzie, potem jedź wielbłądem do kolejnych "
+                "zielonych kręgów: najpierw do domu chłopca, potem do wioski. Omijaj zaparkowane auto i rów.",
+                "Веди фермера джойстиком до скрині біля верблюда, а потім їдь верблюдом до кожного зеленого кола: "
+                "спершу до дому хлопчика, потім до села. Тримайся подалі від припаркованої машини та рову."),
+
+    # The HUD while playing.
+    "hud.run": ("Run", "Biegnij", "Біжи"),
+    "hud.percent": ("{0} %", "{0}%", "{0}%"),
+    "hud.wheelRight": ("{0} R", "{0} P", "{0} П"),
+    "hud.wheelLeft": ("{0} L", "{0} L", "{0} Л"),
+    "camera.behind": ("Behind", "Z tyłu", "Позаду"),
+    "camera.close": ("Close up", "Z bliska", "Зблизька"),
+    "camera.right": ("Right side", "Z prawej", "Праворуч"),
+    "camera.left": ("Left side", "Z lewej", "Ліворуч"),
+
+    # The pause panel.
+    "pause.title": ("Paused", "Pauza", "Пауза"),
+    "pause.resume": ("Resume", "Wznów", "Продовжити"),
+    "pause.restart": ("Restart", "Od nowa", "Заново"),
+    "pause.levels": ("Levels", "Poziomy", "Рівні"),
+    "pause.keys": ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
+                   "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
+                   "RB camera   Start pause   A OK and jump   D-pad moves the focus",
+                   "Klawisze: strzałki lub W A S D jazda   Spacja hamulec   H klakson   V kamera   P pauza   Enter OK\n"
+                   "Pad: RT gaz   LT wstecz   gałka skręca   B hamulec   Y klakson\n"
+                   "RB kamera   Start pauza   A OK i skok   krzyżak przesuwa wybór",
+                   "Клавіші: стрілки або W A S D їзда   Пробіл гальмо   H сигнал   V камера   P пауза   Enter OK\n"
+                   "Геймпад: RT газ   LT назад   стік кермо   B гальмо   Y сигнал\n"
+                   "RB камера   Start пауза   A OK і стрибок   хрестовина рухає вибір"),
+
+    # The settings panel.
+    "settings.title": ("Settings", "Ustawienia", "Налаштування"),
+    "settings.sound": ("Sound", "Dźwięk", "Звук"),
+    "settings.wheel": ("Wheel", "Kierownica", "Кермо"),
+    "settings.arrows": ("Arrows", "Strzałki", "Стрілки"),
+    "settings.music": ("Music", "Muzyka", "Музика"),
+    "settings.effects": ("Effects", "Efekty", "Ефекти"),
+    "settings.tiltOff": ("Tilt steering: off", "Sterowanie przechyłem: wył.", "Керування нахилом: вимк."),
+    "settings.tiltOn": ("Tilt steering: on", "Sterowanie przechyłem: wł.", "Керування нахилом: увімк."),
+    "settings.tiltNone": ("Tilt steering: no sensor", "Sterowanie przechyłem: brak czujnika",
+                          "Керування нахилом: немає датчика"),
+    "settings.graphicsLow": ("Graphics: low", "Grafika: niska", "Графіка: низька"),
+    "settings.graphicsMedium": ("Graphics: medium", "Grafika: średnia", "Графіка: середня"),
+    "settings.graphicsHigh": ("Graphics: high", "Grafika: wysoka", "Графіка: висока"),
+    "settings.close": ("Back to the farm", "Wróć na farmę", "Назад на ферму"),
+
+    # The second chance after a crash.
+    "crash.title": ("Ouch!", "Auć!", "Ой!"),
+    "crash.text": ("Watch a short video to carry on?", "Obejrzeć krótki film, aby grać dalej?",
+                   "Переглянути коротке відео, щоб грати далі?"),
+    "crash.watch": ("Watch and carry on", "Obejrzyj i graj dalej", "Переглянути й грати далі"),
+    "crash.giveUp": ("Give up", "Poddaj się", "Здатися"),
+
+    # The results screen.
+    "results.passed": ("Level complete!", "Poziom ukończony!", "Рівень пройдено!"),
+    "results.failed": ("Level failed", "Poziom nieudany", "Рівень не пройдено"),
+    "results.next": ("Next", "Dalej", "Далі"),
+    "results.replay": ("Replay", "Jeszcze raz", "Ще раз"),
+    "results.tryAgain": ("Try again", "Spróbuj ponownie", "Спробувати ще"),
+    "results.menu": ("Menu", "Menu", "Меню"),
+    "results.earnings": ("Earnings", "Zarobek", "Заробіток"),
+    "results.time": ("Time {0}", "Czas {0}", "Час {0}"),
+    "results.timeAndTarget": ("Time {0}   target {1}", "Czas {0}   cel {1}", "Час {0}   ціль {1}"),
+    "results.finaleTitle": ("The farm is yours!", "Farma jest twoja!", "Ферма — ваша!"),
+    "results.finaleText": ("Every field is worked and every delivery made. Thank you for playing.",
+                           "Każde pole obrobione, każda dostawa dowieziona. Dziękujemy za grę.",
+                           "Кожне поле оброблено, кожну доставку виконано. Дякуємо за гру."),
+    # Why a level failed, on the results screen.
+    "fail.notFinished": ("The level was not finished.", "Poziom nie został ukończony.", "Рівень не завершено."),
+    "fail.crashed": ("You crashed the vehicle.", "Pojazd się rozbił.", "Ви розбили машину."),
+    "fail.outOfFuel": ("You ran out of fuel.", "Skończyło się paliwo.", "Скінчилося пальне."),
+    "fail.hazard": ("You hit a hazard.", "Natrafiono na zagrożenie.", "Ви наткнулися на небезпеку."),
+    "fail.water": ("You fell in the water.", "Prosto do wody!", "Ви впали у воду."),
+    "fail.traffic": ("You were hit by traffic.", "Potrącił cię samochód.", "Вас збила машина."),
+
+    # The test stand-ins for ads, drawn over the game.
+    "ad.banner": ("Test ad banner", "Testowy baner reklamowy", "Тестовий рекламний банер"),
+    "ad.interstitial": ("Advertisement", "Reklama", "Реклама"),
+    "ad.rewardedVideo": ("Rewarded video", "Film z nagrodą", "Відео з винагородою"),
+    "ad.video": ("Video advertisement", "Reklama wideo", "Відеореклама"),
+    "ad.placeholder": ("A test placeholder ({0})", "Testowa zaślepka ({0})", "Тестова заглушка ({0})"),
+    "ad.closeIn": ("You can close this ad in {0} s", "Reklamę można zamknąć za {0} s",
+                   "Рекламу можна закрити через {0} с"),
+}
