@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "GameData.h"
 #include "Options.h"
 #include "Version.h"
 #include "content/Content.h"
+#include "content/assets/Assets.h"
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/assets.h"
@@ -20,11 +22,8 @@
 #include "game/state/LevelChoice.h"
 #include "game/state/Progress.h"
 #ifdef FURROW_HAS_WINDOW
+#include "engine/platform/sdl_platform.h"
 #include "engine/platform/windowed.h"
-#endif
-
-#ifndef FURROW_SCENES_DIR
-#define FURROW_SCENES_DIR "scenes"
 #endif
 
 namespace {
@@ -32,18 +31,14 @@ namespace {
 enum Exit { kDone = 0, kFailure = 1, kBadArguments = 2, kScriptError = 3 };
 
 constexpr size_t kMaxScriptBytes = size_t{1} << 20;
+// Large enough for a task bar on a dense screen; the system scales it down for a title bar.
+[[maybe_unused]] constexpr int kWindowIconSize = 128;
 
 // The platform's data folder: $XDG_DATA_HOME/furrow, else ~/.local/share/furrow.
 std::string defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/furrow";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/furrow";
   return ".furrow";
-}
-
-// Scenes next to the program when installed, else the source tree's.
-std::string scenesDir() {
-  if (const char* s = std::getenv("FURROW_SCENES"); s && *s) return s;
-  return FURROW_SCENES_DIR;
 }
 
 void printResult(const furrow::content::LevelResult& r) {
@@ -174,9 +169,20 @@ int main(int argc, char** argv) {
   }
 #endif
 
+#ifdef FURROW_HAS_WINDOW
+  const app::GameData data = app::findGameData(platform::programFolder());
+#else
+  const app::GameData data = app::findGameData("");  // no platform layer to say where the program is
+#endif
+  if (!data.error.empty()) {
+    std::fprintf(stderr, "furrow: %s\n", data.error.c_str());
+    return kFailure;
+  }
+
   content::registerAllTypes();
   EngineConfig config;
-  config.scenesDir = scenesDir();
+  config.scenesDir = data.scenesDir;
+  config.fontFile = data.fontFile;
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   config.fps = o.fps;
   config.headless = o.headless;
@@ -243,6 +249,9 @@ int main(int argc, char** argv) {
     window.width = o.windowWidth;
     window.height = o.windowHeight;
     window.closeAdsWhenAllowed = o.autoplay;
+#ifndef __EMSCRIPTEN__  // a page has its own icons; the browser would ignore the window's
+    window.icon = content::assets::paintIcon(kWindowIconSize);
+#endif
     Run* r = run.get();
     int shown = platform::runWindowed(engine, window, [r] {
       r->autopilot->beforeFrame();

@@ -42,7 +42,7 @@ Mesh box(Vec3 size, Color c) {
 // With `soil`, the field has its own soil under the marks that takes them (painted into it), as a
 // field of the game does; without, the marks are drawn one by one over the ground.
 struct World {
-  Engine engine{EngineConfig{}};
+  Engine engine{EngineConfig{.fontFile = FURROW_FONT_FILE}};
   platform::Window window;
   std::unique_ptr<platform::GlRenderer> renderer;
 

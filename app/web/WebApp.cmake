@@ -3,7 +3,6 @@
 #               scenes and the font) at the top of the build folder, ready for any static web server;
 #   furrow_node the headless game under node on the real file system, for the tests.
 set(WEB ${CMAKE_CURRENT_SOURCE_DIR}/web)
-set(FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 set(WEB_LINK
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
@@ -20,8 +19,9 @@ target_link_options(furrow PRIVATE ${WEB_LINK}
     -sEXPORTED_RUNTIME_METHODS=[FS,ENV,ccall]
     # SHELL: keeps CMake from merging the repeated option names.
     "SHELL:--pre-js ${WEB}/pre.js"
-    "SHELL:--preload-file ${FURROW_SOURCE_DIR}/scenes@/scenes"
-    "SHELL:--preload-file ${FONT}@${FONT}")
+    # The game's data folder as installed, beside the program's folder (/ in a browser).
+    "SHELL:--preload-file ${FURROW_SOURCE_DIR}/scenes@/${FURROW_DATA_SUBDIR}/scenes"
+    "SHELL:--preload-file ${FURROW_FONT_FILE}@/${FURROW_DATA_SUBDIR}/fonts/DejaVuSans.ttf")
 set_property(TARGET furrow APPEND PROPERTY LINK_DEPENDS ${WEB}/pre.js ${WEB}/library-funcs.json)
 # The page itself, next to the program (copied again whenever it changes).
 configure_file(${WEB}/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)

@@ -41,7 +41,6 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     ENV['XDG_DATA_HOME'] = dataHome;
-    ENV['FURROW_SCENES'] = '/scenes';
     FS.mkdirTree(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     var rename = FS.rename;

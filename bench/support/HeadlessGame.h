@@ -73,6 +73,7 @@ inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bo
   content::registerAllTypes();
   EngineConfig config;
   config.scenesDir = FURROW_SCENES_DIR;
+  config.fontFile = FURROW_FONT_FILE;
   config.dataDir = dataDir;
   config.headless = true;
   auto engine = std::make_unique<Engine>(config);

@@ -105,6 +105,7 @@ class AsyncLoad {
 
 struct EngineConfig {
   std::string scenesDir;  // holds "build" and the scene files
+  std::string fontFile;   // the TrueType font the texts are drawn with; empty draws them as boxes
   std::string dataDir;    // progress, settings, captures; empty keeps progress in memory
   bool headless = true;
   int fps = 60;

@@ -10,7 +10,7 @@
 namespace furrow::test {
 namespace {
 
-const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* kFontPath = FURROW_FONT_FILE;
 const Rect kBox{{100, 100}, {400, 300}};
 
 std::vector<float> lineHeights(const std::vector<platform::GlyphQuad>& quads) {

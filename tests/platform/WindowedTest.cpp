@@ -35,6 +35,7 @@ class WindowedTest : public ::testing::Test {
     EngineConfig c;
     c.headless = false;
     c.dataDir = dir;
+    c.fontFile = FURROW_FONT_FILE;
     engine = std::make_unique<Engine>(c);
     engine->log().setEcho(false);
     std::string error;

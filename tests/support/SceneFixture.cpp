@@ -12,6 +12,7 @@ SceneFixture::SceneFixture(std::string dataDir, int fps) {
   config.dataDir = std::move(dataDir);
   config.fps = fps;
   config.headless = true;
+  config.fontFile = FURROW_FONT_FILE;  // for a renderer made over this engine (RenderFixture)
   engine_ = std::make_unique<Engine>(config);
   engine_->log().setEcho(false);
   engine_->trace().keepInMemory(true);

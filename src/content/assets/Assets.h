@@ -4,7 +4,8 @@
 
 namespace furrow {
 class Assets;
-}
+struct Image8;
+}  // namespace furrow
 
 namespace furrow::content::assets {
 
@@ -20,5 +21,8 @@ void makeMaterials(Assets& out);
 void makeSprites(Assets& out);
 void makeSounds(Assets& out);
 void makeAnimations(Assets& out);
+
+// The game's icon, `size` pixels square, straight RGBA (the window's icon and the installed ones).
+Image8 paintIcon(int size);
 
 }  // namespace furrow::content::assets

@@ -19,6 +19,12 @@ const Color kWhite{1, 1, 1, 1};
 const Color kButtonShade = rgb(0xD6D6D6);
 const Color kInk = rgb(0x2B2B2B);
 
+// The farm of the logo and the game's icon: sky, sun, two hills and a ploughed field.
+const Color kSkyTop = rgb(0x6EC6F0), kSkyLow = rgb(0xCFEFFF), kSun = rgb(0xFFD23F);
+const Color kHill = rgb(0x5DAE3A), kFarHill = rgb(0x4C9A30), kSoil = rgb(0x7A5230), kFurrow = rgb(0x5A3A1E);
+// The tractor's own colours (VehicleMeshes.cpp paints the same).
+const Color kTractorRed = rgb(0xC62E1F), kTyre = rgb(0x1C1C1C), kRim = rgb(0xF2C500), kGlass = rgb(0x8FC3DA);
+
 Color withAlpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 // Sound waves: bands round `centre` at the given radii, kept to a wedge opening to the right.
@@ -292,13 +298,13 @@ Shape letter(char ch, Vec2 at, float size, float weight) {
 // Unit = the logo's height; it is 2 units wide.
 void logo(Canvas& c) {
   Shape card = roundRect({0, 0}, {2, 1}, 0.12f);
-  c.paintShaded(card, rgb(0x6EC6F0), rgb(0xCFEFFF));
-  c.paint(intersect(circle({1.8f, 0.17f}, 0.1f), card), rgb(0xFFD23F));
-  c.paint(intersect(circle({0.45f, 1.55f}, 0.9f), card), rgb(0x5DAE3A));
-  c.paint(intersect(circle({1.55f, 1.7f}, 1.0f), card), rgb(0x4C9A30));
+  c.paintShaded(card, kSkyTop, kSkyLow);
+  c.paint(intersect(circle({1.8f, 0.17f}, 0.1f), card), kSun);
+  c.paint(intersect(circle({0.45f, 1.55f}, 0.9f), card), kHill);
+  c.paint(intersect(circle({1.55f, 1.7f}, 1.0f), card), kFarHill);
   // Furrows across the bottom strip.
   Shape strip = intersect(card, roundRect({0, 0.78f}, {2, 1}, 0));
-  c.paint(strip, rgb(0x7A5230));
+  c.paint(strip, kSoil);
   for (int k = 0; k < 9; ++k) {
     float x = 0.1f + 0.22f * static_cast<float>(k);
     c.paint(intersect(polygon({{x, 1.0f},
@@ -306,7 +312,7 @@ void logo(Canvas& c) {
                                {1.0f + (x - 1.0f) * 0.55f + 0.03f, 0.78f},
                                {1.0f + (x - 1.0f) * 0.55f, 0.78f}}),
                       strip),
-            rgb(0x5A3A1E));
+            kFurrow);
   }
   const char* name = "FURROW";
   const float size = 0.26f, weight = 0.04f, gap = 0.06f;
@@ -321,6 +327,39 @@ void logo(Canvas& c) {
   Shape text = uniteAll(std::move(letters));
   c.paint(grow(text, 0.035f), rgb(0x2B2B2B));
   c.paint(text, kWhite);
+}
+
+// The game's icon, one unit square: the logo's farm seen closer, with the red tractor on its field.
+// Shapes are bold and few so that it still reads at 16 pixels.
+void icon(Canvas& c) {
+  Shape card = roundRect({0.03f, 0.03f}, {0.97f, 0.97f}, 0.2f);
+  c.paintShaded(card, kSkyTop, kSkyLow);
+  c.paint(intersect(circle({0.76f, 0.24f}, 0.11f), card), kSun);
+  c.paint(intersect(circle({0.12f, 1.02f}, 0.5f), card), kHill);
+  c.paint(intersect(circle({0.98f, 1.08f}, 0.56f), card), kFarHill);
+  // The field in front, its furrows running away to the hills.
+  Shape field = intersect(card, roundRect({0, 0.7f}, {1, 1}, 0));
+  c.paint(field, kSoil);
+  for (int k = -3; k <= 3; ++k) {
+    float x = 0.5f + 0.24f * static_cast<float>(k), top = 0.5f + 0.1f * static_cast<float>(k);
+    c.paint(
+        intersect(polygon({{x - 0.035f, 1.0f}, {x + 0.035f, 1.0f}, {top + 0.01f, 0.7f}, {top - 0.01f, 0.7f}}), field),
+        kFurrow);
+  }
+  // The tractor, side on and facing right: bonnet, cab with its window, big rear and small front wheel.
+  const Vec2 rear(0.34f, 0.7f), front(0.72f, 0.76f);
+  const float rearR = 0.16f, frontR = 0.1f;
+  Shape body = uniteAll({roundRect({0.36f, 0.52f}, {0.84f, 0.68f}, 0.035f),  // bonnet
+                         roundRect({0.2f, 0.26f}, {0.5f, 0.62f}, 0.04f),     // cab
+                         capsule({0.74f, 0.52f}, {0.74f, 0.38f}, 0.022f)});  // exhaust
+  Shape wheels = unite(circle(rear, rearR), circle(front, frontR));
+  c.paint(grow(unite(body, wheels), 0.025f), kInk);
+  c.paint(body, kTractorRed);
+  c.paint(roundRect({0.25f, 0.32f}, {0.45f, 0.5f}, 0.025f), kGlass);
+  c.paint(circle(rear, rearR), kTyre);
+  c.paint(circle(rear, rearR * 0.5f), kRim);
+  c.paint(circle(front, frontR), kTyre);
+  c.paint(circle(front, frontR * 0.5f), kRim);
 }
 
 struct SpriteSpec {
@@ -367,6 +406,16 @@ const SpriteSpec kSprites[] = {
 };
 
 }  // namespace
+
+Image8 paintIcon(int size) {
+  Canvas canvas(size, size, static_cast<float>(size));
+  icon(canvas);
+  Image8 image;
+  image.width = image.height = size;
+  image.rgba.assign(static_cast<size_t>(size) * size * 4, 0);
+  canvas.copyTo(image, 0, 0);
+  return image;
+}
 
 void makeSprites(Assets& out) {
   // Shelf packing: tallest first, rows across a fixed width, a gap between sprites so filtering

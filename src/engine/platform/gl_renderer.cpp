@@ -282,7 +282,10 @@ bool GlRenderer::init(std::string& error) {
   currentLit_ = nullptr;
 
   std::string fontError;
-  if (font_.load(FURROW_FONT_PATH, fontError))
+  const std::string& fontFile = engine_.config().fontFile;
+  if (fontFile.empty())
+    engine_.log().warning("RENDER: no font to draw the texts with; they are drawn as boxes");
+  else if (font_.load(fontFile, fontError))
     fontAtlas_ = std::make_shared<Image8>(font_.atlas());
   else
     engine_.log().warning("RENDER: " + fontError + "; texts are drawn as boxes");

@@ -26,6 +26,14 @@ std::string printable(std::string_view url) {
 }
 }  // namespace
 
+std::string programFolder() {
+  char* base = SDL_GetBasePath();
+  if (!base) return "";
+  std::string folder = base;
+  SDL_free(base);
+  return folder;
+}
+
 bool isWebAddress(std::string_view url) {
   if (url.size() > kMaxUrl) return false;
   size_t rest = startsWithNoCase(url, "https://") ? 8 : startsWithNoCase(url, "http://") ? 7 : 0;

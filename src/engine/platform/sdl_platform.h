@@ -1,4 +1,5 @@
-// The platform services on SDL: web pages open in the system browser, and only web pages.
+// The platform services on SDL: web pages open in the system browser, and only web pages; the
+// folder the program runs from.
 #pragma once
 
 #include <string>
@@ -14,6 +15,10 @@ namespace furrow::platform {
 
 // True for an http:// or https:// address with a host, without spaces or control characters.
 bool isWebAddress(std::string_view url);
+
+// The folder the running program's file is in, ending in '/' (wherever it was started from, and
+// through any link to it); empty when the system cannot tell.
+std::string programFolder();
 
 class SdlPlatform final : public Platform {
  public:

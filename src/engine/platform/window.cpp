@@ -12,6 +12,16 @@
 namespace furrow::platform {
 
 namespace {
+// The task bar and the window's title bar show it; SDL copies the pixels.
+void setIcon(SDL_Window* window, const Image8& icon) {
+  if (icon.width <= 0 || icon.rgba.size() != static_cast<size_t>(icon.width) * icon.height * 4) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                                            icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
 void requestContext(int multisample, bool stencil) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -79,6 +89,7 @@ bool Window::open(const WindowConfig& config, std::string& error) {
   }
   if (!context_) return false;
   error.clear();
+  setIcon(window_, config.icon);
   fullscreen_ = config.fullscreen;
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
   // Adaptive sync, else plain; drivers without a display (offscreen, Xvfb) may have neither.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/assets.h"
 #include "engine/math.h"
 
 union SDL_Event;
@@ -18,6 +19,7 @@ struct WindowConfig {
   bool fullscreen = false;
   bool hidden = false;  // tests and benchmarks draw without showing anything
   int multisample = 0;  // samples per pixel; 0 or 1 for none
+  Image8 icon;          // straight RGBA; none when empty (the system's own)
 };
 
 class Window {

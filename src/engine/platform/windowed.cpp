@@ -89,6 +89,7 @@ class WindowedLoop {
     wc.width = options_.width;
     wc.height = options_.height;
     wc.fullscreen = options_.fullscreen;
+    wc.icon = options_.icon;
     // No multisampled window: high quality smooths its edges in the renderer, which on a software
     // driver costs a small part of what 4x multisampling does, and follows a change of the setting
     // at once.

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/assets.h"
+
 namespace furrow {
 class Engine;
 }
@@ -16,6 +18,7 @@ struct WindowedOptions {
   int width = 1280;
   int height = 720;
   bool fullscreen = false;
+  Image8 icon;             // the window's icon, straight RGBA; none when empty
   double maxSeconds = -1;  // stop after this much real time; negative runs until the window closes
   // Close each full-screen ad as soon as its close button shows, by pressing it as a player would
   // (the autopilot, which plays through the game's input, cannot see the placeholder).
