@@ -31,7 +31,7 @@ WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG"
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all help play test test-native build game deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
+.PHONY: all help play test test-native build game package deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
 
 all: build
 	@$(MAKE) --no-print-directory help
@@ -43,6 +43,7 @@ help:
 	@echo "  make test          build and run every test: the native suite, then the web build's"
 	@echo "  make test-native   build and run the native suite alone"
 	@echo "  make game          build the furrow program alone, in $(BUILD)/"
+	@echo "  make package       the game's .deb in $(BUILD)/packages/ (docs/install.md)"
 	@echo "  make build         build $(BUILD)/ only, tests and benchmarks too (what plain make does)"
 	@echo "  make test-asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer, in $(ASAN_BUILD)/"
 	@echo "  make bench         a Release build and every benchmark"
@@ -73,6 +74,10 @@ build: deps
 game: deps
 	$(call configure,$(BUILD),$(CMAKE_FLAGS))
 	cmake --build $(BUILD) -j$(NPROC) --target furrow
+
+# The game's .deb, build/packages/furrow_VERSION_ARCH.deb (docs/install.md).
+package: game
+	cd $(BUILD) && cpack -G DEB -B packages
 
 play: game
 	@if [ -n "$${DISPLAY:-}$${WAYLAND_DISPLAY:-}" ]; then \
