@@ -9,6 +9,8 @@ set -uo pipefail
 src=$1
 bin=$2
 version=$3
+# ON for a sanitizer build, whose instrumentation names every source file it was built from.
+sanitized=${4:-OFF}
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 status=0
@@ -76,9 +78,11 @@ for size in 16 22 24 32 48 64 128 256 512; do
 done
 
 # An installed program must not lean on the machine it was built on.
-for tree in "$src" "$bin"; do
-  grep -qaF "$tree/" "$usr/bin/furrow" && fail "the installed program holds the path $tree/"
-done
+if [ "$sanitized" != ON ]; then
+  for tree in "$src" "$bin"; do
+    grep -qaF "$tree/" "$usr/bin/furrow" && fail "the installed program holds the path $tree/"
+  done
+fi
 
 # The desktop entry and the metadata as the desktop's own tools read them.
 if ! out=$(desktop-file-validate "$desktop" 2>&1) || [ -n "$out" ]; then
