@@ -708,13 +708,16 @@ def game_over_scene():
             obj("Earnings", comps=[rect("center", (0, -262), (500, 56))], children=[
                 text("Earnings Label", "results.earnings", "left", (120, 0), (240, 60), 32),
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
-            # After the last level: the end of the game, and the way back to the menu.
+            # After the last level: the end of the game, the level once more, and the way back to the
+            # menu. There is no next level, so only Next is missing from the passed panel's buttons.
             image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
                   raycast=False, children=[
                       text("Finale Title", "results.finaleTitle", "top", (0, -50), (700, 70), TYPE["heading"]),
                       text("Finale Text", "results.finaleText",
                            "center", (0, 5), (680, 90), TYPE["body"]),
-                      button("Finale Menu", "common.mainMenu", "bottom", (0, 60), (280, 70), color=(0.5, 0.3, 0.2, 1),
+                      button("Finale Replay", "results.replay", "bottom", (-170, 60), (260, 70),
+                             color=(0.25, 0.45, 0.7, 1), click=[bind(go, "GameOverScript.Restart")]),
+                      button("Finale Menu", "common.mainMenu", "bottom", (170, 60), (260, 70), color=(0.5, 0.3, 0.2, 1),
                              click=[bind(go, "GameOverScript.HomeButton")]),
                   ]),
             button("Home", "results.menu", "topleft", (100, -50), (160, 60), color=(0.5, 0.3, 0.2, 1),
