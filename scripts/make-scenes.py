@@ -984,6 +984,12 @@ def camel_rig():
 WALKER_SCALE_L10 = 2.2
 
 
+# The on-foot bodies' paces in metres a second: the farmer walks at 5.4 km/h and runs at 11.5, the
+# camel walks at 6.5 and runs at 18; every vehicle but the excavator is faster than both.
+FARMER_PACE = dict(ForwardSpeed=1.5, BackwardSpeed=1.0, SprintSpeed=3.2)
+CAMEL_PACE = dict(ForwardSpeed=1.8, BackwardSpeed=1.0, SprintSpeed=5.0)
+
+
 def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, enabled=True, camel=False, pivot=None,
            k=1):
     """An on-foot body; `k` draws it k times life size (its collider stays life size, its camera
@@ -993,7 +999,8 @@ def walker(name, pos, path, rot=(0, 0, 0), tag=None, active=True, script=None, e
              center=[0, 1.1 if camel else 0.9, 0]),
         comp("Animation", clips=["Walk", "Idle", "Rest Lying", "1h_attack2", "jump", "idle2", "H2H_punch"],
              defaultClip="Idle"),
-        comp("DemoChar_2", anim=path, **({"enabled": False} if not enabled else {})),
+        comp("DemoChar_2", anim=path, **(CAMEL_PACE if camel else FARMER_PACE),
+             **({"enabled": False} if not enabled else {})),
         comp("StepSound", grassClip="camel_step", roadClip="camel_step", restClip="camel_grunt", stride=1.6)
         if camel else comp("StepSound", stride=0.75, volume=0.7),
     ]

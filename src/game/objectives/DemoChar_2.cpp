@@ -25,6 +25,7 @@ void DemoChar_2::describe(Type<DemoChar_2>& t) {
       .field("left", &DemoChar_2::left)
       .field("aggressive", &DemoChar_2::aggressive)
       .field("maincam", &DemoChar_2::maincam)
+      .field("SprintSpeed", &DemoChar_2::SprintSpeed)
       .method("jump", &DemoChar_2::jump)
       .method("Punch", &DemoChar_2::Punch)
       .method("AttackButtonDown", &DemoChar_2::AttackButtonDown)
@@ -68,7 +69,7 @@ void DemoChar_2::chooseAnimation(float horizontal, float vertical) {
     RunSpeed = BackwardSpeed;
   } else if (turning && input.button("Jump")) {
     // Sprint: it does not move the body by itself, but every later forward walk is faster.
-    ForwardSpeed = kSprintSpeed;
+    ForwardSpeed = SprintSpeed;
     if (anim) anim->setSpeed("Walk", 0.5f);
   } else if (input.button("Punch")) {
     if (auto* own = links_.component<Animation>(&gameObject(), "Animation")) own->crossFade("1h_attack2");

@@ -17,7 +17,7 @@ namespace furrow::game {
 
 class DemoChar_2 : public Component {
  public:
-  float ForwardSpeed = 2;   // walking forward; the sprint input raises it to 10 for good
+  float ForwardSpeed = 2;   // walking forward; the sprint input raises it to SprintSpeed for good
   float BackwardSpeed = 3;  // walking backward
   float JumpForce = 2;
   float speed = 0;
@@ -32,6 +32,8 @@ class DemoChar_2 : public Component {
   bool left = false;
   bool aggressive = false;  // the attack button is held
   Weak<GameObject> maincam;
+  // What the sprint input raises ForwardSpeed to; the scene sets a pace its body could manage.
+  float SprintSpeed = 10;
 
   static void describe(Type<DemoChar_2>& t);
 
@@ -46,7 +48,6 @@ class DemoChar_2 : public Component {
  private:
   static constexpr float kAxisDeadZone = 0.1f;
   static constexpr float kTurnDegreesPerUnit = 0.8f;  // per frame, not scaled by time
-  static constexpr float kSprintSpeed = 10;
   static constexpr float kJumpHeight = 3;
 
   void chooseAnimation(float horizontal, float vertical);
