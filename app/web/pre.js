@@ -17,11 +17,75 @@
     Module['arguments'] = args;
   }
 
+  // Whether the data folder is kept in IndexedDB. When the browser will not keep it (no IndexedDB,
+  // opening it throws or fails, its storage is full, or the saved progress cannot be read back) the
+  // game plays from memory, and the main menu says why progress is not being saved, in the words
+  // given to furrow_page_storage_problem. Nothing is then written back: a progress that could not
+  // be read must not be replaced by a new one.
+  var keeping = false;
+  var problem = '';
+  function tellStorage(reason) {
+    if (reason === problem) return;
+    problem = reason;
+    Module['storageProblem'] = reason;
+    if (reason) console.warn('furrow: progress is not being saved: ' + reason);
+    if (runtimeInitialized) Module['ccall']('furrow_page_storage_problem', null, ['string'], [reason]);
+  }
+  function reasonOf(error) {
+    var name = error && (error.name || String(error));
+    return /Quota/i.test(name) ? "this browser's storage for the game is full"
+                               : 'this browser does not let the game store it';
+  }
+
+  // Opens IndexedDB once and writes to it, as the game's saves will: an answer within a few seconds
+  // through done(reason), '' when it works.
+  function checkStorage(done) {
+    var answered = false;
+    function answer(reason) {
+      if (answered) return;
+      answered = true;
+      clearTimeout(timer);
+      done(reason);
+    }
+    var timer = setTimeout(function () { answer("this browser's storage does not answer"); }, 5000);
+    try {
+      var idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
+      if (!idb) return answer('this browser does not let the game store it');
+      var request = idb.open('furrow-check', 1);
+      request.onupgradeneeded = function () { request.result.createObjectStore('check'); };
+      request.onerror = function (e) {
+        e.preventDefault();
+        answer(reasonOf(request.error));
+      };
+      request.onblocked = function () { answer("this browser's storage does not answer"); };
+      request.onsuccess = function () {
+        var db = request.result;
+        try {
+          var transaction = db.transaction('check', 'readwrite');
+          transaction.objectStore('check').put(Date.now(), 'written');
+          transaction.oncomplete = function () { db.close(); answer(''); };
+          transaction.onerror = transaction.onabort = function (e) {
+            if (e && e.preventDefault) e.preventDefault();
+            db.close();
+            answer(reasonOf(transaction.error));
+          };
+        } catch (e) {
+          db.close();
+          answer(reasonOf(e));
+        }
+      };
+    } catch (e) {
+      answer(reasonOf(e));
+    }
+  }
+
   // Writes the data folder back to IndexedDB. The game's durable writes end in a rename, and the
   // browser's fsync keeps nothing, so each rename into the folder starts one write-back; renames
-  // while one runs are covered by one more after it.
+  // while one runs are covered by one more after it. A write-back that fails is told to the game
+  // (the main menu says it), and one that works again clears it.
   var writing = false, again = false;
   function writeBack() {
+    if (!keeping) return;
     if (writing) {
       again = true;
       return;
@@ -29,7 +93,13 @@
     writing = true;
     FS.syncfs(false, function (err) {
       writing = false;
-      if (err) console.warn('furrow: cannot write the progress to IndexedDB:', err);
+      if (err) {
+        console.warn('furrow: cannot write the progress to IndexedDB:', err);
+        tellStorage(/Quota/i.test(err && (err.name || String(err))) ? "this browser's storage for the game is full"
+                                                                    : 'this browser could not store the last save');
+      } else if (problem) {
+        tellStorage('');
+      }
       Module['savedToBrowser'] = (Module['savedToBrowser'] || 0) + 1;
       if (again) {
         again = false;
@@ -42,18 +112,34 @@
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     ENV['XDG_DATA_HOME'] = dataHome;
     FS.mkdirTree(dataDir);
-    FS.mount(IDBFS, {}, dataDir);
     var rename = FS.rename;
     FS.rename = function (from, to) {
       var result = rename.apply(this, arguments);
       if (String(to).indexOf(dataDir + '/') === 0) writeBack();
       return result;
     };
-    // The saved progress is read before main runs.
+    // The page learns of its storage before the game has started: it is told once it can be.
+    addOnPreMain(function () {
+      if (problem) Module['ccall']('furrow_page_storage_problem', null, ['string'], [problem]);
+    });
+    // The saved progress is read before main runs, from IndexedDB if the browser keeps it.
     addRunDependency('furrow-progress');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('furrow: cannot read the saved progress from IndexedDB; starting afresh:', err);
-      removeRunDependency('furrow-progress');
+    checkStorage(function (reason) {
+      if (reason) {
+        tellStorage(reason);
+        removeRunDependency('furrow-progress');
+        return;
+      }
+      FS.mount(IDBFS, {}, dataDir);
+      FS.syncfs(true, function (err) {
+        if (err) {
+          console.warn('furrow: cannot read the saved progress from IndexedDB:', err);
+          tellStorage('this browser could not read the saved progress back');
+        } else {
+          keeping = true;
+        }
+        removeRunDependency('furrow-progress');
+      });
     });
   });
 
@@ -83,7 +169,7 @@
   // A page that is hidden may be closed without another word: write back then too.
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden' && typeof FS !== 'undefined' && Module['calledRun']) writeBack();
+      if (document.visibilityState === 'hidden' && Module['calledRun']) writeBack();
     });
     window.addEventListener('pagehide', function () {
       if (Module['calledRun']) writeBack();

@@ -4,11 +4,16 @@
 1. a fresh browser: the page loads, the canvas fills the screen at capped device pixels, upright the
    "turn your phone" hint covers it; the privacy button opens its page in a new tab; taps on Play,
    Level 1 and OK start level 1; holding the gas pedal moves the vehicle; the screenshot is a real
-   picture; hidden behind another tab, the game stands still and writes its data back; a tap on the
+   picture, and what the game queued for the speakers is not silence; hidden behind another tab, the
+   game stands still, its sound is suspended and it writes its data back, and shown again the sound
+   runs and the level waits behind the pause panel, with no ad; a tap on the
    graphics button changes the settings file; after a reload the progress and the settings written
    in that session are still there, read back from IndexedDB;
 2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
    profile: level selection shows level 2 open, and a tap on it starts level 2.
+3. five browsers that will not keep the game's data (no IndexedDB, opening it throws, opening it
+   fails, its storage full, a write-back failing later), side by side: each reaches the main menu,
+   which says that progress is not being saved and why, and plays level 1.
 
 Usage: browser_test.py BUILD_DIR [SCREENSHOT_DIR]. Screenshots are left in SCREENSHOT_DIR (default
 BUILD_DIR/screenshots) for a person to look at.
@@ -261,7 +266,7 @@ def first_session(site, profile, shots):
         page.wait_for('document.visibilityState === "visible"', 10, 'the page to show again')
         page.wait_for('%s.frames > %d' % (clock, hidden_at['frames'] + 10), 10, 'the game to go on')
         page.wait_for(AUDIO + '.state === "running"', 5, 'the sound to come back')
-        if not thing(page, '/Panels/PauseScreen')['active']:
+        if not thing(page, '/Panels/PauseScreen').get('active'):
             raise Failure('back from hiding, level 1 plays on with no pause panel')
         shown = page.js(clock)
         time.sleep(1)
@@ -346,6 +351,95 @@ def second_session(site, profile, shots):
         page.close()
 
 
+# Ways a browser refuses to keep the game's data, each put in place before the page's own scripts run
+# (or, for the write-back, once the main menu is up): the words the main menu should say, and the
+# JavaScript that breaks IndexedDB that way.
+STORAGE_FAILURES = [
+    ('absent', 'does not let the game store it',
+     'Object.defineProperty(window, "indexedDB", {value: undefined, configurable: true});', False),
+    ('throwing', 'does not let the game store it',
+     'IDBFactory.prototype.open = function () { throw new DOMException("The operation is insecure.", "SecurityError"); };',
+     False),
+    ('erroring', 'does not let the game store it',
+     'IDBFactory.prototype.open = function () { var r = {}; setTimeout(function () {'
+     ' r.error = new DOMException("A mutation operation was attempted", "InvalidStateError");'
+     ' r.onerror({preventDefault: function () {}}); }); return r; };', False),
+    ('full', 'storage for the game is full',
+     'IDBObjectStore.prototype.put = function () { throw new DOMException("The quota has been exceeded.",'
+     ' "QuotaExceededError"); };', False),
+    ('write-back', 'could not store the last save',
+     'IDBObjectStore.prototype.put = function () { throw new DOMException("The write failed.", "UnknownError"); };',
+     True),
+]
+NOTICE = '/Canvas/Saving Notice'
+
+
+def storage_failure(page, site, case):
+    """One way of failing storage in a browser context of its own: the game reaches the main menu,
+    which says in plain words that progress is not being saved and why, and level 1 plays. A failed
+    write-back is said on the main menu once the player comes back to it."""
+    name, words, breaker, after_start = case
+    try:
+        page.phone(640, 296, 1)  # a small screen: five of these run at once
+        if not after_start:
+            page.call('Page.addScriptToEvaluateOnNewDocument', source=breaker)
+        page.open(site.url('index.html?trace=' + TRACE))
+        wait_scene(page, 'MainMenu')
+
+        def notice():
+            return thing(page, NOTICE)
+
+        def check_notice():
+            said = notice().get('text', '')
+            if 'not being saved' not in said or words not in said:
+                raise Failure('%s: the main menu says %r, not that progress is not being saved because it %s'
+                              % (name, said, words))
+            return said
+
+        if after_start:
+            if notice().get('active'):
+                raise Failure('%s: the main menu says progress is not saved before anything failed: %s'
+                              % (name, notice()))
+            page.js(breaker)
+        else:
+            page.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], [%s])).active'
+                          % json.dumps(NOTICE), 10, '%s: the main menu to say that progress is not saved' % name)
+            said = check_notice()
+        tap_to(page, 'Play', 'LevelSelection')
+        tap_to(page, 'Level 1', 'Gameplay')
+        tap(page, 'OkButton')
+        clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string")).gameSeconds'
+        started = page.js(clock)
+        page.wait_for('%s > %f' % (clock, started + 2), 30, '%s: level 1 to play on' % name)
+        if after_start:
+            page.wait_for('Module.storageProblem', 20, '%s: the failed write-back to be noticed' % name)
+            tap(page, 'Pause')
+            # The pause button's ad, if one comes, is closed as a player would.
+            deadline = time.time() + 30
+            while ad(page)['showing'] or not thing(page, '/Panels/PauseScreen').get('active'):
+                close_ad(page)
+                if time.time() > deadline:
+                    raise Failure('%s: the pause panel did not come up (ad %s)' % (name, ad(page)))
+                time.sleep(0.3)
+            tap_to(page, 'Home', 'MainMenu')
+            page.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], [%s])).active'
+                          % json.dumps(NOTICE), 10, '%s: the main menu to say that progress is not saved' % name)
+            said = check_notice()
+        return '%s: "%s"' % (name, said)
+    except Failure as e:
+        raise Failure('%s\n(the page said:\n%s)' % (e, '\n'.join(page.console[-15:])))
+    finally:
+        page.close()
+
+
+def storage_failures(site, profile):
+    import concurrent.futures
+    with Browser(profile) as browser, concurrent.futures.ThreadPoolExecutor(len(STORAGE_FAILURES)) as pool:
+        pages = [browser.isolated_page() for _ in STORAGE_FAILURES]
+        for said in pool.map(lambda args: storage_failure(args[0], site, args[1]), zip(pages, STORAGE_FAILURES)):
+            print('storage ' + said)
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(build, 'screenshots')
@@ -359,6 +453,7 @@ def main():
         with Site(build) as site:
             first_session(site, profile, shots)
             second_session(site, profile, shots)
+            storage_failures(site, tempfile.mkdtemp(dir=profile))
     except Failure as e:
         print('FAILED: %s' % e)
         return 1

@@ -88,6 +88,20 @@ class Browser:
         self.port = int(open(port_file).read().split()[0])
         return self
 
+    def call(self, method, **params):
+        """A call to the browser itself (its own DevTools endpoint, not a tab's)."""
+        if not hasattr(self, 'endpoint'):
+            import urllib.request
+            url = json.load(urllib.request.urlopen('http://127.0.0.1:%d/json/version' % self.port))['webSocketDebuggerUrl']
+            self.endpoint = Connection(url)
+        return self.endpoint.call(method, **params)
+
+    def isolated_page(self):
+        """A new tab in a browser context of its own: its own storage, as another person's browser."""
+        context = self.call('Target.createBrowserContext', disposeOnDetach=True)['browserContextId']
+        target = self.call('Target.createTarget', url='about:blank', browserContextId=context)['targetId']
+        return Page('ws://127.0.0.1:%d/devtools/page/%s' % (self.port, target))
+
     def page(self):
         """The first tab, as a Page."""
         import urllib.request
@@ -106,16 +120,18 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+        if hasattr(self, 'endpoint'):
+            self.endpoint.close()
         self.log.close()
 
 
-class Page:
+class Connection:
+    """One DevTools session: calls, and the console lines that arrive meanwhile."""
+
     def __init__(self, ws_url):
         self.ws = websocket.create_connection(ws_url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.console = []
-        self.call('Runtime.enable')
-        self.call('Page.enable')
 
     def call(self, method, **params):
         self.next_id += 1
@@ -130,6 +146,16 @@ class Page:
                 if 'error' in message:
                     raise Failure('%s failed: %s' % (method, message['error']))
                 return message.get('result', {})
+
+    def close(self):
+        self.ws.close()
+
+
+class Page(Connection):
+    def __init__(self, ws_url):
+        super().__init__(ws_url)
+        self.call('Runtime.enable')
+        self.call('Page.enable')
 
     def js(self, expression):
         """The value of a JavaScript expression (awaited if it is a promise)."""
@@ -181,6 +207,3 @@ class Page:
         with open(path, 'wb') as f:
             f.write(data)
         return data
-
-    def close(self):
-        self.ws.close()

@@ -40,6 +40,7 @@ const char* describe(GameObject* o) {
       Vec2 screen = exposed->ui().screen();
       j["rect"] = fromTop(rt->screenRect(screen), screen);
     }
+    if (auto* text = o->getComponent<Text>()) j["text"] = text->text;
   }
   answer = j.dump();
   return answer.c_str();

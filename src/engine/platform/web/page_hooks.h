@@ -11,7 +11,8 @@
 // `reason`, that progress is not being saved; '' when it works again. It may be called before the
 // game has started: the reason is kept until it has.
 // Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
-// "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle.
+// "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle, and "text"
+// for an object that shows one.
 #pragma once
 
 namespace furrow {
