@@ -13,6 +13,7 @@
 #include "content/automation/ScriptRunner.h"
 #include "content/autopilot/Autopilot.h"
 #include "engine/assets.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/physics/physics.h"
@@ -190,6 +191,9 @@ int main(int argc, char** argv) {
   Engine& engine = *run->engine;
   // A headless run prints its results; the game's own log lines go to the trace.
   if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
+  // Another game holds the data folder: a window plays on without saving (it has said so), a
+  // headless run, whose whole point is what it leaves, ends before it starts.
+  if (o.headless && engine.dataFolder().heldByAnotherGame()) return kBadArguments;
   if (!o.trace.empty() && !engine.trace().open(o.trace, error)) {
     std::fprintf(stderr, "furrow: %s\n", error.c_str());
     return kBadArguments;

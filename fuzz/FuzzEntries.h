@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "content/Content.h"
 #include "content/automation/Script.h"
 #include "engine/ads.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/physics/physics.h"
@@ -100,24 +102,26 @@ inline Problem sceneLoader(std::string_view input) {
   return {};
 }
 
-// The progress file: reading it warns at most once, keeps a damaged file whole as progress.damaged,
+// The progress file: reading it warns at most once, keeps a damaged file whole as progress.damaged.1,
 // and the next write loses no key that reading found; the file written then reads back cleanly.
 inline Problem progressReader(std::string_view input) {
   const auto dir = detail::freshFolder("progress");
   detail::writeBytes(dir / "progress", input);
-  detail::QuietLog log;
-  Prefs prefs(log);
-  prefs.open(dir.string());
-  auto expected = prefs.all();
-  int warned = detail::warnings(log);
-  if (warned > 1) return "reading warned " + std::to_string(warned) + " times";
-  bool kept = std::filesystem::exists(dir / "progress.damaged");
-  if (kept != (warned == 1)) return kept ? "kept a copy of an intact file" : "a damaged file was not kept";
-  if (kept && detail::readBytes(dir / "progress.damaged") != input)
-    return "the kept copy differs from the damaged file";
-
-  prefs.setInt("fuzz.probe", 7);
-  expected.insert_or_assign("fuzz.probe", 7);
+  auto expected = std::map<std::string, int, std::less<>>();
+  {
+    detail::QuietLog log;
+    Prefs prefs(log);
+    prefs.open(dir.string());
+    expected = prefs.all();
+    int warned = detail::warnings(log);
+    if (warned > 1) return "reading warned " + std::to_string(warned) + " times";
+    bool kept = std::filesystem::exists(dir / "progress.damaged.1");
+    if (kept != (warned == 1)) return kept ? "kept a copy of an intact file" : "a damaged file was not kept";
+    if (kept && detail::readBytes(dir / "progress.damaged.1") != input.substr(0, size_t{1} << 20))
+      return "the kept copy differs from the damaged file";
+    prefs.setInt("fuzz.probe", 7);
+    expected.insert_or_assign("fuzz.probe", 7);
+  }
   detail::QuietLog again;
   Prefs reread(again);
   reread.open(dir.string());
@@ -132,7 +136,9 @@ inline Problem settingsReader(std::string_view input) {
   const auto dir = detail::freshFolder("settings");
   detail::writeBytes(dir / Settings::kFileName, input);
   detail::QuietLog log;
-  Settings s = Settings::load(dir.string(), log);
+  DataFolder folder;
+  folder.open(dir.string());
+  Settings s = Settings::load(folder, log);
   int warned = detail::warnings(log);
   if (warned > 1) return "reading warned " + std::to_string(warned) + " times";
   auto volumeOk = [](float v) { return v >= 0 && v <= 1; };  // false for NaN too
@@ -154,7 +160,9 @@ inline Problem adSettingsReader(std::string_view input) {
   const auto dir = detail::freshFolder("ads");
   detail::writeBytes(dir / "ads.json", input);
   detail::QuietLog log;
-  AdSettings fromFile = AdSettings::load(dir.string(), log);
+  DataFolder folder;
+  folder.open(dir.string());
+  AdSettings fromFile = AdSettings::load(folder, log);
   AdSettings fromText = AdSettings::parse(input, "text", log);
   if (fromFile.testMode != fromText.testMode || fromFile.bannerId != fromText.bannerId ||
       fromFile.videoGameId != fromText.videoGameId)
@@ -168,7 +176,9 @@ inline Problem webLinksReader(std::string_view input) {
   detail::writeBytes(dir / "links.json", input);
   detail::QuietLog log;
   std::string reported;
-  game::WebLinks links = game::WebLinks::load(dir.string(), log, reported);
+  DataFolder folder;
+  folder.open(dir.string());
+  game::WebLinks links = game::WebLinks::load(folder, log, reported);
   for (const std::string& url : {links.privacy, links.social, links.store, links.moreAppsPage()})
     if (!url.starts_with("https://") && !url.starts_with("http://")) return "a page that is not a web address: " + url;
   return {};

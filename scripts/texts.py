@@ -38,6 +38,13 @@ TEXTS = {
                           "файл прогресу неможливо прочитати"),
     "saving.unwritable": ("the game cannot write to its folder", "gra nie może zapisywać w swoim folderze",
                           "гра не може записувати у свою теку"),
+    "saving.otherGame": ("another game is open with the same progress", "gra jest już otwarta z tym samym postępem",
+                         "гру вже відкрито з тим самим прогресом"),
+    "saving.lock": ("an unknown file sits where the game keeps its lock", "w miejscu blokady gry jest nieznany plik",
+                    "на місці блокування гри лежить невідомий файл"),
+    "saving.damagedCopy": ("no copy of the damaged progress file could be kept",
+                           "nie udało się zachować kopii uszkodzonego pliku postępu",
+                           "не вдалося зберегти копію пошкодженого файлу прогресу"),
 
     # Level selection and the garage.
     "levels.title": ("Choose a level", "Wybierz poziom", "Оберіть рівень"),

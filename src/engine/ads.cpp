@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <variant>
 
+#include "engine/data_folder.h"
 #include "engine/engine.h"
-#include "engine/files.h"
 
 namespace furrow {
 
@@ -84,10 +84,9 @@ AdSettings AdSettings::parse(std::string_view text, const std::string& where, Lo
   return s;
 }
 
-AdSettings AdSettings::load(const std::string& dataDir, Log& log) {
-  if (dataDir.empty()) return {};
-  const std::string path = (std::filesystem::path(dataDir) / "ads.json").string();
-  FileRead read = readDataFile(path, kMaxFileBytes);
+AdSettings AdSettings::load(const DataFolder& folder, Log& log) {
+  const std::string path = folder.pathOf("ads.json");
+  FileRead read = folder.read("ads.json", kMaxFileBytes);
   if (read.status == ReadStatus::Missing) return {};
   if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
     log.warning("ADS: " + read.error + "; using the default ad settings");
@@ -216,7 +215,7 @@ Ads::Ads(Engine& engine)
 Ads::~Ads() = default;
 
 const AdSettings& Ads::settings() {
-  if (!settings_) settings_ = AdSettings::load(engine_.config().dataDir, engine_.log());
+  if (!settings_) settings_ = AdSettings::load(engine_.dataFolder(), engine_.log());
   return *settings_;
 }
 

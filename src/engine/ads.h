@@ -18,6 +18,8 @@
 
 namespace furrow {
 
+class DataFolder;
+
 class Engine;
 class Log;
 
@@ -37,10 +39,10 @@ struct AdSettings {
   std::string iosInterstitialId;
   std::string iosVideoGameId;
 
-  // Reads `<dataDir>/ads.json`. A missing file (or an empty `dataDir`) gives the defaults; a
-  // damaged file, an unknown key or a value of the wrong type is reported as a warning and that
-  // part keeps its default.
-  static AdSettings load(const std::string& dataDir, Log& log);
+  // Reads the data folder's ads.json. A missing file (or a folder that is not open) gives the
+  // defaults; a damaged file, an unknown key or a value of the wrong type is reported as a warning
+  // and that part keeps its default.
+  static AdSettings load(const DataFolder& folder, Log& log);
   // Reads settings from JSON text; `where` names the source in messages.
   static AdSettings parse(std::string_view text, const std::string& where, Log& log);
 };

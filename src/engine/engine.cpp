@@ -8,6 +8,7 @@
 #include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/check.h"
+#include "engine/data_folder.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
@@ -113,6 +114,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
       settings_(std::make_unique<Settings>()),
       trace_(std::make_unique<Trace>()),
+      folder_(std::make_unique<DataFolder>()),
       prefs_(std::make_unique<Prefs>(log_)),
       input_(std::make_unique<Input>()),
       tweens_(std::make_unique<Tweens>()),
@@ -130,7 +132,17 @@ Engine::Engine(EngineConfig config)
     if (trace_->active()) traceEvent({{"ev", "pref"}, {"key", key}, {"value", value}});
   });
   setAssertSink(this, [this](const std::string& message) { log_.error(message); });
-  if (!config_.dataDir.empty()) prefs_->open(config_.dataDir);
+  if (!config_.dataDir.empty()) {
+    folder_->open(config_.dataDir);
+    if (folder_->heldByAnotherGame())
+      log_.warning("DATA: " + folder_->problem() +
+                   (config_.headless ? "; a headless run does not play without saving, so it ends"
+                                     : "; this game plays on without saving"));
+    else if (!folder_->problem().empty())
+      log_.warning("DATA: " + folder_->problem() + "; progress and settings are kept in memory for this run only");
+    if (!folder_->note().empty()) log_.warning("DATA: " + folder_->note());
+    prefs_->open(*folder_);
+  }
   if (!config_.scenesDir.empty()) {
     std::string error;
     if (!buildList_.load(config_.scenesDir + "/build", error)) log_.error("SCENE: " + error);
@@ -405,9 +417,17 @@ void Engine::frame(float unscaledSeconds) {
   });
   // 6. Render and captures.
   if (renderer_) renderer_->render(*scene_);
-  for (auto& [path, superSize] : std::exchange(captures_, {})) {
-    bool written = renderer_ && renderer_->capture(path, superSize);
-    if (trace_->active()) traceEvent({{"ev", "capture"}, {"file", path}, {"written", written}});
+  for (auto& [name, superSize] : std::exchange(captures_, {})) {
+    // Made in memory and written like progress, so that a kill leaves no file or a whole picture,
+    // and a planted link is refused, not written through.
+    std::string png;
+    bool written = false;
+    if (renderer_ && renderer_->capture(superSize, png)) {
+      FileWrite w = folder_->write(name, png);
+      written = w.replaced;
+      if (!w.ok) log_.error("capture: " + w.error + (w.replaced ? "" : "; nothing written"));
+    }
+    if (trace_->active()) traceEvent({{"ev", "capture"}, {"file", folder_->pathOf(name)}, {"written", written}});
   }
   audio_->advance(unscaledSeconds, *assets_);
   // 7. End of frame.
@@ -554,12 +574,11 @@ void Engine::openUrl(const std::string& url) {
 
 void Engine::requestCapture(const std::string& fileName, int superSize) {
   if (fileName.empty() || fileName.find('/') != std::string::npos || fileName.find('\\') != std::string::npos ||
-      fileName.find("..") != std::string::npos) {
-    log_.error("capture: '" + fileName + "' is not a plain file name; nothing captured");
+      fileName.find("..") != std::string::npos || !fileName.ends_with(".png") || fileName.size() <= 4) {
+    log_.error("capture: '" + printable(fileName, 60) + "' is not a plain file name ending in .png; nothing captured");
     return;
   }
-  std::string dir = config_.dataDir.empty() ? std::string(".") : config_.dataDir;
-  captures_.emplace_back(dir + "/" + fileName, std::max(1, superSize));
+  captures_.emplace_back(fileName, std::max(1, superSize));
 }
 
 }  // namespace furrow

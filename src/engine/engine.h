@@ -35,6 +35,7 @@ namespace furrow {
 class Ads;
 class Assets;
 class AudioSystem;
+class DataFolder;
 class Input;
 class PhysicsSystem;
 class Platform;
@@ -122,6 +123,9 @@ class Engine {
   Log& log() { return log_; }
   Trace& trace() { return *trace_; }
   Prefs& prefs() { return *prefs_; }
+  // Where progress, settings, captures, ads.json and links.json live (closed when dataDir is empty).
+  DataFolder& dataFolder() { return *folder_; }
+  const DataFolder& dataFolder() const { return *folder_; }
   Input& input() { return *input_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -187,8 +191,8 @@ class Engine {
 
   // Opens a web address through the platform; headless runs only trace it.
   void openUrl(const std::string& url);
-  // Asks for a capture of this frame's picture after rendering; the file name is joined to the data
-  // folder and must be a plain name.
+  // Asks for a capture of this frame's picture after rendering, written as `fileName` in the data
+  // folder: a plain name ending in ".png".
   void requestCapture(const std::string& fileName, int superSize);
   // A capture asked for and not yet written (it waits for the next frame's picture).
   bool capturePending() const { return !captures_.empty(); }
@@ -241,6 +245,7 @@ class Engine {
   std::unique_ptr<Settings> settings_;
   Log log_;
   std::unique_ptr<Trace> trace_;
+  std::unique_ptr<DataFolder> folder_;
   std::unique_ptr<Prefs> prefs_;
   std::unique_ptr<Input> input_;
   Time time_;

@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <system_error>
 
@@ -17,20 +15,15 @@ namespace {
 
 std::string errorText(int err) { return std::generic_category().message(err); }
 
-// What kind of thing a non-regular file is, for a message a player can act on.
-std::string kindOf(mode_t mode) {
+}  // namespace
+
+std::string kindOfFile(unsigned mode) {
   if (S_ISLNK(mode)) return "a symbolic link";
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a named pipe";
   if (S_ISSOCK(mode)) return "a socket";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "not a regular file";
-}
-
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -40,51 +33,54 @@ bool writeAll(int fd, const char* data, size_t size) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (n == 0) {  // nothing taken and no reason given: as good as a full disk
+      errno = ENOSPC;
+      return false;
+    }
     data += n;
     size -= static_cast<size_t>(n);
   }
   return true;
 }
 
-// A name beside `path` that no earlier run, and no other writer in this one, has used.
-std::string temporaryName(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".tmp-%ld-%u-%llx", static_cast<long>(::getpid()), counter++,
-                static_cast<unsigned long long>(now));
-  return path + suffix;
+FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink) {
+  return readFileAt(AT_FDCWD, path, path, maxBytes, followLink, /*oneNameOnly=*/false);
 }
 
-}  // namespace
-
-FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink) {
+FileRead readFileAt(int dirFd, const std::string& name, const std::string& shown, size_t maxBytes, bool followLink,
+                    bool oneNameOnly) {
   FileRead r;
   // Not following a link, and not waiting: opening a pipe for reading would block until a writer
   // came. What is opened is then checked for being a plain file before a byte is read.
-  int fd = ::open(path.c_str(), O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int fd = ::openat(dirFd, name.c_str(), O_RDONLY | (followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     int err = errno;
     struct stat st {};
     if (err == ENOENT || err == ENOTDIR) {  // no file, or no folder to hold it
       r.status = ReadStatus::Missing;
-    } else if ((err == ELOOP && !followLink) || (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))) {
+    } else if ((err == ELOOP && !followLink) ||
+               (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))) {
       r.status = ReadStatus::Refused;
-      r.error = path + " is " + (err == ELOOP ? std::string("a symbolic link") : kindOf(st.st_mode)) +
+      r.error = shown + " is " + (err == ELOOP ? std::string("a symbolic link") : kindOfFile(st.st_mode)) +
                 ", not a regular file; it is not read";
     } else {
       r.status = ReadStatus::Failed;
-      r.error = "cannot open " + path + ": " + errorText(err);
+      r.error = "cannot open " + shown + ": " + errorText(err);
     }
     return r;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (oneNameOnly && st.st_nlink > 1)) {
     int err = errno;
     ::close(fd);
     r.status = ReadStatus::Refused;
-    r.error = st.st_mode ? path + " is " + kindOf(st.st_mode) + ", not a regular file; it is not read"
-                         : "cannot examine " + path + ": " + errorText(err);
+    if (!st.st_mode)
+      r.error = "cannot examine " + shown + ": " + errorText(err);
+    else if (!S_ISREG(st.st_mode))
+      r.error = shown + " is " + kindOfFile(st.st_mode) + ", not a regular file; it is not read";
+    else
+      r.error = shown + " is a hard link (the same file has " + std::to_string(st.st_nlink) +
+                " names), not a file of its own; it is not read";
     return r;
   }
   // Straight into the text, sized for the file as it stands (a scene is a megabyte: growing the text
@@ -102,7 +98,7 @@ FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink)
       ::close(fd);
       r.text.clear();
       r.status = ReadStatus::Failed;
-      r.error = "cannot read " + path + ": " + errorText(err);
+      r.error = "cannot read " + shown + ": " + errorText(err);
       return r;
     }
     if (n == 0) break;
@@ -119,65 +115,32 @@ FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink)
   return r;
 }
 
-std::string whyNotReplaceable(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return "";
-    return "cannot examine " + path + ": " + errorText(errno);
-  }
-  if (S_ISREG(st.st_mode)) return "";
-  return path + " is " + kindOf(st.st_mode) + ", not a regular file; it is left as it is";
-}
-
-bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error) {
-  error = whyNotReplaceable(path);
-  if (!error.empty()) return false;
-  // Created new, never through a link: a planted name cannot turn the write into one elsewhere.
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    tmp = temporaryName(path);
-    fd = ::open(tmp.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+int openOutputFile(const std::string& path, std::string& error) {
+  // Not emptied on the open: only once it is known to be a regular file. A named pipe without a
+  // reader fails at once (ENXIO) instead of waiting for one.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = "cannot create " + tmp + ": " + errorText(errno);
-    return false;
-  }
-  auto fail = [&](const char* step) {
     int err = errno;
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
-    error = std::string("cannot ") + step + " " + tmp + ": " + errorText(err);
-    return false;
-  };
-  if (!writeAll(fd, contents.data(), contents.size())) return fail("write");
-  if (::fsync(fd) != 0) return fail("flush");
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("close");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    error = "cannot rename " + tmp + " to " + path + ": " + errorText(err);
-    return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+      error = path + " is " + kindOfFile(st.st_mode) + ", not a regular file";
+    else
+      error = "cannot create " + path + ": " + errorText(err);
+    return -1;
   }
-  // The rename is only durable once the folder's entry is on disk too.
-  const std::string folder = folderOf(path);
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    error = "cannot open the folder " + folder + " to flush it: " + errorText(errno);
-    return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = st.st_mode ? path + " is " + kindOfFile(st.st_mode) + ", not a regular file"
+                       : "cannot examine " + path + ": " + errorText(errno);
+    ::close(fd);
+    return -1;
   }
-  int synced = ::fsync(dirFd);
-  int err = errno;
-  ::close(dirFd);
-  // Some file systems cannot flush a folder (EINVAL); there the rename is as durable as it gets.
-  if (synced != 0 && err != EINVAL) {
-    error = "cannot flush the folder " + folder + ": " + errorText(err);
-    return false;
+  if (::fcntl(fd, F_SETFL, 0) != 0 || ::ftruncate(fd, 0) != 0) {
+    error = "cannot empty " + path + ": " + errorText(errno);
+    ::close(fd);
+    return -1;
   }
-  return true;
+  return fd;
 }
 
 std::string printable(std::string_view text, size_t maxChars) {

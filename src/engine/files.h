@@ -1,9 +1,9 @@
-// The one way the game reads and writes its data files (progress, settings, ads, links, scenes, the
-// build list, scripts, screen captures). A data folder is the player's, but anything can be planted
-// in it: a link to a file elsewhere, a folder, a device that never ends, a pipe that never answers.
-// So a read opens without following a link, takes only a regular file, never waits on the open and
-// stops at a size cap; a write goes to a new temporary file that nobody else can have made, and an
-// existing name that is a link or not a regular file is refused rather than written through.
+// The one way the game reads its files (progress, settings, ads, links, scenes, the build list,
+// scripts) and opens the files it writes outside the data folder (the trace). Anything can be planted
+// where the game looks: a link to a file elsewhere, a folder, a device that never ends, a pipe that
+// never answers. So a read opens without following a link, takes only a regular file, never waits
+// on the open and stops at a size cap. The data folder's own files go through DataFolder
+// (engine/data_folder.h), which writes them too.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +32,23 @@ struct FileRead {
 // link is their own choice; what is reached must still be a regular file.
 FileRead readDataFile(const std::string& path, size_t maxBytes, bool followLink = false);
 
-// Why `path` may not be replaced, or empty if it may: it is missing or a regular file. A link, a
-// folder, a device or a pipe in a name the game owns is left alone.
-std::string whyNotReplaceable(const std::string& path);
+// The same read of `name` relative to the open folder `dirFd` (or AT_FDCWD), shown in messages as
+// `shown`. With `oneNameOnly` a file that has other names too (a hard link to a file elsewhere) is
+// refused like a link.
+FileRead readFileAt(int dirFd, const std::string& name, const std::string& shown, size_t maxBytes, bool followLink,
+                    bool oneNameOnly);
 
-// Writes `contents` to `path` so that a crash at any moment leaves either the old file or the new
-// one: a new temporary file beside it (created exclusively, never through a link, readable by the
-// owner only), flushed, renamed over the old one, then the folder flushed. False (with the reason
-// in `error`) if any step fails or `path` is refused by `whyNotReplaceable`; the old file is then
-// untouched.
-bool writeFileDurably(const std::string& path, std::string_view contents, std::string& error);
+// What kind of thing a file that is not a regular file is ("a symbolic link", "a named pipe", ...).
+std::string kindOfFile(unsigned mode);
+
+// Opens `path` to write a stream of output to it from the start (the trace): created if missing,
+// emptied if it is a regular file. A link is followed (the person running the program named it);
+// a folder, a device or a named pipe is refused, and the open never waits for a pipe's reader.
+// Returns the descriptor, or -1 with the reason in `error`.
+int openOutputFile(const std::string& path, std::string& error);
+
+// Writes all of `data` to `fd`, retrying short writes and interruptions; false with errno set.
+bool writeAll(int fd, const char* data, size_t size);
 
 // `text` as it may be shown on a terminal: control characters (escape sequences among them) and
 // bytes that are not printable are written as \xNN, and the whole cut to `maxChars` with "...".

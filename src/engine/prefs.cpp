@@ -1,11 +1,12 @@
 #include "engine/prefs.h"
 
+#include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
-#include "engine/files.h"
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace furrow {
@@ -36,10 +37,20 @@ bool parseValue(std::string_view text, int& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::string folderOf(const std::string& path) {
-  auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+std::string_view trimSpaces(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The number of a damaged copy's name ("progress.damaged.12" is 12), or 0 if it is not one.
+long copyNumber(std::string_view name) {
+  std::string_view prefix = kDamagedName;
+  if (name.size() <= prefix.size() + 1 || !name.starts_with(prefix) || name[prefix.size()] != '.') return 0;
+  long n = 0;
+  auto digits = name.substr(prefix.size() + 1);
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return ec == std::errc() && end == digits.data() + digits.size() && n > 0 ? n : 0;
 }
 
 // What reading the file found wrong; empty when it was intact.
@@ -82,6 +93,9 @@ Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& val
     }
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
+    // An editor or a sync tool may end lines with "\r\n" and space out the "=": the values are
+    // as readable as the game's own.
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     bool headerLine = number == 1;
     if (headerLine) {
       if (line == kHeader) continue;
@@ -89,11 +103,12 @@ Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& val
     }
     size_t eq = line.find('=');
     int value = 0;
-    if (eq == std::string_view::npos || !validKey(line.substr(0, eq)) || !parseValue(line.substr(eq + 1), value)) {
+    std::string_view key = eq == std::string_view::npos ? line : trimSpaces(line.substr(0, eq));
+    if (eq == std::string_view::npos || !validKey(key) || !parseValue(trimSpaces(line.substr(eq + 1)), value)) {
       if (!headerLine) damage.badLine(number);
       continue;
     }
-    auto [it, inserted] = values.insert_or_assign(std::string(line.substr(0, eq)), value);
+    auto [it, inserted] = values.insert_or_assign(std::string(key), value);
     if (!inserted) damage.badLine(number);
   }
   return damage;
@@ -101,39 +116,39 @@ Damage parse(std::string_view text, std::map<std::string, int, std::less<>>& val
 
 }  // namespace
 
+Prefs::Prefs(Log& log) : log_(log) {}
+Prefs::~Prefs() = default;
+
 void Prefs::open(const std::string& dir) {
+  ownFolder_ = std::make_unique<DataFolder>();
+  ownFolder_->open(dir);
+  if (!ownFolder_->problem().empty())
+    log_.warning("PREFS: " + ownFolder_->problem() + "; progress is kept in memory for this run only");
+  open(*ownFolder_);
+}
+
+void Prefs::open(DataFolder& folder) {
   values_.clear();
-  path_.clear();
+  folder_ = &folder;
   folderProblem_.clear();
-  writeFailureReported_ = false;
+  declined_.clear();
+  pendingCopy_.clear();
+  warned_.clear();
   fileCurrent_ = false;
   held_ = false;
-
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec || !std::filesystem::is_directory(dir, ec)) {
-    log_.warning("PREFS: cannot use the data folder " + dir + ": " +
-                 (ec ? ec.message() : std::string("it is not a folder")) +
-                 "; progress is kept in memory for this run only");
-    folderProblem_ = "saving.folder";
-    return;
-  }
-  const std::string path = (dir.empty() || dir.back() == '/' ? dir : dir + "/") + std::string(kFileName);
+  if (!folder.readable()) return;  // nothing to read; the folder's owner has said why
 
   // Writing over a file we could not read would destroy whatever progress it holds; a link or a
   // pipe in its place is not ours to replace either.
-  FileRead read = readDataFile(path, kMaxReadBytes);
-  if (read.status == ReadStatus::Missing) {
-    path_ = path;  // a fresh store
-    return;
-  }
+  FileRead read = folder.read(kFileName, kMaxReadBytes);
+  if (read.status == ReadStatus::Missing) return;  // a fresh store
   if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
     log_.warning("PREFS: " + read.error +
                  "; progress is kept in memory for this run only and the file is left as it is");
+    declined_ = read.error + "; it is left as it is";
     folderProblem_ = "saving.unreadable";
     return;
   }
-  path_ = path;
   Damage damage = parse(read.text, values_);
   damage.truncatedRead = read.status == ReadStatus::TooLarge;
   if (!damage.any()) {
@@ -143,17 +158,55 @@ void Prefs::open(const std::string& dir) {
 
   // Keep what was read of the damaged file beside the new one, durably, before any write replaces
   // it: the whole file, or its first MiB when it is larger (the copy is bounded like the read).
-  std::string copyError;
-  const std::string damagedPath = folderOf(path) + "/" + std::string(kDamagedName);
-  bool copied = writeFileDurably(damagedPath, read.text, copyError);
+  // Until a copy is kept the file is not replaced.
   std::string keys = std::to_string(values_.size()) + (values_.size() == 1 ? " key" : " keys");
-  log_.warning(
-      "PREFS: " + path + " is damaged: " + damage.describe() + "; kept the " + keys + " it could read; " +
-      (copied ? "the damaged file is kept as " + std::string(kDamagedName)
-              : "could not keep a copy of the damaged file (" + copyError + "), it is replaced at the next save"));
+  std::string said =
+      "PREFS: " + path() + " is damaged: " + damage.describe() + "; kept the " + keys + " it could read; ";
+  if (!folder.writable()) {
+    log_.warning(said + "the file is left as it is");
+    return;
+  }
+  pendingCopy_ = std::move(read.text);
+  long before = 0;
+  for (const std::string& name : folder.names()) before = std::max(before, copyNumber(name));
+  if (keepDamagedCopy()) {
+    log_.warning(said + "the damaged file is kept as " + std::string(kDamagedName) + "." + std::to_string(before + 1));
+  } else {
+    log_.warning(said + "could not keep a copy of the damaged file (" + copyError_ +
+                 "), so it is left as it is and progress is kept in memory until a copy can be kept");
+    warned_.insert(copyError_);  // the saves that cannot replace the file for it say nothing more
+  }
 }
 
-std::string Prefs::notKeptWhy() const { return folderProblem_.empty() ? storageProblem_ : folderProblem_; }
+std::string Prefs::path() const { return folder_ && !folder_->path().empty() ? folder_->pathOf(kFileName) : ""; }
+
+// Writes the damaged file's text as the next numbered copy and lets the oldest copies go; false
+// (with why in copyError_) if the copy is not safely on disk.
+bool Prefs::keepDamagedCopy() {
+  long newest = 0;
+  std::vector<long> numbers;
+  for (const std::string& name : folder_->names())
+    if (long n = copyNumber(name)) numbers.push_back(n), newest = std::max(newest, n);
+  const std::string name = std::string(kDamagedName) + "." + std::to_string(newest + 1);
+  FileWrite w = folder_->write(name, pendingCopy_);
+  if (!w.ok) {
+    copyError_ = w.error;
+    return false;
+  }
+  pendingCopy_.clear();
+  for (long n : numbers)
+    if (n <= newest + 1 - kKeptCopies) folder_->remove(std::string(kDamagedName) + "." + std::to_string(n));
+  return true;
+}
+
+void Prefs::warnOnce(const std::string& cause, const std::string& text) {
+  if (warned_.insert(cause).second) log_.warning(text);
+}
+
+std::string Prefs::notKeptWhy() const {
+  if (folder_ && !folder_->path().empty() && !folder_->writable()) return folder_->problemForPlayer();
+  return folderProblem_.empty() ? storageProblem_ : folderProblem_;
+}
 
 int Prefs::getInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
@@ -206,7 +259,17 @@ void Prefs::flush() {
 }
 
 void Prefs::save() {
-  if (path_.empty()) return;
+  if (!folder_ || folder_->path().empty()) return;  // a store in memory, by design
+  if (!declined_.empty()) return folder_->noteUnsaved(kFileName, declined_);
+  if (!folder_->writable()) return folder_->noteUnsaved(kFileName, folder_->problem());
+  if (!pendingCopy_.empty() && !keepDamagedCopy()) {
+    folderProblem_ = "saving.damagedCopy";
+    folder_->noteUnsaved(kFileName,
+                         "the damaged progress file is not replaced until a copy of it is kept: " + copyError_);
+    warnOnce(copyError_, "PREFS: cannot save progress: the damaged file is not replaced until a copy of it is kept (" +
+                             copyError_ + "); progress is kept in memory for this run");
+    return;
+  }
   std::string text(kHeader);
   text += '\n';
   for (auto& [name, value] : values_) {
@@ -214,18 +277,20 @@ void Prefs::save() {
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     text.append(name).append("=").append(digits, end).append("\n");
   }
-  std::string error;
-  fileCurrent_ = writeFileDurably(path_, text, error);
-  if (fileCurrent_) {
-    writeFailureReported_ = false;  // a later failure is a new problem worth reporting
+  FileWrite w = folder_->write(kFileName, text);
+  fileCurrent_ = w.replaced;
+  if (w.ok) {
+    warned_.clear();  // a later failure is a new problem worth reporting
     folderProblem_.clear();
     return;
   }
+  if (w.replaced) {  // saved, though the folder could not be flushed
+    folderProblem_.clear();
+    warnOnce(w.error, "PREFS: " + w.error);
+    return;
+  }
   folderProblem_ = "saving.unwritable";
-  if (writeFailureReported_) return;
-  writeFailureReported_ = true;
-  log_.warning("PREFS: cannot save progress in the data folder " + folderOf(path_) + ": " + error +
-               "; progress is kept in memory for this run");
+  warnOnce(w.error, "PREFS: " + w.error + "; progress is kept in memory for this run");
 }
 
 }  // namespace furrow

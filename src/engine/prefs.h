@@ -1,28 +1,41 @@
 // The progress store: integer keys in one file in the data folder. A missing key reads 0. Every
 // write is readable at once and on disk before the call returns (temporary file, flush, rename
 // over the old one, flush the folder). A damaged file never stops the game: its unreadable lines
-// are reported once and read as absent, and the damaged file is kept beside the new one.
+// are reported once and read as absent, what could be read is kept and saved on with the later
+// stores, and the damaged file is kept beside the new one as a numbered copy
+// (progress.damaged.1, .2, ...) before anything replaces it.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
-#include "engine/files.h"  // writeFileDurably, for the other files kept the same way
-
 namespace furrow {
 
+class DataFolder;
 class Log;
 
 class Prefs {
  public:
-  explicit Prefs(Log& log) : log_(log) {}
+  explicit Prefs(Log& log);
+  ~Prefs();
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
 
-  // Reads `dir`/progress (creating the folder if it is missing). Without a call to open, the store
-  // lives in memory only.
+  // Damaged copies kept in the folder: the newest ones.
+  static constexpr int kKeptCopies = 5;
+
+  // Reads the folder's progress file; the store then saves there while the folder is writable.
+  // Without a call to open, the store lives in memory only.
+  void open(DataFolder& folder);
+  // The same in a folder of its own, opened at `dir` (made if it is missing) and reported on here:
+  // for tests and tools that have no engine.
   void open(const std::string& dir);
-  const std::string& path() const { return path_; }
+  // The progress file as messages name it; empty for a store in memory.
+  std::string path() const;
 
   int getInt(std::string_view key, int fallback = 0) const;
   bool hasKey(std::string_view key) const;
@@ -58,15 +71,26 @@ class Prefs {
  private:
   void save();
   void saveOrHold();
+  bool keepDamagedCopy();
+  // Warns with `text` unless `cause` has been said since the last save that worked.
+  void warnOnce(const std::string& cause, const std::string& text);
   Log& log_;
-  std::string path_;
+  DataFolder* folder_ = nullptr;
+  std::unique_ptr<DataFolder> ownFolder_;
   std::map<std::string, int, std::less<>> values_;
   std::function<void(const std::string&, int)> listener_;
-  bool writeFailureReported_ = false;
-  // Why the data folder does not hold what is stored (it cannot be used, or the last save failed),
-  // as a key of the text table; empty while it does.
+  // What failed has been said once each; a save that works clears them, so that a later failure is
+  // news again.
+  std::set<std::string, std::less<>> warned_;
+  // Why the file does not hold what is stored (it could not be read, the last save failed), as a key
+  // of the text table; empty while it does.
   std::string folderProblem_;
   std::string storageProblem_;
+  // The file could not be read (a planted name, a read error): it is left as it is, never replaced.
+  std::string declined_;
+  // A damaged file's text not yet kept as a copy: the file is not replaced until it is.
+  std::string pendingCopy_;
+  std::string copyError_;
   // The file holds exactly `values_`: it was read intact or last saved without error. The game
   // stores many values that are already stored (every level start clears keys that are mostly
   // clear), and each save costs two flushes to disk.

@@ -2,12 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -77,10 +76,9 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
   return s;
 }
 
-Settings Settings::load(const std::string& dataDir, Log& log) {
-  if (dataDir.empty()) return {};
-  const std::string path = (std::filesystem::path(dataDir) / kFileName).string();
-  FileRead read = readDataFile(path, kMaxBytes);
+Settings Settings::load(DataFolder& folder, Log& log) {
+  const std::string path = folder.pathOf(kFileName);
+  FileRead read = folder.read(kFileName, kMaxBytes);
   if (read.status == ReadStatus::Missing) return {};
   if (read.status == ReadStatus::Refused || read.status == ReadStatus::Failed) {
     log.warning("SETTINGS: " + read.error + "; using the default settings");
@@ -97,8 +95,9 @@ Settings Settings::load(const std::string& dataDir, Log& log) {
   bool damaged = false;
   Settings s = parse(read.text, path, found, &damaged);
   std::string copyError;
-  if (damaged && !writeFileDurably((std::filesystem::path(dataDir) / kDamagedName).string(), read.text, copyError))
-    copyError = "; could not keep a copy of the damaged settings file: " + copyError;
+  if (damaged && folder.writable())
+    if (FileWrite w = folder.write(kDamagedName, read.text); !w.ok)
+      copyError = "; could not keep a copy of the damaged settings file: " + w.error;
   for (auto& [level, line] : found.recent()) log.write(level, line + copyError);
   return s;
 }
@@ -112,15 +111,11 @@ std::string Settings::toJson() const {
   return j.dump(2) + "\n";
 }
 
-bool Settings::save(const std::string& dataDir, std::string& error) const {
-  if (dataDir.empty()) return true;
-  std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    error = "cannot make the data folder '" + dataDir + "': " + ec.message();
-    return false;
-  }
-  return writeFileDurably((std::filesystem::path(dataDir) / kFileName).string(), toJson(), error);
+bool Settings::save(DataFolder& folder, std::string& error) const {
+  if (folder.path().empty()) return true;
+  FileWrite w = folder.write(kFileName, toJson());
+  error = w.error;
+  return w.replaced;
 }
 
 }  // namespace furrow

@@ -10,6 +10,7 @@
 
 namespace furrow {
 
+class DataFolder;
 class Log;
 
 enum class SteeringMode { Wheel, Arrows };  // an on-screen steering wheel, or arrow buttons
@@ -28,14 +29,16 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 
-  // Reads `<dataDir>/settings.json`; a missing file (or an empty `dataDir`) gives the defaults.
-  static Settings load(const std::string& dataDir, Log& log);
+  // Reads the data folder's settings.json; a missing file (or a folder that is not open) gives the
+  // defaults.
+  static Settings load(DataFolder& folder, Log& log);
   // Reads settings from JSON text; `where` names the source in the warning. `damaged` is set when
   // any part could not be read.
   static Settings parse(std::string_view text, const std::string& where, Log& log, bool* damaged = nullptr);
   std::string toJson() const;
-  // Writes `<dataDir>/settings.json` durably; an empty `dataDir` keeps the settings in memory.
-  bool save(const std::string& dataDir, std::string& error) const;
+  // Writes the data folder's settings.json durably; false with why in `error`. A folder with no path
+  // (a game kept in memory) takes nothing and reports nothing.
+  bool save(DataFolder& folder, std::string& error) const;
 };
 
 }  // namespace furrow

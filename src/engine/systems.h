@@ -23,8 +23,8 @@ class RenderSystem {
  public:
   virtual ~RenderSystem() = default;
   virtual void render(Scene& scene) = 0;
-  // Writes the last rendered frame as PNG, scaled by `superSize`; false if it could not.
-  virtual bool capture(const std::string& path, int superSize) = 0;
+  // Makes a PNG of the last rendered frame, scaled by `superSize`, in `png`; false if it could not.
+  virtual bool capture(int superSize, std::string& png) = 0;
 };
 
 class Platform {

@@ -1,5 +1,6 @@
 // The one reader and writer of data files, against what can be planted in a data folder: links to
-// files, folders and devices outside it, pipes, huge files; and the escaping of text for a terminal.
+// files, folders and devices outside it, hard links, pipes, huge files; the trace's output file; and
+// the escaping of text for a terminal.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
+#include "engine/data_folder.h"
 #include "engine/files.h"
 
 namespace furrow {
@@ -45,6 +48,7 @@ class Files : public ::testing::Test {
       ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
     }
     if (kind == "folder") fs::create_directories(path / "inside");
+    if (kind == "hard link to a file") fs::create_hard_link(outsideFile(), path);
   }
   fs::path root_;
 };
@@ -62,24 +66,30 @@ const Planted kPlanted[] = {
     {"dangling link", "a symbolic link"},
     {"named pipe", "a named pipe"},
     {"folder", "a folder"},
+    {"hard link to a file", "a hard link"},
 };
 
 TEST_F(Files, APlantedNameIsNeitherReadNorWrittenThroughAndSaysWhatItIs) {
+  DataFolder folder;
+  folder.open(data("").string());
+  ASSERT_TRUE(folder.writable()) << folder.problem();
   for (const Planted& p : kPlanted) {
     SCOPED_TRACE(p.kind);
-    fs::path name = data(std::string("planted-") + std::to_string(&p - kPlanted));
-    plant(name, p.kind);
+    std::string name = "planted-" + std::to_string(&p - kPlanted);
+    plant(data(name), p.kind);
     // A pipe with no writer would block an ordinary open for ever; the reader does not wait.
-    FileRead read = readDataFile(name.string(), 1 << 20);
+    FileRead read = folder.read(name, 1 << 20);
     EXPECT_EQ(read.status, ReadStatus::Refused);
     EXPECT_TRUE(read.text.empty());
-    EXPECT_NE(read.error.find(name.string() + " is " + p.says), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find(folder.pathOf(name) + " is " + p.says), std::string::npos) << read.error;
 
-    std::string error;
-    EXPECT_FALSE(writeFileDurably(name.string(), "the game's contents\n", error));
-    EXPECT_NE(error.find(p.says), std::string::npos) << error;
+    FileWrite w = folder.write(name, "the game's contents\n");
+    EXPECT_FALSE(w.ok || w.replaced);
+    EXPECT_NE(w.error.find(p.says), std::string::npos) << w.error;
     EXPECT_EQ(contents(outsideFile()), "outside secret\n");
-    EXPECT_TRUE(fs::is_symlink(name) || fs::is_fifo(name) || fs::is_directory(name)) << "the name was replaced";
+    EXPECT_TRUE(fs::is_symlink(data(name)) || fs::is_fifo(data(name)) || fs::is_directory(data(name)) ||
+                fs::hard_link_count(data(name)) == 2)
+        << "the name was replaced";
   }
   EXPECT_FALSE(fs::exists(root_ / "outside" / "nothing")) << "a dangling link was followed to make its target";
   for (auto& e : fs::directory_iterator(root_ / "data"))
@@ -129,15 +139,20 @@ TEST_F(Files, ReadsAreCappedAndMissingFilesAndFoldersAreMissing) {
 TEST_F(Files, ADurableWriteIsANewFileOnlyTheOwnerCanRead) {
   // Old fixed temporary names planted as links change nothing.
   plant(data("progress.tmp"), "link to a file");
-  std::string error;
-  ASSERT_TRUE(writeFileDurably(data("progress").string(), "one\n", error)) << error;
-  ASSERT_TRUE(writeFileDurably(data("progress").string(), "two\n", error)) << error;
+  DataFolder folder;
+  folder.open(data("").string());
+  for (const char* text : {"one\n", "two\n"}) {
+    FileWrite w = folder.write("progress", text);
+    ASSERT_TRUE(w.ok) << w.error;
+  }
   EXPECT_EQ(contents(data("progress")), "two\n");
   EXPECT_EQ(fs::status(data("progress")).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(contents(outsideFile()), "outside secret\n");
-  int entries = static_cast<int>(std::distance(fs::directory_iterator(root_ / "data"), fs::directory_iterator()));
-  EXPECT_EQ(entries, 2) << "only the file and the planted link";
+  std::set<std::string> names;
+  for (auto& e : fs::directory_iterator(root_ / "data")) names.insert(e.path().filename().string());
+  EXPECT_EQ(names, (std::set<std::string>{"progress", "progress.tmp", DataFolder::kLockName}))
+      << "only the file, the planted link and the lock";
 }
 
 TEST(Printable, EscapesWhatATerminalWouldObeyAndKeepsTheRest) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -52,7 +53,7 @@ class PrefsTest : public ::testing::Test {
     return out;
   }
   std::string progress() const { return dir_ / "progress"; }
-  std::string damaged() const { return dir_ / "progress.damaged"; }
+  std::string damaged(int n = 1) const { return dir_ / ("progress.damaged." + std::to_string(n)); }
 
   fs::path dir_;
   Log log_;
@@ -87,24 +88,26 @@ class DamagedFileTest : public PrefsTest, public ::testing::WithParamInterface<D
 TEST_P(DamagedFileTest, ReadsWhatItCanWarnsOnceAndKeepsTheDamagedFile) {
   const DamagedCase& c = GetParam();
   writeFile(progress(), c.file);
-  Prefs prefs(log_);
-  prefs.open(dir_);
+  {
+    Prefs prefs(log_);
+    prefs.open(dir_);
 
-  EXPECT_EQ(prefs.all(), c.expected);
-  auto w = warnings();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_NE(w[0].find(progress()), std::string::npos) << w[0];
-  EXPECT_NE(w[0].find(c.problem), std::string::npos) << w[0];
-  std::string keys = std::to_string(c.expected.size()) + (c.expected.size() == 1 ? " key" : " keys");
-  EXPECT_NE(w[0].find("kept the " + keys + " it could read; the damaged file is kept as progress.damaged"),
-            std::string::npos)
-      << w[0];
-  EXPECT_EQ(readFile(damaged()), c.file);
+    EXPECT_EQ(prefs.all(), c.expected);
+    auto w = warnings();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_NE(w[0].find(progress()), std::string::npos) << w[0];
+    EXPECT_NE(w[0].find(c.problem), std::string::npos) << w[0];
+    std::string keys = std::to_string(c.expected.size()) + (c.expected.size() == 1 ? " key" : " keys");
+    EXPECT_NE(w[0].find("kept the " + keys + " it could read; the damaged file is kept as progress.damaged.1"),
+              std::string::npos)
+        << w[0];
+    EXPECT_EQ(readFile(damaged()), c.file);
 
-  // The next write replaces the file with a clean one; the damaged copy stays, and a new reader is
-  // content without a warning.
-  prefs.setInt("after", 1);
-  EXPECT_EQ(readFile(damaged()), c.file);
+    // The next write replaces the file with a clean one; the damaged copy stays, and the next run
+    // reads it without a warning.
+    prefs.setInt("after", 1);
+    EXPECT_EQ(readFile(damaged()), c.file);
+  }
   Log fresh;
   fresh.setEcho(false);
   Prefs again(fresh);
@@ -137,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"d", INT_MAX}},
                     "3 lines could not be read, the first is line 2"},
         DamagedCase{"BadSyntax",
-                    kHeader + "noequals\n=5\nempty=\nx=5x\nz= 1\nw=+1\nok=3\n\n",
+                    kHeader + "noequals\n=5\n  =5\nempty=\nx=5x\nw=+1\nok=3\n\n",
                     {{"ok", 3}},
                     "7 lines could not be read, the first is line 2"},
         DamagedCase{"DuplicateKeyLastWins", kHeader + "a=1\nb=2\na=3\n", {{"a", 3}, {"b", 2}}, "the first is line 4"},
@@ -153,6 +156,43 @@ TEST_F(PrefsTest, IntactFileReadsWithoutWarning) {
             (Values{{"a", -5}, {"min", INT_MIN}, {"max", INT_MAX}, {"zero", 0}, {std::string(200, 'k'), 1}}));
   EXPECT_TRUE(log_.recent().empty());
   EXPECT_FALSE(fs::exists(damaged()));
+}
+
+// What an editor or a sync tool makes of the file (line ends of "\r\n", spaces around "=") is as
+// readable as the game's own: every value is read, nothing is reported and no copy is made.
+TEST_F(PrefsTest, CarriageReturnsAndSpacesAroundTheEqualsSignReadAsWritten) {
+  writeFile(progress(), "# furrow progress 1\r\nToatlEarning = 99000\r\nUnlockedLevels\t=9 \r\n a=1\n");
+  {
+    Prefs prefs(log_);
+    prefs.open(dir_);
+    EXPECT_EQ(prefs.all(), (Values{{"ToatlEarning", 99000}, {"UnlockedLevels", 9}, {"a", 1}}));
+    EXPECT_TRUE(log_.recent().empty());
+    EXPECT_TRUE(prefs.keeping());
+    prefs.setInt("a", 2);
+  }
+  EXPECT_EQ(readFile(progress()), kHeader + "ToatlEarning=99000\nUnlockedLevels=9\na=2\n");
+  EXPECT_FALSE(fs::exists(damaged()));
+}
+
+// Each damage found gets a copy of its own, numbered on from the newest: a later damage never
+// overwrites the copy of an earlier one, and only the newest few are kept.
+TEST_F(PrefsTest, EveryDamagedFileIsKeptAsANewNumberedCopy) {
+  const int runs = Prefs::kKeptCopies + 2;
+  for (int run = 1; run <= runs; ++run) {
+    writeFile(progress(), kHeader + "Run=" + std::to_string(run) + "\nbroken\n");
+    Prefs prefs(log_);
+    prefs.open(dir_);
+    EXPECT_EQ(prefs.getInt("Run"), run);
+    prefs.setInt("Saved", run);
+    EXPECT_EQ(readFile(progress()), kHeader + "Run=" + std::to_string(run) + "\nSaved=" + std::to_string(run) + "\n");
+  }
+  for (int run = 1; run <= runs; ++run) {
+    SCOPED_TRACE(run);
+    if (run <= runs - Prefs::kKeptCopies)
+      EXPECT_FALSE(fs::exists(damaged(run)));
+    else
+      EXPECT_EQ(readFile(damaged(run)), kHeader + "Run=" + std::to_string(run) + "\nbroken\n");
+  }
 }
 
 TEST_F(PrefsTest, OverOneMiBKeepsTheKeysInTheFirstMiB) {
@@ -179,14 +219,15 @@ TEST_F(PrefsTest, MissingFileIsAFreshStoreAndMissingKeysReadTheFallback) {
 }
 
 TEST_F(PrefsTest, WritesTheWholeFileSortedAndANewReaderSeesIt) {
-  Prefs prefs(log_);
-  prefs.open(dir_);
-  prefs.setInt("b", -2);
-  prefs.setInt("a", 1);
-  prefs.setInt("b", 3);
-  EXPECT_EQ(readFile(progress()), kHeader + "a=1\nb=3\n");
-  EXPECT_EQ(temporaries(dir_), 0);
-
+  {
+    Prefs prefs(log_);
+    prefs.open(dir_);
+    prefs.setInt("b", -2);
+    prefs.setInt("a", 1);
+    prefs.setInt("b", 3);
+    EXPECT_EQ(readFile(progress()), kHeader + "a=1\nb=3\n");
+    EXPECT_EQ(temporaries(dir_), 0);
+  }
   Prefs next(log_);
   next.open(dir_);
   EXPECT_EQ(next.all(), (Values{{"a", 1}, {"b", 3}}));
@@ -309,29 +350,32 @@ INSTANTIATE_TEST_SUITE_P(Prefs, UnwritableFolderTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PrefsTest, DurableWriteReplacesTheFileAndLeavesNoTemporary) {
-  std::string error;
-  std::string path = dir_ / "file";
-  ASSERT_TRUE(writeFileDurably(path, "old", error)) << error;
-  ASSERT_TRUE(writeFileDurably(path, "new contents", error)) << error;
-  EXPECT_EQ(readFile(path), "new contents");
+  DataFolder folder;
+  folder.open(dir_);
+  EXPECT_TRUE(folder.write("file", "old").ok);
+  FileWrite w = folder.write("file", "new contents");
+  EXPECT_TRUE(w.ok) << w.error;
+  EXPECT_EQ(readFile(dir_ / "file"), "new contents");
   EXPECT_EQ(temporaries(dir_), 0);
 }
 
 TEST_F(PrefsTest, FailedDurableWriteReportsWhyAndCleansUp) {
-  std::string error;
-  // The rename fails: the target is a folder that is not empty.
+  DataFolder folder;
+  folder.open(dir_);
+  // The target is a folder that is not empty.
   fs::path target = dir_ / "target";
   fs::create_directories(target / "inside");
-  EXPECT_FALSE(writeFileDurably(target, "x", error));
-  EXPECT_NE(error.find(target.string()), std::string::npos) << error;
-  EXPECT_NE(error.find("a folder"), std::string::npos) << error;
+  FileWrite w = folder.write("target", "x");
+  EXPECT_FALSE(w.replaced);
+  EXPECT_NE(w.error.find(target.string()), std::string::npos) << w.error;
+  EXPECT_NE(w.error.find("a folder"), std::string::npos) << w.error;
   EXPECT_EQ(temporaries(dir_), 0);
   EXPECT_TRUE(fs::is_directory(target / "inside"));
+  EXPECT_EQ(folder.unsaved().count("target"), 1u);
 
-  // The temporary file cannot be created: the folder is missing.
-  error.clear();
-  EXPECT_FALSE(writeFileDurably((dir_ / "missing" / "file").string(), "x", error));
-  EXPECT_NE(error.find("No such file or directory"), std::string::npos) << error;
+  // The temporary file cannot be created: the name's folder is missing.
+  w = folder.write("missing/file", "x");
+  EXPECT_NE(w.error.find("No such file or directory"), std::string::npos) << w.error;
 }
 
 }  // namespace

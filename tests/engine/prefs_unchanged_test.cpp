@@ -6,6 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -49,7 +51,8 @@ class PrefsUnchanged : public ::testing::Test {
 
 TEST_F(PrefsUnchanged, AStoredValueIsNotWrittenAgainButTheListenerHearsOfIt) {
   writeFile("# furrow progress 1\nLevelSuccess=0\nUnlockedLevels=3\n");
-  Prefs prefs(log_);
+  auto store = std::make_unique<Prefs>(log_);
+  Prefs& prefs = *store;
   prefs.open(dir_);
   int heard = 0;
   prefs.setListener([&](const std::string&, int) { ++heard; });
@@ -66,6 +69,7 @@ TEST_F(PrefsUnchanged, AStoredValueIsNotWrittenAgainButTheListenerHearsOfIt) {
     EXPECT_TRUE(written()) << key << " was not written";
   }
   bool warned = true;
+  store.reset();  // the run ends
   EXPECT_EQ(reread(warned), (std::map<std::string, int, std::less<>>{
                                 {"Earning", 10}, {"LevelSuccess", 0}, {"TimesUp", 0}, {"UnlockedLevels", 4}}));
   EXPECT_FALSE(warned);
@@ -73,17 +77,20 @@ TEST_F(PrefsUnchanged, AStoredValueIsNotWrittenAgainButTheListenerHearsOfIt) {
 
 TEST_F(PrefsUnchanged, AfterADamagedFileEvenAStoredValueWritesAWholeCleanFile) {
   writeFile("# furrow progress 1\nUnlockedLevels=3\nbroken line\n");
-  Prefs prefs(log_);
+  auto store = std::make_unique<Prefs>(log_);
+  Prefs& prefs = *store;
   prefs.open(dir_);
   ASSERT_EQ(prefs.getInt("UnlockedLevels"), 3);
   prefs.setInt("UnlockedLevels", 3);
   bool warned = true;
+  store.reset();  // the run ends
   EXPECT_EQ(reread(warned), (std::map<std::string, int, std::less<>>{{"UnlockedLevels", 3}}));
   EXPECT_FALSE(warned) << "the damaged file is still there";
 }
 
 TEST_F(PrefsUnchanged, AfterAFailedWriteAStoredValueIsWrittenOnceTheFolderTakesWritesAgain) {
-  Prefs prefs(log_);
+  auto store = std::make_unique<Prefs>(log_);
+  Prefs& prefs = *store;
   prefs.open(dir_);
   prefs.setInt("UnlockedLevels", 2);
   // A folder in the file's place makes the next write fail (even for root): it is not replaced.
@@ -95,6 +102,7 @@ TEST_F(PrefsUnchanged, AfterAFailedWriteAStoredValueIsWrittenOnceTheFolderTakesW
   fs::remove_all(dir_ / "progress");
   prefs.setInt("UnlockedLevels", 3);
   bool warned = true;
+  store.reset();  // the run ends
   EXPECT_EQ(reread(warned), (std::map<std::string, int, std::less<>>{{"UnlockedLevels", 3}}));
 }
 

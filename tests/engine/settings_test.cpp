@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data_folder.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -19,6 +20,7 @@ class SettingsTest : public ::testing::Test {
               .string();
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    folder.open(dir);
     log.setEcho(false);
   }
   ~SettingsTest() override { std::filesystem::remove_all(dir); }
@@ -30,11 +32,12 @@ class SettingsTest : public ::testing::Test {
   }
 
   std::string dir;
+  DataFolder folder;
   Log log;
 };
 
 TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
-  EXPECT_EQ(Settings::load(dir, log), Settings{}) << "no file gives the defaults";
+  EXPECT_EQ(Settings::load(folder, log), Settings{}) << "no file gives the defaults";
   Settings s;
   s.musicVolume = 0.25f;
   s.effectsVolume = 0;
@@ -42,17 +45,19 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   s.tilt = true;
   s.quality = GraphicsQuality::High;
   std::string error;
-  ASSERT_TRUE(s.save(dir, error)) << error;
-  EXPECT_EQ(Settings::load(dir, log), s);
+  ASSERT_TRUE(s.save(folder, error)) << error;
+  EXPECT_EQ(Settings::load(folder, log), s);
   EXPECT_EQ(warnings(), 0);
   for (auto& e : std::filesystem::directory_iterator(dir))  // no temporary file left behind
     EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
 }
 
 TEST_F(SettingsTest, WithoutADataFolderSettingsLiveInMemory) {
+  DataFolder none;
+  none.open("");
   std::string error;
-  EXPECT_TRUE(Settings{}.save("", error));
-  EXPECT_EQ(Settings::load("", log), Settings{});
+  EXPECT_TRUE(Settings{}.save(none, error));
+  EXPECT_EQ(Settings::load(none, log), Settings{});
 }
 
 TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
@@ -77,7 +82,7 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
     log.clearRecent();
     std::filesystem::remove(dir + "/settings.damaged");
     write(k.text);
-    EXPECT_EQ(Settings::load(dir, log), k.want) << k.text;
+    EXPECT_EQ(Settings::load(folder, log), k.want) << k.text;
     EXPECT_EQ(warnings(), 1) << k.text;
     // The damaged file is kept for a person to look at.
     std::ifstream kept(dir + "/settings.damaged", std::ios::binary);
@@ -88,7 +93,7 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
 
 TEST_F(SettingsTest, ARunawayFileIsNotRead) {
   write(std::string(1 << 20, ' '));
-  EXPECT_EQ(Settings::load(dir, log), Settings{});
+  EXPECT_EQ(Settings::load(folder, log), Settings{});
   EXPECT_EQ(warnings(), 1);
 }
 

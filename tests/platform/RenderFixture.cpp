@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "engine/assets.h"
@@ -93,13 +94,15 @@ Picture RenderFixture::shoot(const std::string& name, int superSize) {
 Picture RenderFixture::capture(const std::string& name, int superSize) {
   Picture pic;
   std::string path = pictureDir() + "/" + name + ".png";
-  std::filesystem::remove(path);
-  if (!renderer_->capture(path, superSize)) {
+  std::string png;
+  if (!renderer_->capture(superSize, png)) {
     ADD_FAILURE() << "capture of " << name << " failed";
     return pic;
   }
+  std::ofstream(path, std::ios::binary) << png;  // kept to be looked at
   int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &channels, 4);
+  unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                              static_cast<int>(png.size()), &pic.width, &pic.height, &channels, 4);
   if (!data) {
     ADD_FAILURE() << "cannot read back " << path;
     return pic;

@@ -9,6 +9,7 @@
 
 #include "engine/ads.h"
 #include "engine/audio.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/windowed.h"
@@ -76,7 +77,7 @@ TEST_F(WindowedTest, SettingsAreAppliedAtTheStartAndSavedWhenTheGameChangesThem)
             0);
   EXPECT_TRUE(seenAtStart);
   EXPECT_EQ(qualityAtStart, GraphicsQuality::High);
-  Settings saved = Settings::load(dir, engine->log());
+  Settings saved = Settings::load(engine->dataFolder(), engine->log());
   EXPECT_EQ(saved.steering, SteeringMode::Arrows);
   EXPECT_EQ(saved.quality, GraphicsQuality::Low);
   EXPECT_FLOAT_EQ(saved.musicVolume, 0.3f) << "the other settings are kept";
@@ -116,7 +117,7 @@ TEST_F(WindowedTest, VolumesAreAppliedAtTheStartAndADraggedSliderIsKept) {
             0);
   EXPECT_FLOAT_EQ(musicAtStart, 0.3f);
   EXPECT_FLOAT_EQ(effectsAtStart, 0.8f);
-  Settings saved = Settings::load(dir, engine->log());
+  Settings saved = Settings::load(engine->dataFolder(), engine->log());
   EXPECT_FLOAT_EQ(saved.musicVolume, 0.65f);
   EXPECT_FLOAT_EQ(saved.effectsVolume, 0.8f);
   EXPECT_EQ(saved.steering, SteeringMode::Wheel);

@@ -29,7 +29,7 @@ done
 for f in settings.json ads.json links.json; do
   cmp -s "$data/$f" "$root/before/$f" || fail "$f was changed"
 done
-cmp -s "$data/progress.damaged" "$root/before/progress" || fail "progress.damaged is not the damaged file"
+cmp -s "$data/progress.damaged.1" "$root/before/progress" || fail "progress.damaged.1 is not the damaged file"
 earned=0
 while read -r n; do earned=$((earned + n)); done < <(sed -n 's/.*earnings \([0-9]*\)$/\1/p' <<<"$out")
 grep -qx "ToatlEarning=$((777 + earned))" "$data/progress" || fail "the readable total 777 was not carried on"

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/data_folder.h"
 #include "engine/prefs.h"
 #include "engine/settings.h"
 #include "game/Game.h"
@@ -57,7 +58,7 @@ Session play(const std::string& dir) {
   Session s;
   test::SceneFixture world(dir);
   Engine& engine = world.engine();
-  Settings::load(dir, engine.log());  // what the windowed game reads first
+  Settings::load(engine.dataFolder(), engine.log());  // what the windowed game reads first
   world.loadShipped("MainMenu");
   world.frames(30);
   world.loadShipped("LevelSelection");
@@ -159,7 +160,7 @@ TEST_P(DamagedFiles, AreReportedOnceAndThePlayGoesOnLosingNothingReadable) {
   EXPECT_EQ(readFile(dir_ / "links.json"), d.links);
   // A damaged progress file is kept whole; what could be read of it is carried on.
   if (d.progressDamaged) {  // whole, up to the first MiB the game reads of a progress file
-    EXPECT_EQ(readFile(dir_ / "progress.damaged"), d.progress.substr(0, size_t{1} << 20));
+    EXPECT_EQ(readFile(dir_ / "progress.damaged.1"), d.progress.substr(0, size_t{1} << 20));
   }
   EXPECT_EQ(s.progress["ToatlEarning"], saturatedSum(d.readableTotal, s.earning));
   // Values out of range are brought back where they are used.
@@ -206,10 +207,16 @@ class UnusableFolder : public ::testing::Test {
   }
   fs::path data() const { return root_ / "data"; }
   // Makes the data folder a small file system holding a good progress file.
-  void smallFileSystemWithProgress() {
-    std::string why = mountTmpfs(data(), "size=64k");
+  void smallFileSystemWithProgress(const std::string& progress = "", const char* size = "size=64k") {
+    std::string why = mountTmpfs(data(), size);
     if (!why.empty()) GTEST_SKIP() << why << " (needs root in a system that allows mounts)";
-    ASSERT_TRUE(writeFile(data() / "progress", kKept));
+    ASSERT_TRUE(writeFile(data() / "progress", progress.empty() ? kKept : progress));
+  }
+  void fillTheDisk() {
+    std::ofstream filler(data() / "filler", std::ios::binary);
+    std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
   }
   // A session that can read the progress file but not replace it: the values it had are read,
   // the file stays as it was, the play goes on in memory and says so once.
@@ -218,7 +225,7 @@ class UnusableFolder : public ::testing::Test {
     EXPECT_EQ(s.progress.at("ToatlEarning"), 777 + s.earning);
     EXPECT_EQ(s.progress.at("LevelSuccess"), 1);
     EXPECT_EQ(readFile(data() / "progress"), kKept);
-    EXPECT_EQ(s.warningsNaming("progress is kept in memory"), 1);
+    EXPECT_EQ(s.warningsNaming("kept in memory"), 1);
     EXPECT_EQ(s.warnings.size(), 1u);
   }
   const std::string kKept = kProgressHeader + "ToatlEarning=777\nUnlockedLevels=3\n";
@@ -239,7 +246,7 @@ TEST_F(UnusableFolder, AFolderThatCannotBeMadeKeepsProgressInMemory) {
   EXPECT_TRUE(s.level1Passed);
   EXPECT_EQ(s.progress.at("LevelSuccess"), 1);
   EXPECT_EQ(s.warnings.size(), 1u);
-  EXPECT_EQ(s.warningsNaming("progress is kept in memory"), 1);
+  EXPECT_EQ(s.warningsNaming("kept in memory"), 1);
 }
 
 TEST_F(UnusableFolder, AReadOnlyFolderIsReadAndTheRestIsKeptInMemory) {
@@ -253,12 +260,7 @@ TEST_F(UnusableFolder, AReadOnlyFolderIsReadAndTheRestIsKeptInMemory) {
 TEST_F(UnusableFolder, AFullDiskKeepsTheOldFileAndPlaysOnInMemory) {
   smallFileSystemWithProgress();
   if (IsSkipped()) return;
-  {
-    std::ofstream filler(data() / "filler", std::ios::binary);
-    std::string block(4096, 'f');
-    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
-    }
-  }
+  fillTheDisk();
   expectPlayInMemory(play(data().string()));
 
   // Once there is room again, the next session's first write stores everything.
@@ -268,6 +270,53 @@ TEST_F(UnusableFolder, AFullDiskKeepsTheOldFileAndPlaysOnInMemory) {
   EXPECT_EQ(again.progress.at("ToatlEarning"), 777 + again.earning);
   EXPECT_NE(readFile(data() / "progress").find("LevelSuccess=1\n"), std::string::npos);
 }
+
+// A big progress file as an editor or a sync tool leaves it ("\r\n" line ends, a spaced "="), or
+// damaged besides, on a nearly full disk. What it says is read either way; a damaged file is not
+// replaced while no copy of it can be kept, and once there is room the copy is kept and the file
+// replaced with everything read and played since.
+struct BigFileCase {
+  const char* name;
+  bool damaged;
+};
+
+void PrintTo(const BigFileCase& c, std::ostream* os) { *os << c.name; }
+
+class BigProgressOnAFullDisk : public UnusableFolder, public ::testing::WithParamInterface<BigFileCase> {};
+
+TEST_P(BigProgressOnAFullDisk, KeepsWhatItSaysAndReplacesItOnlyOnceItIsSafe) {
+  std::string big = "# furrow progress 1\r\nToatlEarning = 99000\r\nUnlockedLevels=9\r\n";
+  for (int i = 0; big.size() < 42 * 1024; ++i) big += "Note" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  if (GetParam().damaged) big += "a line the game never wrote\r\n";
+  smallFileSystemWithProgress(big, "size=256k");  // room for the file, a new one and a copy
+  if (IsSkipped()) return;
+  fillTheDisk();
+
+  Session full = play(data().string());
+  EXPECT_TRUE(full.level1Passed);
+  EXPECT_EQ(full.progress.at("ToatlEarning"), 99000 + full.earning);
+  EXPECT_EQ(full.progress.at("Note7"), 7);
+  EXPECT_TRUE(readFile(data() / "progress") == big) << "replaced on a full disk";
+  EXPECT_EQ(full.warningsNaming("kept in memory"), 1);
+  EXPECT_EQ(full.warnings.size(), 1u);
+
+  fs::remove(data() / "filler");
+  Session roomy = play(data().string());
+  // The full session's play was in memory only; the file it left is read whole again.
+  EXPECT_EQ(roomy.warnings.size(), GetParam().damaged ? 1u : 0u);
+  EXPECT_EQ(roomy.progress.at("ToatlEarning"), 99000 + roomy.earning);
+  EXPECT_EQ(roomy.progress.at("Note7"), 7);
+  EXPECT_NE(readFile(data() / "progress").find("\nToatlEarning=" + std::to_string(99000 + roomy.earning) + "\n"),
+            std::string::npos);
+  EXPECT_EQ(fs::exists(data() / "progress.damaged.1"), GetParam().damaged);
+  if (GetParam().damaged) {
+    EXPECT_TRUE(readFile(data() / "progress.damaged.1") == big);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, BigProgressOnAFullDisk,
+                         ::testing::Values(BigFileCase{"EditedLineEnds", false}, BigFileCase{"Damaged", true}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace furrow

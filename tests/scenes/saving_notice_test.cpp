@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/data_folder.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "support/SceneFixture.h"
@@ -77,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(, SavingNoticeCases,
                                                       },
                                                       "the progress file cannot be read"}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(SavingNotice, SaysWhenAnotherGameHoldsTheProgress) {
+  DataFolder first;
+  first.open((root_ / "data").string());
+  test::SceneFixture world((root_ / "data").string());
+  world.engine().log().setEcho(false);
+  world.loadShipped("MainMenu");
+  world.frames(2);
+  EXPECT_EQ(shown(world), "Progress is not being saved: another game is open with the same progress.");
+}
 
 TEST_F(SavingNotice, FollowsTheStorageProblemThePlatformReportsWhileTheMenuIsUp) {
   test::SceneFixture world((root_ / "data").string());

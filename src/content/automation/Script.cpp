@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/data_folder.h"
+#include "engine/files.h"
 #include "engine/ui.h"
 
 namespace furrow::content {
@@ -120,8 +122,13 @@ bool parseScript(std::string_view text, const std::string& file, Script& out, st
         break;
       case K::Capture:
         if (!needWords(1, "capture FILE")) return false;
-        if (w[1].find('/') != std::string::npos || w[1].find("..") != std::string::npos)
-          return fail("capture: '" + w[1] + "' must be a plain file name (it is written in the data folder)");
+        if (w[1].find('/') != std::string::npos || w[1].find('\\') != std::string::npos ||
+            w[1].find("..") != std::string::npos || !w[1].ends_with(".png") || w[1].size() <= 4)
+          return fail("capture: '" + printable(w[1], 60) +
+                      "' must be a plain file name ending in .png (it is written in the data folder)");
+        // The picture would replace the file of that name: progress, settings, a player's capture.
+        if (DataFolder::ownedName(w[1]))
+          return fail("capture: '" + w[1] + "' is one of the game's own files; choose another name");
         c.name = w[1];
         break;
       case K::State:

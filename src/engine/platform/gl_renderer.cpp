@@ -11,7 +11,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/engine.h"
-#include "engine/files.h"
 #include "engine/platform/Shaders.h"
 #include "engine/platform/textures.h"
 #include "engine/registry.h"
@@ -1686,7 +1685,7 @@ bool GlRenderer::drawShadowMap(const View& v) {
 
 // ---- Captures -------------------------------------------------------------------------------------
 
-bool GlRenderer::capture(const std::string& path, int superSize) {
+bool GlRenderer::capture(int superSize, std::string& png) {
   if (!ready_) return false;
   int scale = std::clamp(superSize, 1, kMaxSuperSize);
   GLint maxSize = 0, maxViewport[2] = {0, 0};
@@ -1734,19 +1733,12 @@ bool GlRenderer::capture(const std::string& path, int superSize) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(h - 1 - y) * row), row,
                 flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
   for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
-  // Made in memory and written like progress (a new temporary file, flushed, renamed), so that a
-  // kill leaves no file or a whole picture, and a planted link is refused, not written through.
-  std::string png;
+  png.clear();
   auto append = [](void* to, void* data, int size) {
     static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
   };
-  std::string error;
   if (!stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row))) {
     engine_.log().error("capture: cannot make a PNG of the picture; nothing written");
-    return false;
-  }
-  if (!writeFileDurably(path, png, error)) {
-    engine_.log().error("capture: " + error + "; nothing written");
     return false;
   }
   return true;

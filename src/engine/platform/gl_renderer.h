@@ -81,7 +81,7 @@ class GlRenderer final : public RenderSystem {
   bool init(std::string& error);
 
   void render(Scene& scene) override;
-  bool capture(const std::string& path, int superSize) override;
+  bool capture(int superSize, std::string& png) override;
 
   // Draws into the default framebuffer of this size in pixels (the window's drawable size).
   void setViewport(Vec2 pixels) { viewport_ = pixels; }

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/audio.h"
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
@@ -83,7 +84,7 @@ class WindowedLoop {
   // Opens the window, renderer and sound; false if there is no window (the reason is logged).
   bool open() {
     Log& log = engine_.log();
-    settings_ = Settings::load(engine_.config().dataDir, log);
+    settings_ = Settings::load(engine_.dataFolder(), log);
     WindowConfig wc;
     wc.title = options_.title;
     wc.width = options_.width;
@@ -199,11 +200,13 @@ class WindowedLoop {
       settings_ = changed;
       renderer_.setQuality(settings_.quality);
       // A save that keeps failing the same way (a planted link, a full disk) is said once, not
-      // at every slider move; a save that works again clears it.
+      // at every slider move; a save that works again clears it. A folder this game may not write
+      // to at all has said so already, once.
       std::string error;
-      if (settings_.save(engine_.config().dataDir, error))
+      DataFolder& folder = engine_.dataFolder();
+      if (settings_.save(folder, error))
         saveErrorSaid_.clear();
-      else if (error != saveErrorSaid_) {
+      else if (folder.writable() && error != saveErrorSaid_) {
         engine_.log().warning("SETTINGS: cannot save the settings: " + error);
         saveErrorSaid_ = error;
       }

@@ -1,5 +1,6 @@
 #include "game/menus/MainMenu.h"
 
+#include "engine/data_folder.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
@@ -32,7 +33,7 @@ void MainMenu::start() {
   ensureTimeRuns(engine());
   mAudioScript = findAudioService(*this);
   if (mAudioScript) mAudioScript->playMusic(-1);
-  links_ = WebLinks::load(engine().config().dataDir, log(), MenuState::of(*this).reportedDamage);
+  links_ = WebLinks::load(engine().dataFolder(), log(), MenuState::of(*this).reportedDamage);
   showSavingNotice();
 }
 

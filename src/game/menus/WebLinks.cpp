@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
+#include "engine/data_folder.h"
 #include "engine/log.h"
 
 namespace furrow::game {
@@ -71,10 +71,9 @@ WebLinks WebLinks::parse(std::string_view text, const std::string& where, Log& l
   return links;
 }
 
-WebLinks WebLinks::load(const std::string& dataDir, Log& log, std::string& reportedDamage) {
-  if (dataDir.empty()) return {};
-  const std::string path = (std::filesystem::path(dataDir) / "links.json").string();
-  FileRead read = readDataFile(path, kMaxFileBytes);
+WebLinks WebLinks::load(const DataFolder& folder, Log& log, std::string& reportedDamage) {
+  const std::string path = folder.pathOf("links.json");
+  FileRead read = folder.read("links.json", kMaxFileBytes);
   if (read.status == ReadStatus::Missing) return {};
   Log found;
   found.setEcho(false);

@@ -7,8 +7,9 @@
 #include <string_view>
 
 namespace furrow {
+class DataFolder;
 class Log;
-}
+}  // namespace furrow
 
 namespace furrow::game {
 
@@ -21,12 +22,12 @@ struct WebLinks {
   // The more-apps address: `moreApps`, or `store` with "hl=en" added.
   std::string moreAppsPage() const;
 
-  // Reads `<dataDir>/links.json`. No file (or an empty `dataDir`) gives the built-in addresses; a
+  // Reads the data folder's links.json. No file (or a folder that is not open) gives the built-in addresses; a
   // damaged file, an unknown key or a value that is not a web address is reported as a warning and
   // that address keeps its built-in value.
   // The main menu reads the file each time it shows; the same damage is reported once a run:
   // `reportedDamage` is the damaged file last reported (its path and contents), kept by the caller.
-  static WebLinks load(const std::string& dataDir, Log& log, std::string& reportedDamage);
+  static WebLinks load(const DataFolder& folder, Log& log, std::string& reportedDamage);
   static WebLinks parse(std::string_view text, const std::string& where, Log& log);
 };
 
