@@ -77,7 +77,7 @@ void LevelFrameAt720p(benchmark::State& state) {
 
   FrameTimes times, submit;
   // The whole process's processor time over the timed frames: the driver's drawing threads
-  // included, and less stretched than wall time when other work shares the machine.
+  // included, and less stretched than wall time on a loaded machine.
   auto processSeconds = [] {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
