@@ -3,11 +3,13 @@
 
 The scenes are data; this script is how we keep seven of them, and ten levels in one of them,
 consistent: one place says where a level's things stand and how the HUD is wired. Run it after
-changing a level and commit what it writes: `python3 scripts/make-scenes.py`.
+changing a level and commit what it writes: `python3 scripts/make-scenes.py`. With `--out DIR` it
+writes them there instead (the test suite checks that they are the ones in scenes/).
 """
 import json
 import math
 import os
+import sys
 
 from texts import LANGUAGES, TEXTS
 
@@ -1599,6 +1601,10 @@ def build_list():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--out":
+        OUT = sys.argv[2]
+    elif len(sys.argv) != 1:
+        sys.exit("usage: make-scenes.py [--out DIR]   (without --out it rewrites scenes/)")
     os.makedirs(OUT, exist_ok=True)
     startup_scene()
     main_menu_scene()

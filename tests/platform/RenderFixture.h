@@ -11,6 +11,7 @@
 #include "engine/platform/gl_renderer.h"
 #include "engine/platform/window.h"
 #include "support/SceneFixture.h"
+#include "support/Unavailable.h"
 
 namespace furrow::test {
 
@@ -36,7 +37,7 @@ class RenderFixture {
  public:
   static constexpr int kWidth = 640, kHeight = 360;
 
-  // Skips the calling test when there is no GL context (call from the test body, via ready()).
+  // Fails the calling test when there is no GL context (FURROW_REQUIRE_GL, from the test body).
   explicit RenderFixture(SceneFixture& fixture);
   ~RenderFixture();
   bool ready() const { return renderer_ != nullptr; }
@@ -63,7 +64,8 @@ Mesh planeMesh(float size, Color c = {});
 
 }  // namespace furrow::test
 
-#define FURROW_REQUIRE_GL(render)                                                             \
-  do {                                                                                        \
-    if (!(render).ready()) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << (render).whyNot(); \
+// A test that draws needs the GL context: without one it fails (support/Unavailable.h).
+#define FURROW_REQUIRE_GL(render)                                                                 \
+  do {                                                                                            \
+    if (!(render).ready()) FURROW_UNAVAILABLE("no OpenGL ES 3.0 context: " << (render).whyNot()); \
   } while (false)

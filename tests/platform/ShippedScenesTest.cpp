@@ -79,7 +79,7 @@ class ShippedScenesTest : public ::testing::Test {
  protected:
   ShippedScenesTest() : render(fx) {}
   void SetUp() override {
-    if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
+    if (!haveScenes()) FURROW_UNAVAILABLE("no shipped scenes in " << FURROW_SCENES_DIR);
     FURROW_REQUIRE_GL(render);
   }
   SceneFixture fx;
@@ -199,7 +199,7 @@ class LevelStartView : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(LevelStartView, ShowsTheFollowedBody) {
-  if (!haveScenes()) GTEST_SKIP() << "no shipped scenes yet";
+  if (!haveScenes()) FURROW_UNAVAILABLE("no shipped scenes in " << FURROW_SCENES_DIR);
   FURROW_REQUIRE_GL(render);
   game::chooseLevel(fx.engine(), GetParam());
   fx.loadShipped("Gameplay");

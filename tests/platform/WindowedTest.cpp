@@ -25,7 +25,7 @@ class WindowedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    if (!sharedWindow(why)) GTEST_SKIP() << "no OpenGL ES 3.0 context: " << why;
+    if (!sharedWindow(why)) FURROW_UNAVAILABLE("no OpenGL ES 3.0 context: " << why);
     if (!std::getenv("SDL_AUDIODRIVER")) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     dir = (std::filesystem::temp_directory_path() / ("furrow-windowed-" + std::to_string(getpid()) + "-" +
                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
@@ -165,7 +165,7 @@ TEST_F(WindowedTest, TheAutopilotsWindowClosesAnAdOnceItsWaitIsOverAndNotBefore)
 TEST(WindowTest, F11AndAltEnterToggleFullscreen) {
   std::string why;
   platform::Window* w = sharedWindow(why);
-  if (!w) GTEST_SKIP() << why;
+  if (!w) FURROW_UNAVAILABLE(why);
   bool start = w->fullscreen();
   SDL_Event e{};
   e.type = SDL_KEYDOWN;

@@ -2,6 +2,7 @@
 # A script's capture is written after the next frame: a `quit` (or the script's end) right after
 # it must still let that frame run, or the picture is silently lost.
 set -uo pipefail
+. "$(dirname "$0")/unavailable.sh"
 furrow=$1
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -16,8 +17,12 @@ for ending in 'quit\n' ''; do
   printf "frames 3\ncapture shot.png\n$ending" >"$root/script.txt"
   if ! timeout 60 "$furrow" --window 320x180 --scene MainMenu --data-dir "$data" --script "$root/script.txt" \
     >"$root/out" 2>&1; then
+    if grep -qi "this build has no window" "$root/out"; then
+      echo "a build without a window: nothing to capture"
+      exit 0
+    fi
     if grep -qi "could not open a window\|no window\|video" "$root/out"; then
-      echo "no windowed run here: skipped ($(head -c 200 "$root/out"))"
+      unavailable "no windowed run here ($(head -c 200 "$root/out"))"
       exit 0
     fi
     echo "the run failed:"; tail -5 "$root/out"; exit 1

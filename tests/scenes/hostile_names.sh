@@ -10,6 +10,7 @@
 # game creates there is created new; the outside file and /etc/passwd stay as they were, and
 # nothing of them is copied into the data folder.
 set -uo pipefail
+. "$(dirname "$0")/unavailable.sh"
 furrow=$1
 scenes=$2
 # How many times slower than a release build the program is (5 for a sanitizer build).
@@ -67,8 +68,10 @@ windowed_ok=
 if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CACHE_HOME=$root/cache timeout 20 "$furrow" \
   --scene MainMenu --data-dir "$root/probe" --script "$root/short.txt" >/dev/null 2>"$root/probe.err"; then
   windowed_ok=1
+elif grep -q "this build has no window" "$root/probe.err"; then
+  echo "a build without a window: the settings and capture cases do not apply"
 else
-  echo "no windowed run here ($(head -c 200 "$root/probe.err")): the settings and capture cases are skipped"
+  unavailable "no windowed run here ($(head -c 200 "$root/probe.err")): the settings and capture cases"
 fi
 
 # NAME WHERE KINDS MODE STATUS: WHERE is data, scenes or script; MODE headless or windowed.

@@ -1,21 +1,21 @@
-// Not a check: pictures of the generated assets for a person to look at. Run with
-//   content_tests --gtest_also_run_disabled_tests --gtest_filter='*AssetPreview*'
-// It writes, under the build folder's asset-preview/, one PNG per mesh (four orthographic views, with
-// any face seen from behind painted magenta, which shows a face wound the wrong way), the sprite
-// atlas, and a table of mesh bounds.
-#include <gtest/gtest.h>
-
+// Pictures of the generated assets for a person to look at, not a check. It writes, into the folder
+// given (build/asset-preview by default), one PNG per mesh (four orthographic views, with any face
+// seen from behind painted magenta, which shows a face wound the wrong way), contact sheets of eight
+// meshes each, the vehicles put together as docs/assets.md places their parts, the sprite atlas over
+// a checkerboard, and bounds.txt, a table of mesh bounds.
+//   cmake --build build --target asset_preview && build/tests/asset_preview [FOLDER]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "Catalogue.h"
-#include "MeshChecks.h"
 #include "content/assets/Assets.h"
+#include "content/assets/Catalogue.h"
+#include "content/assets/MeshChecks.h"
 #include "engine/assets.h"
 
 #pragma GCC diagnostic push
@@ -82,21 +82,31 @@ void draw(const Mesh& mesh, View v, int size, int ox, std::vector<unsigned char>
   }
 }
 
-TEST(AssetPreview, DISABLED_WritePictures) {
+int writePictures(const std::filesystem::path& dir) {
   Assets assets;
   auto started = std::chrono::steady_clock::now();
   makeAll(assets);
   std::printf("all assets made in %.1f ms\n",
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-  std::filesystem::path dir = std::filesystem::path(FURROW_BINARY_DIR) / "asset-preview";
-  std::filesystem::create_directories(dir);
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  if (error) {
+    std::fprintf(stderr, "asset-preview: cannot make %s: %s\n", dir.string().c_str(), error.message().c_str());
+    return 1;
+  }
   const View views[4] = {{180, 0}, {90, 0}, {180, 89.9f}, {215, 25}};  // front, right side, top, three-quarter
   const int size = 256, width = size * 4;
   FILE* table = std::fopen((dir / "bounds.txt").string().c_str(), "w");
-  ASSERT_NE(table, nullptr);
+  if (!table) {
+    std::fprintf(stderr, "asset-preview: cannot write %s\n", (dir / "bounds.txt").string().c_str());
+    return 1;
+  }
   for (const char* name : kMeshes) {
     const Mesh* m = assets.mesh(name);
-    ASSERT_NE(m, nullptr) << name;
+    if (!m) {
+      std::fprintf(stderr, "asset-preview: the catalogue names a mesh '%s' that is not made\n", name);
+      return 1;
+    }
     std::vector<unsigned char> img(static_cast<size_t>(width) * size * 3, 235);
     for (int v = 0; v < 4; ++v) draw(*m, views[v], size, v * size, img, width);
     stbi_write_png((dir / (std::string(name) + ".png")).string().c_str(), width, size, 3, img.data(), width * 3);
@@ -125,7 +135,10 @@ TEST(AssetPreview, DISABLED_WritePictures) {
     stbi_write_png((dir / (std::string(a.name) + ".png")).string().c_str(), width, size, 3, img.data(), width * 3);
   }
   const Sprite* any = assets.sprite("button");
-  ASSERT_NE(any, nullptr);
+  if (!any) {
+    std::fprintf(stderr, "asset-preview: no sprite 'button', so no atlas to show\n");
+    return 1;
+  }
   const Image8& atlas = *any->atlas;
   // Over a checkerboard, so transparency shows.
   std::vector<unsigned char> img(static_cast<size_t>(atlas.width) * atlas.height * 3);
@@ -137,7 +150,19 @@ TEST(AssetPreview, DISABLED_WritePictures) {
         img[(static_cast<size_t>(y) * atlas.width + x) * 3 + c] = static_cast<unsigned char>(p[c] * a + bg * (1 - a));
     }
   stbi_write_png((dir / "atlas.png").string().c_str(), atlas.width, atlas.height, 3, img.data(), atlas.width * 3);
+  std::printf("asset-preview: pictures in %s\n", dir.string().c_str());
+  return 0;
 }
 
 }  // namespace
 }  // namespace furrow::content::assets
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: asset_preview [FOLDER]   (default: asset-preview beside the program)\n");
+    return 2;
+  }
+  std::filesystem::path dir = argc == 2 ? std::filesystem::path(argv[1])
+                                        : std::filesystem::path(argv[0]).parent_path() / ".." / "asset-preview";
+  return furrow::content::assets::writePictures(dir.lexically_normal());
+}
