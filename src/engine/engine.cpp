@@ -453,6 +453,7 @@ void Engine::endFrame() {
     }
     if (async_->build_->built()) {
       async_->progress_ = 0.9f;
+      async_->loaded_ = true;
       if (async_->allowSceneActivation) {
         auto load = std::move(async_);
         auto next = load->build_->finish();

@@ -93,12 +93,15 @@ class BuildList {
 class AsyncLoad {
  public:
   float progress() const { return progress_; }
+  // The scene is built: it waits only for its activation to be allowed (progress 0.9).
+  bool loaded() const { return loaded_; }
   bool isDone() const { return done_; }
   bool allowSceneActivation = true;
 
  private:
   friend class Engine;
   float progress_ = 0;
+  bool loaded_ = false;
   bool done_ = false;
   int index_ = -1;
   std::unique_ptr<SceneBuild> build_;

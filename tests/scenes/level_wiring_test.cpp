@@ -31,6 +31,8 @@
 #include "game/level/TractorScript.h"
 #include "game/objectives/DemoChar_2.h"
 #include "game/objectives/DropCharacterSystem.h"
+#include "game/objectives/Farming.h"
+#include "game/objectives/ObjectiveState.h"
 #include "game/state/Progress.h"
 #include "game/state/StaticVariablestwo.h"
 #include "game/tools/AlphaButtonClickMask.h"
@@ -425,16 +427,33 @@ INSTANTIATE_TEST_SUITE_P(FieldLevels, WorkButton,
                                            WorkCase{6, "/Slot 10/RedOrangeCultivator", "DigButton"}),
                          [](const auto& p) { return "Level" + std::to_string(p.param.level); });
 
-// The bar's percentage and the crop count follow the game as it goes.
-TEST(LevelHudCounts, FollowTheBarAndTheCrops) {
+// The bar's percentage follows the field's work, and the crop count the crops picked.
+TEST(LevelHudCounts, FollowTheFieldsWorkAndTheCrops) {
+  {
+    test::SceneFixture world;
+    game::chooseLevel(world.engine(), 4);
+    world.loadShipped("Gameplay");
+    world.frames(1);
+    auto& field = world.component<game::Farming>("/Level 4/Field");
+    GameObject* tractor = world.scene().findWithTag("Player");
+    ASSERT_NE(tractor, nullptr);
+    game::StaticVariablestwo::of(world.engine()).MakeAJoint = true;
+    game::ObjectiveState::of(world.engine()).ExitNow = true;
+    tractor->getComponent<RigidBody>()->setVelocity(Vec3(0, 0, 5));  // 18 km/h
+    auto& collider = *tractor->getComponent<Collider>();
+    const int steps = field.stepsToFill() * 376 / 1000;  // 37.6 % of the field's work
+    for (int i = 0; i < steps; ++i) field.onTriggerStay(collider);
+    ASSERT_EQ(field.workedSteps(), steps);
+    world.frames(1);
+    EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "37 %");
+  }
   test::SceneFixture world;
   game::chooseLevel(world.engine(), 7);
   world.loadShipped("Gameplay");
   world.frames(1);
-  world.component<Image>("/HUD/Progress Frame/ProcessingFilling").setFillAmount(0.376f);
   game::StaticVariablestwo::of(world.engine()).wheatcropscount = 187;
   world.frames(1);
-  EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "37 %");
+  EXPECT_EQ(world.component<Text>("/HUD/Progress Frame/Percent").text, "0 %") << "no field at work";
   EXPECT_EQ(world.component<Text>("/HUD/Crop Count").text, "187 / 241");
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "engine/object.h"
+#include "engine/scene.h"
+#include "game/objectives/Farming.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/StaticVariablestwo.h"
 
@@ -24,11 +26,20 @@ void LevelHint::start() {
 
 void FillPercent::describe(Type<FillPercent>& t) { t.field("bar", &FillPercent::bar); }
 
+game::Farming* FillPercent::field() {
+  if (game::Farming* f = field_.get(); f && f->isActiveAndEnabled()) return f;
+  field_ = nullptr;
+  for (game::Farming* f : scene().findComponents<game::Farming>())
+    if (f->isActiveAndEnabled() && bar && f->Progressbar.get() == bar.get()) field_ = f;
+  return field_.get();
+}
+
 void FillPercent::update() {
   auto* text = getComponent<Text>();
   if (!bar || !text) return;
-  // Whole percents, rounded down: the bar shows 100 % only when it is full.
-  const int percent = static_cast<int>(std::floor(std::clamp(bar->fillAmount(), 0.0f, 1.0f) * 100));
+  game::Farming* at = field();
+  // Whole percents, rounded down: 100 % only once the field is worked.
+  const int percent = at ? static_cast<int>(std::floor(at->progress() * 100)) : 0;
   if (percent == shown_) return;
   shown_ = percent;
   text->show("hud.percent", {std::to_string(percent)});

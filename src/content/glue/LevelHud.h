@@ -9,6 +9,10 @@
 #include "engine/registry.h"
 #include "engine/ui.h"
 
+namespace furrow::game {
+class Farming;
+}
+
 namespace furrow::content {
 
 // Shows the text of the entry of `texts` (keys of the text table) for the level being played
@@ -20,7 +24,8 @@ class LevelHint : public Component {
   void start() override;
 };
 
-// Shows the fill amount of `bar` as a whole percentage on its object's text.
+// Shows the progress of the field at work (the active field whose bar is `bar`) as a whole
+// percentage on its object's text; 0 % while no field is at work.
 class FillPercent : public Component {
  public:
   Weak<Image> bar;
@@ -28,7 +33,10 @@ class FillPercent : public Component {
   void update() override;
 
  private:
+  game::Farming* field();
+
   int shown_ = -1;
+  Weak<game::Farming> field_;
 };
 
 // Shows the crops picked against the crops needed, "N / 241".

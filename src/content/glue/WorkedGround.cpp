@@ -47,7 +47,7 @@ void WorkedGround::start() {
   const size_t n = static_cast<size_t>(cells);
   worked_.assign(n * n, false);
   workedCount_ = 0;
-  if (farming_ && farming_->Progressbar) lastFill_ = farming_->Progressbar->fillAmount();
+  if (farming_) lastWorked_ = farming_->workedSteps();
   if (!engine().assets().drawn()) return;  // the worked cells are kept; their colours are only drawn
   Mesh m;
   m.vertices.reserve(n * n * 4);
@@ -94,7 +94,7 @@ void WorkedGround::paint(size_t cell, bool isWorked) {
 }
 
 void WorkedGround::update() {
-  if (!farming_ || !farming_->Progressbar || !farming_->player || worked_.empty()) return;
+  if (!farming_ || !farming_->player || worked_.empty()) return;
   const Transform& vehicle = farming_->player->transform();
   Vec3 forward = vehicle.forward();
   forward.y = 0;
@@ -102,8 +102,8 @@ void WorkedGround::update() {
   forward = glm::normalize(forward);
   const Vec3 right(forward.z, 0, -forward.x);
   const Vec3 centre = vehicle.position() - forward * behind;
-  const float fill = farming_->Progressbar->fillAmount();
-  if (fill > lastFill_) {
+  const int work = farming_->workedSteps();
+  if (work > lastWorked_) {
     // The work counted since the last frame: the implement worked the ground it passed over.
     const float cellSize = soil->transform().lossyScale().x / static_cast<float>(cells);
     Vec3 from = havePose_ ? lastCentre_ : centre;
@@ -112,7 +112,7 @@ void WorkedGround::update() {
     const int samples = 1 + static_cast<int>(travelled / std::max(0.05f, cellSize * 0.5f));
     for (int s = 0; s <= samples; ++s) stamp(glm::mix(from, centre, static_cast<float>(s) / samples), right, forward);
   }
-  lastFill_ = fill;
+  lastWorked_ = work;
   lastCentre_ = centre;
   havePose_ = true;
 }

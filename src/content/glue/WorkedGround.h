@@ -1,5 +1,5 @@
 // The field shows the work: the field's soil is one mesh of square cells whose vertex colours
-// change where the hitched implement has passed while the work counted (the field's bar grew), and
+// change where the hitched implement has passed while the work counted (the field's work grew), and
 // stay changed. One mesh per field, edited in place and drawn in the soil's own draw call; nothing
 // is added to the scene as the work goes on.
 #pragma once
@@ -49,7 +49,7 @@ class WorkedGround : public Component {
   std::string meshName_;
   std::vector<bool> worked_;
   size_t workedCount_ = 0;
-  float lastFill_ = 0;
+  int lastWorked_ = 0;  // the field's work steps at the last frame
   bool havePose_ = false;
   Vec3 lastCentre_{0};
 };

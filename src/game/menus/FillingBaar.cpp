@@ -24,9 +24,9 @@ Routine FillingBaar::startLoad() {
 }
 
 void FillingBaar::update() {
-  if (!LoadingBar) return;
-  if (async) LoadingBar->setFillAmount(async->progress());
-  if (async && LoadingBar->fillAmount() == kLoadedProgress) async->allowSceneActivation = true;
+  if (!LoadingBar || !async) return;
+  LoadingBar->setFillAmount(async->progress());
+  if (async->loaded()) async->allowSceneActivation = true;
 }
 
 }  // namespace furrow::game

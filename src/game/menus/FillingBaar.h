@@ -1,6 +1,6 @@
 // A loading screen: 0.1 s after it starts it loads the gameplay scene in the background with the
-// switch held, and every frame shows the load's progress in the bar. The bar stops at 0.9, the
-// progress of a loaded scene waiting for its switch, and on that frame the switch is allowed.
+// switch held, and every frame shows the load's progress in the bar. Once the scene is loaded (the
+// bar stops at 0.9, the progress of a loaded scene waiting for its switch) the switch is allowed.
 #pragma once
 
 #include "engine/component.h"
@@ -17,8 +17,6 @@ namespace furrow::game {
 
 class FillingBaar : public Component {
  public:
-  static constexpr float kLoadedProgress = 0.9f;
-
   Weak<Image> LoadingBar;
   AsyncLoad* async = nullptr;  // the running load; null until it starts
 

@@ -1,5 +1,8 @@
 #include "game/objectives/Farming.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "engine/engine.h"
@@ -34,6 +37,7 @@ void Farming::start() {
   Fadingbg = links_.tagged("FadingBg");
   Progressbar = links_.component<Image>(links_.named("ProcessingFilling"), "Image");
   player = links_.tagged("Player");
+  if (Progressbar) startProgress_ = Progressbar->fillAmount();
 }
 
 void Farming::onTriggerEnter(Collider& other) {
@@ -82,20 +86,39 @@ void Farming::onTriggerExit(Collider& other) {
   }
 }
 
+float Farming::share() const { return time > 0 ? kStepShare / static_cast<float>(time) : 0.0f; }
+
+int Farming::stepsToFill() {
+  if (filledAt_ >= 0 && filledAtTime_ == time) return filledAt_;
+  filledAtTime_ = time;
+  const float add = share();
+  int steps = 0;
+  for (float sum = startProgress_; sum < 1.0f; ++steps) {
+    const float next = std::min(sum + add, 1.0f);
+    if (!(next > sum)) return filledAt_ = INT_MAX;
+    sum = next;
+  }
+  return filledAt_ = steps;
+}
+
+float Farming::progress() {
+  if (worked_ >= stepsToFill()) return 1.0f;
+  const float sum = startProgress_ + static_cast<float>(worked_) * share();
+  return std::clamp(sum, 0.0f, std::nextafter(1.0f, 0.0f));
+}
+
 void Farming::progressStep() {
-  if (!Progressbar || LevelChoice::of(*this).LevelCounter < 2 || playerSpeed() <= kWorkingSpeed) return;
+  if (LevelChoice::of(*this).LevelCounter < 2 || playerSpeed() <= kWorkingSpeed) return;
   if (time <= 0) {
     links_.report("field 'time' is " + std::to_string(time) + ", not a positive whole number");
     return;
   }
-  // Single precision on purpose: from an empty bar, 100 steps of 0.01 stay just below 1 and the
-  // 101st reaches it through the bar's limit.
-  const float share = kStepShare / static_cast<float>(time);
-  Progressbar->setFillAmount(Progressbar->fillAmount() + share);
+  ++worked_;
+  if (Progressbar) Progressbar->setFillAmount(progress());
 }
 
 void Farming::fullBarCheck() {
-  if (Progressbar && Progressbar->fillAmount() == 1.0f) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (worked_ >= stepsToFill()) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
 }
 
 float Farming::playerSpeed() {

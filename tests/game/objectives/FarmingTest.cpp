@@ -1,3 +1,5 @@
+#include <string>
+
 #include "engine/ui.h"
 #include "game/Game.h"
 #include "game/effects/SkidSound.h"
@@ -38,9 +40,16 @@ constexpr const char* kScene = R"({
 
 class FarmingTest : public ::testing::Test {
  protected:
+  // The scene with the bar starting at `startFill`.
+  static std::string scene(const char* startFill) {
+    std::string s = kScene;
+    const std::string empty = R"("fillAmount": 0)";
+    return s.replace(s.find(empty), empty.size(), std::string(R"("fillAmount": )") + startFill);
+  }
+  virtual const char* startFill() const { return "0"; }
   void SetUp() override {
     test::provideGameOver(fx);
-    fx.load(kScene);
+    fx.load(scene(startFill()));
     vehicle = &fx.object("/Tractor").addComponent<test::FixedSpeedVehicle>();
     vehicle->kmh = 10;
     fx.frames(1);  // the field fills its links on its first frame
@@ -63,6 +72,20 @@ class FarmingTest : public ::testing::Test {
   SceneFixture fx;
   test::FixedSpeedVehicle* vehicle = nullptr;
 };
+
+// The field keeps its own work: the bar only shows it. A bar written full by something else passes
+// nothing, and the next work step shows the field's progress again.
+TEST_F(FarmingTest, TheBarShowsTheFieldsWorkAndDecidesNothing) {
+  work(4);
+  for (int i = 0; i < 30; ++i) field().onTriggerStay(tractor());
+  EXPECT_EQ(field().workedSteps(), 30);
+  fx.component<Image>("/ProcessingFilling").setFillAmount(1);
+  field().onTriggerExit(body());  // a full-bar check
+  EXPECT_FALSE(handOffPending());
+  field().onTriggerStay(tractor());
+  EXPECT_NEAR(bar(), 0.31f, 1e-5);
+  EXPECT_FALSE(handOffPending());
+}
 
 TEST_F(FarmingTest, BarFillsInItsHundredAndFirstStepAtTenKmh) {
   work(4);
@@ -196,10 +219,12 @@ struct FullBarCase {
 // Readable case names in test lists and failure messages.
 void PrintTo(const FullBarCase& c, std::ostream* os) { *os << c.name; }
 
-class FarmingFullBarTest : public FarmingTest, public ::testing::WithParamInterface<FullBarCase> {};
+class FarmingFullBarTest : public FarmingTest, public ::testing::WithParamInterface<FullBarCase> {
+ protected:
+  const char* startFill() const override { return "1"; }
+};
 
 TEST_P(FarmingFullBarTest, StartsFullAndPassesAtTheFirstCheck) {
-  fx.component<Image>("/ProcessingFilling").setFillAmount(1);
   work(4);
   vehicle->kmh = 0;
   field().onTriggerEnter(tractor());
