@@ -89,6 +89,15 @@ const std::vector<OptionSpec>& optionTable() {
                  toInt(v.substr(x + 1), 120, 8192, o.windowHeight)) ||
                 fail(error, "--window takes a size in pixels such as 2400x1080, not '" + v + "'");
        }},
+      {"--language", "CODE",
+       "show the game in this language (en, pl, uk) unless the settings pick one (default: the system's, from "
+       "LANGUAGE, LC_ALL, LC_MESSAGES or LANG; English when it has none of the game's)",
+       [](const std::string& v, Options& o, std::string& error) {
+         o.language = v;
+         return (v.size() >= 2 && v.size() <= 3 &&
+                 std::all_of(v.begin(), v.end(), [](char c) { return c >= 'a' && c <= 'z'; })) ||
+                fail(error, "--language takes a language code such as en, pl or uk, not '" + v + "'");
+       }},
       {"--version", "", "print the version and the commit it was built from, then exit",
        [](const std::string&, Options& o, std::string&) { return o.version = true; }},
       {"--help", "", "print this help, then exit (-h does the same)",

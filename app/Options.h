@@ -24,6 +24,7 @@ struct Options {
   bool autoplay = false;
   double maxSeconds = -1;
   int windowWidth = 1280, windowHeight = 720;
+  std::string language;  // empty: the system's
   bool help = false;
   bool version = false;
 };

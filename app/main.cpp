@@ -18,6 +18,7 @@
 #include "engine/files.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
+#include "engine/texts.h"
 #include "engine/trace.h"
 #include "game/Game.h"
 #include "game/state/LevelChoice.h"
@@ -40,6 +41,28 @@ std::string defaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/furrow";
   if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/furrow";
   return ".furrow";
+}
+
+// The languages the system asks for, most wanted first: the locale (LC_ALL, else LC_MESSAGES, else
+// LANG) and before it GNU's list in LANGUAGE ("pl:en"), which a "C" locale leaves out, as gettext
+// does. In a browser the page puts the browser's languages into LANGUAGE. `--language` comes first.
+std::vector<std::string> systemLanguages(const std::string& chosen) {
+  std::vector<std::string> out;
+  if (!chosen.empty()) out.push_back(chosen);
+  std::string locale;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v && locale.empty()) locale = v;
+  const bool plainC = locale.rfind("C", 0) == 0 || locale == "POSIX";
+  if (const char* list = std::getenv("LANGUAGE"); list && *list && !plainC) {
+    std::string all = list;
+    for (size_t start = 0; start <= all.size();) {
+      size_t end = std::min(all.find(':', start), all.size());
+      if (end > start) out.push_back(all.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+  if (!locale.empty()) out.push_back(locale);
+  return out;
 }
 
 void printResult(const furrow::content::LevelResult& r) {
@@ -187,8 +210,16 @@ int main(int argc, char** argv) {
   config.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
   config.fps = o.fps;
   config.headless = o.headless;
+  config.languages = systemLanguages(o.language);
   run->engine = std::make_unique<Engine>(config);
   Engine& engine = *run->engine;
+  if (!o.language.empty() && !engine.texts().has(o.language)) {
+    std::string codes;
+    for (const Language& l : engine.texts().languages()) codes += (codes.empty() ? "" : ", ") + l.code;
+    std::fprintf(stderr, "furrow: the game has no texts in '%s'; its languages are %s\n", o.language.c_str(),
+                 codes.c_str());
+    return kBadArguments;
+  }
   // A headless run prints its results; the game's own log lines go to the trace.
   if (o.headless) engine.log().setEchoLevel(LogLevel::Warning);
   // Another game holds the data folder: a window plays on without saving (it has said so), a

@@ -582,7 +582,8 @@ def main_menu_scene():
 
 
 def loading_image(name="Loading"):
-    return image(name, "stretch", (0, 0), (0, 0), "white", (0.1, 0.1, 0.1, 0.85), active=False,
+    # Opaque: while it shows, the screen it covers is gone.
+    return image(name, "stretch", (0, 0), (0, 0), "white", (0.1, 0.1, 0.1, 1), active=False,
                  children=[text("Loading Label", "loading", "center", (0, 0), (500, 80), 48)])
 
 
@@ -606,8 +607,8 @@ def level_selection_scene():
                                   Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)])]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
-            text("Title", "levels.title", "top", (0, -150), (700, 90), 56),
-            obj("Grid", comps=[rect("center", (0, -20), (1000, 400))], children=buttons),
+            text("Title", "levels.title", "top", (0, -155), (700, 70), 56),
+            obj("Grid", comps=[rect("center", (0, -30), (1000, 400))], children=buttons),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
@@ -667,11 +668,11 @@ def loading_bar_scene():
 
 def game_over_scene():
     go = "/Results"
-    def star(name, x, grown, outline, y):
+    def star(name, grown, outline):
         # The results screen grows each star to `grown` of its size: sized so that it then fills
         # its outline exactly, and starting from nothing.
         size = outline / grown
-        st = image(name, "center", (x, y), (size, size), "star", (1, 0.85, 0.2, 1), active=False, raycast=False)
+        st = image(name, "center", (0, 0), (size, size), "star", (1, 0.85, 0.2, 1), active=False, raycast=False)
         st["scale"] = [0.01, 0.01, 1]
         return st
     objects = [
@@ -680,18 +681,21 @@ def game_over_scene():
         *menu_backdrop(),
         obj("Results", comps=[comp("GameOverScript", BlacBg="/Canvas/Shade", Timesup="/Canvas/Failed",
                                    LevelFail="/Canvas/Failed", nextBtn="/Canvas/Passed/Next",
-                                   LevelSuccess="/Canvas/Passed", starone="/Canvas/Stars/Star 1",
-                                   startwo="/Canvas/Stars/Star 2", starthree="/Canvas/Stars/Star 3",
+                                   LevelSuccess="/Canvas/Passed", starone="/Canvas/Stars/Empty 1/Star 1",
+                                   startwo="/Canvas/Stars/Empty 2/Star 2", starthree="/Canvas/Stars/Empty 3/Star 3",
                                    loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount",
                                    TimeText="/Canvas/Passed/Level Time", FailReason="/Canvas/Failed/Reason",
                                    Finale="/Canvas/Finale")]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
-                image("Empty 1", "center", (-170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 2", "center", (0, 170), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                image("Empty 3", "center", (170, 150), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False),
-                star("Star 1", -170, 0.4, 130, 150), star("Star 2", 0, 0.6, 150, 170), star("Star 3", 170, 0.4, 130, 150)]),
+                # Each star grows in its outline; below the banner on every shape.
+                image("Empty 1", "center", (-170, 125), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False,
+                      children=[star("Star 1", 0.4, 130)]),
+                image("Empty 2", "center", (0, 145), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False,
+                      children=[star("Star 2", 0.6, 150)]),
+                image("Empty 3", "center", (170, 125), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False,
+                      children=[star("Star 3", 0.4, 130)])]),
             image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
                       text("Passed Title", "results.passed", "top", (0, -50), (600, 70), TYPE["heading"]),
@@ -1310,6 +1314,16 @@ def vehicles_list():
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
+def setting_row(name, label_name, label_key, pos, component, call, **fields):
+    """A row of the settings panel: a button whose label (its child) says the setting's choice in
+    use, and the component on it that makes the next choice on each click."""
+    path = f"/Panels/settingsScreen/{name}"
+    return button(name, None, "center", pos, (410, 46), color=(0.25, 0.45, 0.7, 1),
+                  click=[bind(path, f"{component}.{call}")],
+                  extra=[comp(component, label=f"{path}/{label_name}", **fields)],
+                  children=[text(label_name, label_key, "stretch", (0, 0), (-16, 0), font=26)])
+
+
 def volume_slider(label, name, y, music):
     """A volume slider of the settings panel: its label, and the track (a button; VolumeSlider) with
     the fill that shows the volume. Letting go clicks, as every HUD button does, so the player hears
@@ -1468,28 +1482,29 @@ def panels():
     return canvas("Panels", sort=2, extra=[comp("ModalPanels", panels=[f"/Panels/{n}" for n in names], covered="/HUD")],
                   children=[
         # Shown by the level's start (MainScript), not before: a click before the first frame finds none.
-        image("Objective", "center", (0, 0), (820, 420), "panel", (0.12, 0.3, 0.15, 0.95), active=False, children=[
+        # The panel has the screen to itself: room for the longest title and hint at the largest text size.
+        image("Objective", "center", (0, -25), (1000, 500), "panel", (0.12, 0.3, 0.15, 0.95), active=False, children=[
             text("Objective Title", "objective.heading", "top", (0, -40), (600, 60), 40, (1, 0.9, 0.5, 1)),
-            text("ObjText", "", "center", (0, 75), (760, 110), 28),
-            obj("PlayHint", comps=[rect("center", (0, -40), (760, 120)),
+            text("ObjText", "", "center", (0, 105), (900, 130), 28),
+            obj("PlayHint", comps=[rect("center", (0, -50), (920, 170)),
                                    comp("Text", text="", fontSize=23, color=[1, 0.92, 0.65, 1], alignment="center"),
                                    comp("LevelHint", texts=[f"hint.{n}" for n in range(1, 11)])]),
-            button("OkButton", "common.ok", "bottom", (0, 55), (200, 66), click=[bind(m, "MainScript.OkButton")],
+            button("OkButton", "common.ok", "bottom", (0, 50), (220, 66), click=[bind(m, "MainScript.OkButton")],
                    extra=[shortcut("Return", "PadA")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
-            text("Paused", "pause.title", "center", (0, 140), (500, 80), 56),
-            button("Resume", "pause.resume", "center", (0, 50), (280, 72), click=[bind(m, "MainScript.resume")],
+            text("Paused", "pause.title", "center", (0, 175), (500, 80), 56),
+            button("Resume", "pause.resume", "center", (0, 95), (300, 68), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
-            button("Restart", "pause.restart", "center", (0, -35), (280, 72), color=(0.25, 0.45, 0.7, 1),
+            button("Restart", "pause.restart", "center", (0, 15), (300, 68), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
-            button("Levels", "pause.levels", "center", (0, -120), (280, 72), color=(0.25, 0.45, 0.7, 1),
+            button("Levels", "pause.levels", "center", (0, -65), (300, 68), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
-            button("Home", "common.mainMenu", "center", (0, -205), (280, 72), color=(0.5, 0.3, 0.2, 1),
+            button("Home", "common.mainMenu", "center", (0, -145), (300, 68), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
             # Kept below the buttons and inside a 4:3 screen's width.
-            text("Keys", "pause.keys", "bottom", (0, 44), (1000, 72), 20, (1, 1, 1, 0.9)),
+            text("Keys", "pause.keys", "bottom", (0, 70), (1000, 110), 20, (1, 1, 1, 0.9)),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
@@ -1504,30 +1519,30 @@ def panels():
                    children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
                                    raycast=False)]),
             # Each icon says what it is.
-            text("Sound Label", "settings.sound", "center", (-200, 8), (200, 36), TYPE["small"]),
-            text("Steering Label", "settings.wheel", "center", (0, 8), (200, 36), TYPE["small"]),
-            text("Arrows Label", "settings.arrows", "center", (200, 8), (200, 36), TYPE["small"]),
+            text("Sound Label", "settings.sound", "center", (-200, 0), (200, 32), TYPE["small"]),
+            text("Steering Label", "settings.wheel", "center", (0, 0), (200, 32), TYPE["small"]),
+            text("Arrows Label", "settings.arrows", "center", (200, 0), (200, 32), TYPE["small"]),
             *volume_slider("settings.music", "MusicSlider", -40, music=True),
             *volume_slider("settings.effects", "EffectsSlider", -80, music=False),
-            button("Tilt", None, "center", (0, -126), (380, 46), color=(0.25, 0.45, 0.7, 1),
-                   click=[bind("/Panels/settingsScreen/Tilt", "TiltToggle.Toggle")],
-                   extra=[comp("TiltToggle", label="/Panels/settingsScreen/Tilt/Tilt Label")],
-                   children=[text("Tilt Label", "settings.tiltOff", "stretch", (0, 0), (0, 0), font=26)]),
-            button("GraphicsButton", None, "center", (0, -178), (380, 46), color=(0.25, 0.45, 0.7, 1),
-                   extra=[comp("GraphicsQualityButton", label="/Panels/settingsScreen/GraphicsButton/Graphics Label")],
-                   click=[bind("/Panels/settingsScreen/GraphicsButton", "GraphicsQualityButton.Toggle")],
-                   children=[text("Graphics Label", "settings.graphicsHigh", "stretch", (0, 0), (0, 0), font=26)]),
+            # The rows, two abreast: tilt and graphics, language and text size.
+            setting_row("Tilt", "Tilt Label", "settings.tiltOff", (-215, -126), "TiltToggle", "Toggle"),
+            setting_row("GraphicsButton", "Graphics Label", "settings.graphicsHigh", (-215, -178), "SettingButton",
+                        "Next", setting="quality"),
+            setting_row("LanguageButton", "Language Label", "settings.language", (215, -126), "SettingButton", "Next",
+                        setting="language"),
+            setting_row("TextSizeButton", "Text Size Label", "settings.textSize", (215, -178), "SettingButton", "Next",
+                        setting="textSize"),
             button("Close", "settings.close", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   # Below the progress bar, as the pause and settings titles.
-                  text("Crash Title", "crash.title", "center", (0, 140), (600, 80), 56),
-                  text("Crash Text", "crash.text", "center", (0, 65), (800, 60), 34),
-                  button("WatchAdButton", "crash.watch", "center", (0, -30), (420, 80),
+                  text("Crash Title", "crash.title", "center", (0, 170), (600, 80), 56),
+                  text("Crash Text", "crash.text", "center", (0, 55), (900, 110), 34),
+                  button("WatchAdButton", "crash.watch", "center", (0, -50), (460, 80),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
-                  button("GiveUp", "crash.giveUp", "center", (0, -130), (260, 70), color=(0.5, 0.3, 0.2, 1),
+                  button("GiveUp", "crash.giveUp", "center", (0, -150), (300, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
         image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),

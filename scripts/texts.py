@@ -166,15 +166,16 @@ TEXTS = {
     "pause.resume": ("Resume", "Wznów", "Продовжити"),
     "pause.restart": ("Restart", "Od nowa", "Заново"),
     "pause.levels": ("Levels", "Poziomy", "Рівні"),
-    "pause.keys": ("Keys: arrows or W A S D drive   Space brake   H horn   V camera   P pause   Enter OK\n"
-                   "Controller: RT drive   LT reverse   stick steers   B brake   Y horn\n"
-                   "RB camera   Start pause   A OK and jump   D-pad moves the focus",
-                   "Klawisze: strzałki lub W A S D jazda   Spacja hamulec   H klakson   V kamera   P pauza   Enter OK\n"
-                   "Pad: RT gaz   LT wstecz   gałka skręca   B hamulec   Y klakson\n"
-                   "RB kamera   Start pauza   A OK i skok   krzyżak przesuwa wybór",
-                   "Клавіші: стрілки або W A S D їзда   Пробіл гальмо   H сигнал   V камера   P пауза   Enter OK\n"
-                   "Геймпад: RT газ   LT назад   стік кермо   B гальмо   Y сигнал\n"
-                   "RB камера   Start пауза   A OK і стрибок   хрестовина рухає вибір"),
+    # No-break spaces (\u00a0) keep each key on one line with what it does.
+    "pause.keys": ("Keys:\u00a0arrows\u00a0or\u00a0W\u00a0A\u00a0S\u00a0D\u00a0drive   Space\u00a0brake   H\u00a0horn   V\u00a0camera   P\u00a0pause   Enter\u00a0OK\n"
+                   "Controller:\u00a0RT\u00a0drive   LT\u00a0reverse   stick\u00a0steers   B\u00a0brake   Y\u00a0horn\n"
+                   "RB\u00a0camera   Start\u00a0pause   A\u00a0OK\u00a0and\u00a0jump   D-pad\u00a0moves\u00a0the\u00a0focus",
+                   "Klawisze:\u00a0strzałki\u00a0lub\u00a0W\u00a0A\u00a0S\u00a0D\u00a0jazda   Spacja\u00a0hamulec   H\u00a0klakson   V\u00a0kamera   P\u00a0pauza   Enter\u00a0OK\n"
+                   "Pad:\u00a0RT\u00a0gaz   LT\u00a0wstecz   gałka\u00a0skręca   B\u00a0hamulec   Y\u00a0klakson\n"
+                   "RB\u00a0kamera   Start\u00a0pauza   A\u00a0OK\u00a0i\u00a0skok   krzyżak\u00a0przesuwa\u00a0wybór",
+                   "Клавіші:\u00a0стрілки\u00a0або\u00a0W\u00a0A\u00a0S\u00a0D\u00a0їзда   Пробіл\u00a0гальмо   H\u00a0сигнал   V\u00a0камера   P\u00a0пауза   Enter\u00a0OK\n"
+                   "Геймпад:\u00a0RT\u00a0газ   LT\u00a0назад   стік\u00a0кермо   B\u00a0гальмо   Y\u00a0сигнал\n"
+                   "RB\u00a0камера   Start\u00a0пауза   A\u00a0OK\u00a0і\u00a0стрибок   хрестовина\u00a0рухає\u00a0вибір"),
 
     # The settings panel.
     "settings.title": ("Settings", "Ustawienia", "Налаштування"),
@@ -190,6 +191,8 @@ TEXTS = {
     "settings.graphicsLow": ("Graphics: low", "Grafika: niska", "Графіка: низька"),
     "settings.graphicsMedium": ("Graphics: medium", "Grafika: średnia", "Графіка: середня"),
     "settings.graphicsHigh": ("Graphics: high", "Grafika: wysoka", "Графіка: висока"),
+    "settings.language": ("Language: {0}", "Język: {0}", "Мова: {0}"),
+    "settings.textSize": ("Text size: {0} %", "Rozmiar tekstu: {0}%", "Розмір тексту: {0}%"),
     "settings.close": ("Back to the farm", "Wróć na farmę", "Назад на ферму"),
 
     # The second chance after a crash.

@@ -111,6 +111,8 @@
 
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     ENV['XDG_DATA_HOME'] = dataHome;
+    // The game follows the browser's languages, as it follows LANGUAGE natively.
+    if (typeof navigator !== 'undefined') ENV['LANGUAGE'] = (navigator.languages || [navigator.language]).join(':');
     FS.mkdirTree(dataDir);
     var rename = FS.rename;
     FS.rename = function (from, to) {

@@ -148,11 +148,18 @@ Engine::Engine(EngineConfig config)
     if (!buildList_.load(config_.scenesDir + "/build", error)) log_.error("SCENE: " + error);
     texts_->load(config_.scenesDir);
   }
+  texts_->setLanguage(texts_->pick(config_.languages));
 }
 
 void Engine::setLanguage(std::string_view code) {
   texts_->setLanguage(code);
   texts_->apply(*scene_);
+}
+
+void Engine::applyTextSettings() {
+  const std::string& picked = settings_->language;
+  setLanguage(!picked.empty() && texts_->has(picked) ? picked : texts_->pick(config_.languages));
+  ui_->setTextScale(static_cast<float>(settings_->textSize) / 100.0f);
 }
 
 Engine::~Engine() {

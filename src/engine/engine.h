@@ -113,6 +113,10 @@ struct EngineConfig {
   std::string dataDir;    // progress, settings, captures; empty keeps progress in memory
   bool headless = true;
   int fps = 60;
+  // The languages the system (or the browser) asks for, most wanted first, as locale names
+  // ("pl_PL.UTF-8", "uk-UA"): the game is shown in the first the text table has, until the player
+  // picks one in the settings.
+  std::vector<std::string> languages;
 };
 
 class Engine {
@@ -142,6 +146,9 @@ class Engine {
   // Shows the game in another language from now on (English for one the text table lacks), the
   // active scene's texts too.
   void setLanguage(std::string_view code);
+  // Shows the game in the language the settings pick, else in the system's first that the text
+  // table has, else in English; and the texts at the settings' text size.
+  void applyTextSettings();
   BuildList& buildList() { return buildList_; }
   // The player's settings in use: the steering mode, tilt steering and graphics quality that the
   // game's buttons change (the volumes in use are the audio system's). The windowed game starts

@@ -1,5 +1,6 @@
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,17 @@ bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
   for (size_t i = 0; i < N; ++i)
     if (j == names[i]) return out = static_cast<E>(i), true;
   return false;
+}
+
+// A language code: two or three small letters, or empty.
+bool readLanguage(const nlohmann::json& j, std::string& out) {
+  if (!j.is_string()) return false;
+  const std::string code = j.get<std::string>();
+  if (code.size() == 1 || code.size() > 3 ||
+      !std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return false;
+  out = code;
+  return true;
 }
 
 bool readVolume(const nlohmann::json& j, float& out) {
@@ -62,6 +74,14 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
       } else if (key == "quality") {
         ok = readName(value, kQualityNames, s.quality);
         if (!ok) problems.push_back("quality must be \"low\", \"medium\" or \"high\"");
+      } else if (key == "language") {
+        ok = readLanguage(value, s.language);
+        if (!ok) problems.push_back("language must be a language code such as \"en\", or \"\" to follow the system");
+      } else if (key == "textSize") {
+        ok = value.is_number_integer() &&
+             std::find(std::begin(kTextSizes), std::end(kTextSizes), value.get<long long>()) != std::end(kTextSizes);
+        if (ok) s.textSize = value.get<int>();
+        if (!ok) problems.push_back("textSize must be 100, 125 or 150");
       } else {
         problems.push_back("unknown setting '" + printable(key, 60) + "'");
       }
@@ -107,7 +127,9 @@ std::string Settings::toJson() const {
                       {"effectsVolume", effectsVolume},
                       {"steering", kSteeringNames[static_cast<int>(steering)]},
                       {"tilt", tilt},
-                      {"quality", kQualityNames[static_cast<int>(quality)]}};
+                      {"quality", kQualityNames[static_cast<int>(quality)]},
+                      {"language", language},
+                      {"textSize", textSize}};
   return j.dump(2) + "\n";
 }
 

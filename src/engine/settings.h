@@ -1,5 +1,5 @@
-// The player's settings: music and effects volume, steering mode, tilt steering and graphics
-// quality, kept in `<dataDir>/settings.json` across runs; the ones in use are the engine's
+// The player's settings: music and effects volume, steering mode, tilt steering, graphics quality,
+// the language and the text size, kept in `<dataDir>/settings.json` across runs; the ones in use are the engine's
 // (`Engine::settings()`). A damaged file never stops the game: what cannot be read is reported
 // once, in one warning, and takes its default; the damaged file is kept beside the new one as
 // `settings.damaged`.
@@ -26,6 +26,11 @@ struct Settings {
   SteeringMode steering = SteeringMode::Arrows;
   bool tilt = false;  // steer by tilting the device, where it has an accelerometer
   GraphicsQuality quality = GraphicsQuality::Medium;
+  // The language the player picked ("pl"): empty follows the system's (or the browser's).
+  std::string language;
+  // The text size in percent of the designed one: one of kTextSizes.
+  int textSize = 100;
+  static constexpr int kTextSizes[] = {100, 125, 150};
 
   bool operator==(const Settings&) const = default;
 

@@ -130,6 +130,10 @@ class UiSystem {
  public:
   void setScreen(Vec2 pixels) { screen_ = pixels; }
   Vec2 screen() const { return screen_; }
+  // The player's text size: 1 as designed, 1.25 or 1.5 larger. A text grows as far as its box holds
+  // it (the renderer fits it), never below its own size.
+  float textScale() const { return textScale_; }
+  void setTextScale(float k) { textScale_ = k; }
   // Dispatches this frame's pointer events in order.
   void dispatch(class Scene& scene, const std::vector<struct PointerEvent>& events);
   // The image that a pointer at this screen position would hit, or null.
@@ -158,6 +162,7 @@ class UiSystem {
 
  private:
   Vec2 screen_{1280, 720};
+  float textScale_ = 1;
   std::vector<Canvas*> canvases_;  // enabled on active objects, of any scene
   std::vector<std::pair<int, Weak<Button>>> pressed_;
   std::vector<std::pair<std::string, Weak<Button>>> keyPressed_;

@@ -44,6 +44,8 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   s.steering = SteeringMode::Wheel;
   s.tilt = true;
   s.quality = GraphicsQuality::High;
+  s.language = "uk";
+  s.textSize = 150;
   std::string error;
   ASSERT_TRUE(s.save(folder, error)) << error;
   EXPECT_EQ(Settings::load(folder, log), s);
@@ -77,6 +79,9 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
       {R"({"musicVolume": 0.5, "effectsVolume": "loud"})", quiet},
       {R"({"musicVolume": 0.5, "quality": "ultra"})", quiet},
       {R"({"steering": "wheel", "colour": "red"})", wheel},
+      {R"({"steering": "wheel", "textSize": 140})", wheel},
+      {R"({"steering": "wheel", "language": "Polski"})", wheel},
+      {R"({"steering": "wheel", "language": 7, "textSize": "big"})", wheel},
   };
   for (const Case& k : cases) {
     log.clearRecent();
@@ -89,6 +94,18 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
     std::string copy((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(copy, k.text);
   }
+}
+
+// A file written before the language and the text size were settings reads as it did, with the
+// language following the system and the text at its designed size.
+TEST_F(SettingsTest, AnOlderFileStillLoads) {
+  write(R"({"musicVolume": 0.5, "effectsVolume": 1, "steering": "arrows", "tilt": false, "quality": "low"})");
+  Settings s = Settings::load(folder, log);
+  EXPECT_EQ(warnings(), 0);
+  EXPECT_FLOAT_EQ(s.musicVolume, 0.5f);
+  EXPECT_EQ(s.quality, GraphicsQuality::Low);
+  EXPECT_EQ(s.language, "");
+  EXPECT_EQ(s.textSize, 100);
 }
 
 TEST_F(SettingsTest, ARunawayFileIsNotRead) {

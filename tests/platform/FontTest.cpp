@@ -75,6 +75,32 @@ TEST_F(LoadedFontTest, CharactersTheAtlasLacksShowAsQuestionMarks) {
   EXPECT_EQ(odd[0].uvMin, question[0].uvMin);
 }
 
+// Every letter of the languages the game ships has its own glyph, none of them the question mark.
+TEST_F(LoadedFontTest, TheShippedLanguagesLettersAreAllInTheAtlas) {
+  const char* letters[] = {"ąćęłńóśźżĄĆĘŁŃÓŚŹŻ", "абвгґдеєжзиіїйклмнопрстуфхцчшщьюяАБВГҐДЕЄЖЗИІЇЙКЛМНОПРСТУФХЦЧШЩЬЮЯ",
+                           "’„”«»…—–"};
+  const auto question = font.layout("?", 40, kBox, Text::Align::Center)[0].uvMin;
+  const Rect wide{{0, 0}, {1e5f, 100}};
+  for (const char* set : letters) {
+    auto quads = font.layout(set, 40, wide, Text::Align::Left);
+    EXPECT_EQ(quads.size(), platform::decodeUtf8(set).size()) << set;
+    for (auto& q : quads) EXPECT_NE(q.uvMin, question) << set;
+  }
+}
+
+// A text grows towards the size asked for as far as its box holds it, and never below its own.
+TEST_F(LoadedFontTest, FitSizeGrowsATextAsFarAsItsBoxHoldsIt) {
+  const Rect box{{0, 0}, {300, 60}};
+  EXPECT_FLOAT_EQ(font.fitSize("Play", 45, 30, box), 45) << "room to spare";
+  const float fitted = font.fitSize("Watch and carry on", 60, 30, box);
+  EXPECT_GT(fitted, 30);
+  EXPECT_LT(fitted, 60);
+  auto quads = font.layout("Watch and carry on", fitted, box, Text::Align::Center);
+  EXPECT_LE(quads.back().rect.max.x - quads.front().rect.min.x, box.size().x + 1) << "one line, within the box";
+  EXPECT_FLOAT_EQ(font.fitSize("Everything is done and the camel is home", 45, 30, Rect{{0, 0}, {300, 50}}), 30)
+      << "no room at all: the designed size";
+}
+
 TEST(FontTest, WithoutAFontEachLineIsABox) {
   platform::Font none;
   std::string error;

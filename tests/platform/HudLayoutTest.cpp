@@ -136,11 +136,12 @@ Rect onScreen(GameObject& vehicle, GameObject& camera, Vec2 screen) {
   return r;
 }
 
-class HudLayout : public ::testing::TestWithParam<std::tuple<int, Shape>> {};
+class HudLayout : public ::testing::TestWithParam<std::tuple<int, Shape, Words>> {};
 
 TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   const Phase& phase = kPhases[std::get<0>(GetParam())];
   const Shape shape = std::get<1>(GetParam());
+  const Words words = std::get<2>(GetParam());
   LayoutCheck check;
   ASSERT_TRUE(check.ready()) << check.whyNot();
   SceneFixture world;
@@ -149,6 +150,7 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   game::chooseLevel(world.engine(), phase.level);
   world.loadShipped("Gameplay");
   e.ui().setScreen(shape.screen);
+  check.use(e, words);
   world.frames(3);
   Play play{world, content::UiDriver(e)};
   phase.setUp(play);
@@ -159,6 +161,14 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   ASSERT_TRUE(banner.has_value()) << "the gameplay scene shows a banner";
   const std::vector<Shown> shown = check.shown(e);
   for (const std::string& fault : check.faults(shown, banner, Rect{{0, 0}, shape.screen})) ADD_FAILURE() << fault;
+  if (words.longest)
+    for (const std::string& fault : check.untabled(shown)) ADD_FAILURE() << fault;
+  // The texts read at length have room to grow: the largest text size is not lost on them.
+  if (words.textSize == 150)
+    for (const Shown& s : shown)
+      if (s.text && (s.object->path().starts_with("/Panels/Objective/") || s.object->name() == "Crash Text")) {
+        EXPECT_GE(s.grown, 1.3f) << s.object->path() << " has no room to grow";
+      }
 
   const float scale = world.object("/HUD").getComponent<Canvas>()->scaleFor(shape.screen);
   const float margin = 30 * scale;  // at least this much of the HUD's own margin of 40 units
@@ -188,9 +198,11 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
 
 INSTANTIATE_TEST_SUITE_P(PhonesAndPhases, HudLayout,
                          ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kPhases))),
-                                            ::testing::ValuesIn(kShapes)),
+                                            ::testing::ValuesIn(kShapes),
+                                            ::testing::Values(kEnglish, kLongest[0], kLongest[1], kLongest[2])),
                          [](const auto& p) {
-                           return std::string(kPhases[std::get<0>(p.param)].name) + std::get<1>(p.param).name;
+                           return std::string(kPhases[std::get<0>(p.param)].name) + std::get<1>(p.param).name +
+                                  std::get<2>(p.param).name;
                          });
 
 }  // namespace

@@ -14,12 +14,26 @@
 
 namespace furrow::test {
 
+// The words a layout is checked in: English as designed, or the longest text of each key among the
+// shipped languages (a made-up language that holds, for every key, its widest translation), at a
+// text size.
+struct Words {
+  const char* name;
+  bool longest;
+  int textSize;  // percent
+};
+void PrintTo(const Words& w, std::ostream* os);
+extern const Words kEnglish, kLongest[3];
+
 struct Shown {
   const GameObject* object = nullptr;
   Rect rect;  // where it shows: an image's rectangle, a text's letters
   Rect box;   // the object's own rectangle
   bool text = false;
-  bool backdrop = false;  // a layer over the whole screen (a dimmer, a fade): drawn under what lies on it
+  // A layer over the whole screen (a dimmer, a fade): drawn under what lies on it; an opaque one
+  // hides what lies under it, which is then not shown.
+  bool backdrop = false;
+  float grown = 1;  // a text's size drawn against its designed size
 };
 
 class LayoutCheck {
@@ -29,13 +43,20 @@ class LayoutCheck {
   bool ready() const { return font_.loaded(); }
   const std::string& whyNot() const { return error_; }
 
-  // Everything the canvases of the active scene draw now, in drawing order.
+  // Shows the game in `words`: the longest texts are marked where they begin and end, so that a
+  // text drawn with letters outside the marks did not come from the text table.
+  void use(Engine& engine, const Words& words) const;
+
+  // Everything the canvases of the active scene draw now, in drawing order, texts at the size the
+  // renderer draws them (the player's text size, as far as the box holds it).
   std::vector<Shown> shown(Engine& engine) const;
 
   // The faults of what `shown` holds: texts outside their boxes, things over one another (a thing
   // and what it holds, or what holds it, may share their place), things under the banner or
   // outside the safe rectangle. One line each, naming both sides.
   std::vector<std::string> faults(const std::vector<Shown>& shown, const std::optional<Rect>& banner, Rect safe) const;
+  // The texts shown with letters that are not the text table's (in the longest words only).
+  std::vector<std::string> untabled(const std::vector<Shown>& shown) const;
 
  private:
   platform::Font font_;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/engine.h"
 #include "engine/settings.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/VehicleSelection.h"
@@ -88,32 +90,65 @@ TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
   }
 }
 
-// The settings screen's graphics button, as the UI presses it: each click switches the quality the
-// game hands to the renderer one step round low, medium and high, and its label says which.
-TEST(ShippedSettings, TheGraphicsButtonSwitchesQualityAndSaysWhich) {
-  test::SceneFixture world;  // a first start's choice: medium
+// The settings screen's rows, as the UI presses them: each click goes on to the next choice of its
+// setting, round again after the last, and its label says the one in use. The language row shows
+// the whole panel in the language at once; the text size row sets the size the texts are drawn at.
+struct RowStep {
+  const char* label;  // the row's label after the click
+  std::function<bool(Engine&)> inUse;
+};
+
+struct RowCase {
+  const char* row;
+  std::vector<RowStep> steps;
+};
+
+class ShippedSettingsRow : public ::testing::TestWithParam<RowCase> {};
+
+TEST_P(ShippedSettingsRow, EachClickPicksTheNextChoiceAndTheLabelSaysIt) {
+  test::SceneFixture world;  // a first start: medium graphics, English, text at 100 %
   world.loadShipped("Gameplay");
   world.frames(1);
   auto& open = world.component<Button>("/HUD/Settings");
   open.press();
   open.release(true);
-  auto& button = world.component<Button>("/Panels/settingsScreen/GraphicsButton");
+  const std::string path = std::string("/Panels/settingsScreen/") + GetParam().row;
+  auto& button = world.component<Button>(path);
   ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
-  auto& label = world.component<Text>("/Panels/settingsScreen/GraphicsButton/Graphics Label");
-  const struct {
-    GraphicsQuality quality;
-    const char* label;
-  } steps[] = {{GraphicsQuality::High, "Graphics: high"},
-               {GraphicsQuality::Low, "Graphics: low"},
-               {GraphicsQuality::Medium, "Graphics: medium"},
-               {GraphicsQuality::High, "Graphics: high"}};
-  for (const auto& step : steps) {
+  Text& label = *button.gameObject().child(button.gameObject().children().size() - 1)->getComponent<Text>();
+  for (const RowStep& step : GetParam().steps) {
     button.press();
     button.release(true);
-    EXPECT_EQ(world.engine().settings().quality, step.quality);
     EXPECT_EQ(label.text, step.label);
+    EXPECT_TRUE(step.inUse(world.engine())) << "after the click to " << step.label;
   }
 }
+
+bool quality(Engine& e, GraphicsQuality q) { return e.settings().quality == q; }
+bool shown(Engine& e, const char* language, const char* title) {
+  return e.settings().language == language && e.texts().language() == language &&
+         e.scene().find("Settings Title")->getComponent<Text>()->text == title;
+}
+bool sized(Engine& e, int percent) {
+  return e.settings().textSize == percent && e.ui().textScale() == static_cast<float>(percent) / 100.0f;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ShippedSettingsRow,
+    ::testing::Values(RowCase{"GraphicsButton",
+                              {{"Graphics: high", [](Engine& e) { return quality(e, GraphicsQuality::High); }},
+                               {"Graphics: low", [](Engine& e) { return quality(e, GraphicsQuality::Low); }},
+                               {"Graphics: medium", [](Engine& e) { return quality(e, GraphicsQuality::Medium); }},
+                               {"Graphics: high", [](Engine& e) { return quality(e, GraphicsQuality::High); }}}},
+                      RowCase{"LanguageButton",
+                              {{"Język: Polski", [](Engine& e) { return shown(e, "pl", "Ustawienia"); }},
+                               {"Мова: Українська", [](Engine& e) { return shown(e, "uk", "Налаштування"); }},
+                               {"Language: English", [](Engine& e) { return shown(e, "en", "Settings"); }}}},
+                      RowCase{"TextSizeButton",
+                              {{"Text size: 125 %", [](Engine& e) { return sized(e, 125); }},
+                               {"Text size: 150 %", [](Engine& e) { return sized(e, 150); }},
+                               {"Text size: 100 %", [](Engine& e) { return sized(e, 100); }}}}),
+    [](const auto& p) { return std::string(p.param.row); });
 
 }  // namespace
 }  // namespace furrow

@@ -115,16 +115,10 @@ float Font::advanceOf(uint32_t cp) const {
   return g ? g->advance : kBoxAdvance * kBakedSize;
 }
 
-std::vector<GlyphQuad> Font::layout(std::string_view text, float pixelSize, Rect box, Text::Align align) const {
-  std::vector<GlyphQuad> out;
-  if (pixelSize <= 0) return out;
-  const float s = pixelSize / kBakedSize;
-  const float maxWidth = box.size().x;
-
-  // Break into lines: at '\n', and before a word that would pass the right edge.
+std::vector<std::vector<uint32_t>> Font::breakLines(const std::vector<uint32_t>& cps, float s, float maxWidth,
+                                                    std::vector<float>& widths) const {
   std::vector<std::vector<uint32_t>> lines(1);
-  std::vector<float> widths(1, 0);
-  std::vector<uint32_t> cps = decodeUtf8(text);
+  widths.assign(1, 0);
   for (size_t i = 0; i < cps.size();) {
     if (cps[i] == '\n') {
       lines.emplace_back(), widths.push_back(0), ++i;
@@ -143,8 +137,39 @@ std::vector<GlyphQuad> Font::layout(std::string_view text, float pixelSize, Rect
     widths.back() += wordWidth;
     i = end;
   }
+  return lines;
+}
 
-  const float lineHeight = (loaded() ? ascent_ - descent_ + lineGap_ : kBakedSize * 1.2f) * s;
+float Font::lineHeight(float s) const { return (loaded() ? ascent_ - descent_ + lineGap_ : kBakedSize * 1.2f) * s; }
+
+float Font::fitSize(std::string_view text, float pixelSize, float smallest, Rect box) const {
+  if (pixelSize <= smallest || pixelSize <= 0) return pixelSize;
+  const std::vector<uint32_t> cps = decodeUtf8(text);
+  std::vector<float> widths;
+  auto fits = [&](float size) {
+    const float s = size / kBakedSize;
+    auto lines = breakLines(cps, s, box.size().x, widths);
+    float widest = *std::max_element(widths.begin(), widths.end());
+    return widest <= box.size().x + 0.5f && lineHeight(s) * static_cast<float>(lines.size()) <= box.size().y + 0.5f;
+  };
+  if (fits(pixelSize)) return pixelSize;
+  if (!fits(smallest)) return smallest;
+  float lo = smallest, hi = pixelSize;  // lo fits, hi does not
+  for (int i = 0; i < 8; ++i) {
+    float mid = (lo + hi) / 2;
+    (fits(mid) ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+std::vector<GlyphQuad> Font::layout(std::string_view text, float pixelSize, Rect box, Text::Align align) const {
+  std::vector<GlyphQuad> out;
+  if (pixelSize <= 0) return out;
+  const float s = pixelSize / kBakedSize;
+  std::vector<float> widths;
+  std::vector<std::vector<uint32_t>> lines = breakLines(decodeUtf8(text), s, box.size().x, widths);
+
+  const float lineHeight = this->lineHeight(s);
   const float ascent = (loaded() ? ascent_ : kBakedSize * 0.9f) * s;
   float top = box.center().y + lineHeight * static_cast<float>(lines.size()) / 2;
   for (size_t l = 0; l < lines.size(); ++l) {

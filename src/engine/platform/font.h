@@ -34,6 +34,10 @@ class Font {
   // The glyphs of `text` at `pixelSize` laid into `box`. Without a loaded font each line becomes one
   // quad with no atlas place (uvMin == uvMax): a plain box of the line's likely size.
   std::vector<GlyphQuad> layout(std::string_view text, float pixelSize, Rect box, Text::Align align) const;
+  // The largest size from `pixelSize` down to `smallest` at which `text`, wrapped to the width of
+  // `box`, fits inside it; `smallest` when none does. A player's larger text size grows a text only
+  // as far as its box holds it, and never shrinks it below its own size.
+  float fitSize(std::string_view text, float pixelSize, float smallest, Rect box) const;
 
  private:
   struct Glyph {
@@ -43,6 +47,11 @@ class Font {
   };
   const Glyph* find(uint32_t codepoint) const;
   float advanceOf(uint32_t codepoint) const;
+  // Breaks `cps` into lines at '\n' and before a word that would pass `maxWidth`, at scale `s`;
+  // the lines' widths go to `widths`.
+  std::vector<std::vector<uint32_t>> breakLines(const std::vector<uint32_t>& cps, float s, float maxWidth,
+                                                std::vector<float>& widths) const;
+  float lineHeight(float s) const;
   std::vector<Glyph> glyphs_;  // the code points of the atlas's ranges, in order
   Image8 atlas_;
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // baked pixels

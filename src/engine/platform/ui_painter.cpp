@@ -54,12 +54,12 @@ void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
   if (part.size().x > 0 && part.size().y > 0) p.rectPart(part, r, c, texture, uv);
 }
 
-void paintText(UiPainter& p, const Text& t, Rect r, float canvasScale) {
+void paintText(UiPainter& p, const Text& t, Rect r, float canvasScale, float textScale) {
   Color c = t.color;
   if (Button* b = t.gameObject().getComponentInParent<Button>(); b && b->enabled() && !b->interactable) c.a *= 0.5f;
   if (c.a <= 0 || t.text.empty()) return;
   float size = static_cast<float>(t.fontSize) * canvasScale * std::fabs(t.transform().localScale().y);
-  p.text(t.text, size, r, t.alignment, c);
+  p.text(t.text, size * textScale, r, t.alignment, c, size);
 }
 
 // The object's own turn on screen, in degrees counterclockwise: the z angle of its local rotation.
@@ -80,7 +80,7 @@ void paintFocus(UiPainter& p, Rect r, float canvasScale) {
   p.rect(Rect{{i.max.x, i.min.y}, {o.max.x, i.max.y}}, ring);
 }
 
-void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, const Assets& assets,
+void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, float textScale, const Assets& assets,
                  const Button* focused) {
   if (!o.activeInHierarchy()) return;
   const UiTransform outer = p.transform();
@@ -92,9 +92,9 @@ void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, co
     if (float turn = screenTurn(o); std::fabs(turn) > 1e-4f)
       p.setTransform(outer.turnedAbout(r.min + r.size() * rect->pivot, turn));
     if (auto* img = o.getComponent<Image>(); img && img->enabled()) paintImage(p, *img, r, assets);
-    if (auto* t = o.getComponent<Text>(); t && t->enabled()) paintText(p, *t, r, canvasScale);
+    if (auto* t = o.getComponent<Text>(); t && t->enabled()) paintText(p, *t, r, canvasScale, textScale);
   }
-  for (auto& child : o.children()) paintObject(p, *child, screen, canvasScale, assets, focused);
+  for (auto& child : o.children()) paintObject(p, *child, screen, canvasScale, textScale, assets, focused);
   if (ring) paintFocus(p, r, canvasScale);
   p.setTransform(outer);
 }
@@ -149,9 +149,10 @@ void UiPainter::fan(const std::vector<Vec2>& points, Rect frame, Color c, const 
     for (Vec2 v : {points[0], points[i], points[i + 1]}) vertex(v, frame, uv, c);
 }
 
-void UiPainter::text(std::string_view text, float pixelSize, Rect box, Text::Align align, Color c) {
+void UiPainter::text(std::string_view text, float pixelSize, Rect box, Text::Align align, Color c, float smallest) {
   static const Font kNoFont;
   const Font& font = font_ ? *font_ : kNoFont;
+  if (smallest > 0 && smallest < pixelSize) pixelSize = font.fitSize(text, pixelSize, smallest, box);
   for (const GlyphQuad& q : font.layout(text, pixelSize, box, align)) {
     if (q.uvMin == q.uvMax || !fontAtlas_)
       rect(q.rect, Color{c.r, c.g, c.b, c.a * 0.35f});
@@ -182,8 +183,8 @@ std::vector<Vec2> radialFan(Rect r, float amount) {
 
 void paintCanvases(UiPainter& painter, const std::vector<Canvas*>& canvases, Vec2 screen, const Assets& assets) {
   for (Canvas* canvas : canvases)
-    paintObject(painter, canvas->gameObject(), screen, canvas->scaleFor(screen), assets,
-                canvas->engine().ui().focused());
+    paintObject(painter, canvas->gameObject(), screen, canvas->scaleFor(screen), canvas->engine().ui().textScale(),
+                assets, canvas->engine().ui().focused());
 }
 
 }  // namespace furrow::platform

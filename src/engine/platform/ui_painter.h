@@ -54,7 +54,9 @@ class UiPainter {
   void rectPart(Rect part, Rect frame, Color c, const Texture& texture, UvRect uv);
   // A fan from points[0] through points[1..], within `frame` for the texture coordinates.
   void fan(const std::vector<Vec2>& points, Rect frame, Color c, const Texture& texture, UvRect uv);
-  void text(std::string_view text, float pixelSize, Rect box, Text::Align align, Color c);
+  // A text at `pixelSize`; with `smallest` below it, at the largest size down to `smallest` that
+  // fits `box` (Font::fitSize).
+  void text(std::string_view text, float pixelSize, Rect box, Text::Align align, Color c, float smallest = 0);
   // What is drawn from now on goes through this transform (the identity after `clear`).
   void setTransform(const UiTransform& t) { transform_ = t; }
   const UiTransform& transform() const { return transform_; }

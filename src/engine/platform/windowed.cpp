@@ -64,6 +64,7 @@ void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
   engine.audio().setVolumes(s.musicVolume, s.effectsVolume);
   renderer.setQuality(s.quality);
   engine.settings() = s;
+  engine.applyTextSettings();
 }
 }  // namespace
 
@@ -187,6 +188,8 @@ class WindowedLoop {
     changed.steering = engine_.settings().steering;
     changed.tilt = engine_.settings().tilt;
     changed.quality = engine_.settings().quality;
+    changed.language = engine_.settings().language;
+    changed.textSize = engine_.settings().textSize;
     if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
       musicSeen_ = engine_.audio().musicVolume();
       effectsSeen_ = engine_.audio().effectsVolume();

@@ -2,10 +2,10 @@
 #include "game/Game.h"
 #include "game/menus/FillingBaar.h"
 #include "game/menus/GameOverScript.h"
-#include "game/menus/GraphicsQualityButton.h"
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/SettingButton.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/menus/WebLinks.h"
 
@@ -19,7 +19,7 @@ void registerTypes() {
   r.add<MainMenu>("MainMenu");
   r.add<VehicleSelection>("VehicleSelection");
   r.add<FillingBaar>("FillingBaar");
-  r.add<GraphicsQualityButton>("GraphicsQualityButton");
+  r.add<SettingButton>("SettingButton");
 }
 
 }  // namespace furrow::game::menus
