@@ -291,45 +291,144 @@ class Track {
 
 float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
 
-// A cheerful tune in C major, eight bars at 140 beats a minute (about 13.7 s): melody, off-beat
-// chords, a bass line and a light beat. Every note ends inside the last bar, so the loop is clean.
-AudioClip music() {
-  const float beat = 60.0f / 140.0f;
-  Track t(32 * beat);
-  struct Note {
-    float start, length;
-    int key;
-  };
-  const Note melody[] = {
-      {0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 1, 76},        {2, 1, 72},        {3, 0.5f, 74}, {3.5f, 0.5f, 76},
-      {4, 1, 74},        {5, 0.5f, 71},     {5.5f, 0.5f, 67},  {6, 1, 71},        {7, 1, 74},    {8, 0.5f, 72},
-      {8.5f, 0.5f, 76},  {9, 1, 81},        {10, 1, 79},       {11, 1, 76},       {12, 1, 77},   {13, 0.5f, 76},
-      {13.5f, 0.5f, 74}, {14, 2, 72},       {16, 0.5f, 76},    {16.5f, 0.5f, 79}, {17, 1, 84},   {18, 1, 79},
-      {19, 1, 76},       {20, 0.5f, 77},    {20.5f, 0.5f, 81}, {21, 1, 84},       {22, 1, 81},   {23, 1, 77},
-      {24, 0.5f, 79},    {24.5f, 0.5f, 77}, {25, 0.5f, 76},    {25.5f, 0.5f, 74}, {26, 1, 71},   {27, 1, 74},
-      {28, 1, 72},       {29, 1, 67},       {30, 1.5f, 72},
-  };
-  const Envelope lead{0.01f, 0.25f, 0.35f, 0.08f};
-  for (const Note& n : melody) t.note(n.start * beat, n.length * beat * 0.9f, midi(n.key), 0.32f, mallet(), lead);
+// The music: a cheerful tune in C major at 124 beats a minute, 32 bars (62 s) in four parts of
+// eight, so a minute goes by before anything repeats: the tune (A), a turn to A minor with a tune
+// of its own (B), the first tune again an octave down under a high counter-line and a busier beat
+// (A'), and a calmer bridge that leads back (C). Every note ends inside the last bar, so the loop
+// is clean.
+struct Note {
+  float start, length;  // beats from the start of the part
+  int key;
+};
+struct Chord {
+  int root, a, b, c;
+};
+struct Part {
+  std::vector<Note> melody;
+  const Timbre* voice;
+  int transpose;
+  std::vector<Note> counter;  // a second line over the tune; may be empty
+  Chord bars[8];
+  std::vector<float> bass;                // beats in each bar that the bass root sounds on
+  std::vector<float> kicks, claps, hats;  // beats in each bar
+};
 
-  struct Chord {
-    int root, a, b, c;
-  };
-  const Chord bars[8] = {{48, 60, 64, 67}, {43, 59, 62, 67}, {45, 57, 60, 64}, {41, 57, 60, 65},
-                         {48, 60, 64, 67}, {41, 57, 60, 65}, {43, 59, 62, 67}, {48, 60, 64, 67}};
+const std::vector<Part>& musicParts() {
+  static const std::vector<Part> parts = [] {
+    const Chord C{48, 60, 64, 67}, G{43, 59, 62, 67}, Am{45, 57, 60, 64}, F{41, 57, 60, 65}, Em{40, 59, 64, 67},
+        Dm{38, 57, 62, 65};
+    const std::vector<Note> tune = {
+        {0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 1, 76},        {2, 1, 72},        {3, 0.5f, 74}, {3.5f, 0.5f, 76},
+        {4, 1, 74},        {5, 0.5f, 71},     {5.5f, 0.5f, 67},  {6, 1, 71},        {7, 1, 74},    {8, 0.5f, 72},
+        {8.5f, 0.5f, 76},  {9, 1, 81},        {10, 1, 79},       {11, 1, 76},       {12, 1, 77},   {13, 0.5f, 76},
+        {13.5f, 0.5f, 74}, {14, 2, 72},       {16, 0.5f, 76},    {16.5f, 0.5f, 79}, {17, 1, 84},   {18, 1, 79},
+        {19, 1, 76},       {20, 0.5f, 77},    {20.5f, 0.5f, 81}, {21, 1, 84},       {22, 1, 81},   {23, 1, 77},
+        {24, 0.5f, 79},    {24.5f, 0.5f, 77}, {25, 0.5f, 76},    {25.5f, 0.5f, 74}, {26, 1, 71},   {27, 1, 74},
+        {28, 1, 72},       {29, 1, 67},       {30, 1.5f, 72},
+    };
+    const std::vector<float> eighths = {0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f};
+    std::vector<Part> p;
+    p.push_back(Part{tune, &mallet(), 0, {}, {C, G, Am, F, C, F, G, C}, {0, 2}, {0, 2}, {1, 3}, eighths});
+    p.push_back(
+        Part{{{0, 1, 69},     {1, 1, 72},        {2, 1.5f, 76},     {3.5f, 0.5f, 74}, {4, 1, 72},    {5, 1, 69},
+              {6, 2, 65},     {8, 0.5f, 67},     {8.5f, 0.5f, 69},  {9, 1, 72},       {10, 1, 76},   {11, 1, 79},
+              {12, 1.5f, 77}, {13.5f, 0.5f, 76}, {14, 2, 74},       {16, 1, 76},      {17, 1, 77},   {18, 1, 79},
+              {19, 1, 81},    {20, 1.5f, 81},    {21.5f, 0.5f, 79}, {22, 1, 77},      {23, 1, 76},   {24, 1, 74},
+              {25, 1, 76},    {26, 1, 77},       {27, 1, 74},       {28, 2, 71},      {30, 1.5f, 74}},
+             &softSquare(),
+             0,
+             {},
+             {Am, F, C, G, Am, F, G, G},
+             {0, 1.5f, 2, 3},
+             {0, 1.5f, 2},
+             {1, 3},
+             eighths});
+    // The tune an octave down, with long notes of each chord high over it.
+    std::vector<Note> high;
+    const Chord again[8] = {C, G, Am, F, C, F, G, C};
+    for (int bar = 0; bar < 8; ++bar) {
+      const float b0 = static_cast<float>(bar) * 4;
+      high.push_back({b0, 1.8f, again[bar].c + 12});
+      high.push_back({b0 + 2, 1.8f, again[bar].b + 12});
+    }
+    std::vector<float> sixteenths;
+    for (int h = 0; h < 16; ++h) sixteenths.push_back(static_cast<float>(h) * 0.25f);
+    p.push_back(Part{
+        tune, &softSquare(), -12, high, {C, G, Am, F, C, F, G, C}, {0, 1, 2, 3}, {0, 2, 2.5f}, {1, 3}, sixteenths});
+    p.push_back(Part{{{0, 2, 72},
+                      {2, 2, 69},
+                      {4, 2, 71},
+                      {6, 2, 74},
+                      {8, 3, 76},
+                      {11, 1, 74},
+                      {12, 4, 72},
+                      {16, 2, 74},
+                      {18, 1, 77},
+                      {19, 1, 76},
+                      {20, 2, 74},
+                      {22, 2, 71},
+                      {24, 1, 72},
+                      {25, 1, 76},
+                      {26, 1, 79},
+                      {27, 1, 84},
+                      {28, 2, 79},
+                      {30, 1, 76},
+                      {31, 0.5f, 74}},
+                     &mallet(),
+                     0,
+                     {},
+                     {F, G, Em, Am, Dm, G, C, C},
+                     {0},
+                     {0},
+                     {},
+                     {0, 1, 2, 3}});
+    return p;
+  }();
+  return parts;
+}
+
+AudioClip music() {
+  const float beat = 60.0f / 124.0f, partBeats = 32;
+  const auto& parts = musicParts();
+  Track t(static_cast<float>(parts.size()) * partBeats * beat);
+  const Envelope lead{0.01f, 0.25f, 0.35f, 0.08f}, pad{0.08f, 0.6f, 0.5f, 0.3f};
   const Envelope stab{0.005f, 0.08f, 0.2f, 0.05f}, pluck{0.005f, 0.18f, 0.25f, 0.05f};
-  for (int bar = 0; bar < 8; ++bar) {
-    float b0 = static_cast<float>(bar) * 4 * beat;
-    const Chord& c = bars[bar];
-    for (float off : {1.0f, 3.0f})
-      for (int key : {c.a, c.b, c.c}) t.note(b0 + off * beat, 0.4f * beat, midi(key), 0.09f, softSquare(), stab);
-    for (float off : {0.0f, 2.0f}) t.note(b0 + off * beat, 0.85f * beat, midi(c.root), 0.3f, mallet(), pluck);
-    for (float off : {0.0f, 2.0f}) t.kick(b0 + off * beat, 0.45f);
-    for (float off : {1.0f, 3.0f}) t.hiss(b0 + off * beat, 0.12f, 0.12f, 0.3f);
-    for (int h = 0; h < 8; ++h) t.hiss(b0 + static_cast<float>(h) * 0.5f * beat, 0.03f, 0.05f, 0.95f);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const Part& part = parts[k];
+    const float p0 = static_cast<float>(k) * partBeats;
+    auto at = [&](float beats) { return (p0 + beats) * beat; };
+    for (const Note& n : part.melody)
+      t.note(at(n.start), n.length * beat * 0.9f, midi(n.key + part.transpose), 0.32f, *part.voice, lead);
+    for (const Note& n : part.counter) t.note(at(n.start), n.length * beat, midi(n.key), 0.12f, mallet(), pad);
+    for (int bar = 0; bar < 8; ++bar) {
+      const float b0 = static_cast<float>(bar) * 4;
+      const Chord& c = part.bars[bar];
+      for (float off : {1.0f, 3.0f})
+        for (int key : {c.a, c.b, c.c}) t.note(at(b0 + off), 0.4f * beat, midi(key), 0.09f, softSquare(), stab);
+      for (float off : part.bass) t.note(at(b0 + off), 0.85f * beat, midi(c.root), 0.3f, mallet(), pluck);
+      for (float off : part.kicks) t.kick(at(b0 + off), 0.45f);
+      for (float off : part.claps) t.hiss(at(b0 + off), 0.12f, 0.12f, 0.3f);
+      for (float off : part.hats) t.hiss(at(b0 + off), 0.03f, 0.05f, 0.95f);
+    }
   }
   t.fadeEnds(0.005f);
   return t.clip(kMusicPeak);
+}
+
+// A crash: the body's thump, a clang of the panels (partials that are not harmonics of one another,
+// dying at their own rates) and the rattle of what shook loose.
+AudioClip crash() {
+  Track t(1.1f);
+  t.kick(0, 0.9f);
+  const float partials[][3] = {
+      {212, 0.35f, 0.35f}, {347, 0.3f, 0.22f}, {561, 0.22f, 0.16f}, {893, 0.14f, 0.1f}, {1307, 0.08f, 0.07f}};
+  for (const auto& [hz, amp, decay] : partials)
+    t.note(0.004f, 0.001f, hz, amp, sine(), Envelope{0.002f, decay, 0, decay});
+  t.hiss(0, 0.35f, 0.5f, 0.5f);
+  for (int k = 1; k <= 5; ++k)
+    t.hiss(0.12f + 0.11f * static_cast<float>(k), 0.05f, 0.25f / static_cast<float>(k), 0.8f);
+  t.fadeEnds(0.002f);
+  return t.clip(kEffectsPeak);
 }
 
 AudioClip click() {
@@ -577,6 +676,7 @@ void makeSounds(Assets& out) {
   add("camel_grunt", [] { return call(0.9f, 105, 70, 23, 0.35f, buzz(), 1, 0); });
   add("dog_bark", [] { return call(0.14f, 520, 380, 60, 0.5f, buzz(), 1.1f, 6000, 2, 0.12f); });
   add("cow_moo", [] { return call(1.4f, 150, 118, 5, 0.15f, softSquare(), 1.1f, 4000); });
+  add("crash", crash);
 }
 
 }  // namespace furrow::content::assets

@@ -18,7 +18,7 @@ struct Expected {
 };
 
 const Expected kClips[] = {
-    {"music", 8, 16, true, 1, false},  // its last notes end before the seam
+    {"music", 60, 75, true, 1, false},  // its last notes end before the seam
     {"click", 0.02f, 0.2f, false},
     {"horn", 0.3f, 1.5f, false},
     {"fail", 0.5f, 3, false},
@@ -37,6 +37,7 @@ const Expected kClips[] = {
     {"camel_grunt", 0.4f, 2, false},
     {"dog_bark", 0.2f, 1, false, 1.08f},
     {"cow_moo", 0.5f, 2.5f, false, 1.08f},
+    {"crash", 0.5f, 2, false},
 };
 
 // Clips are made when first played, each from its own place in the shared noise: the order in which
@@ -83,6 +84,26 @@ TEST(Sounds, ClipsAreAudibleInRangeAndStartAndEndAtRest) {
       EXPECT_LT(std::fabs(c->samples.back() - c->samples.front()), 0.02f);
     }
   }
+}
+
+// A minute of music goes by before it repeats: no two of its two-bar stretches (about 3.9 s) sound
+// the same, so a field worked for a minute and a half hears the loop's seam once at most.
+TEST(Sounds, TheMusicPlaysAMinuteBeforeAnythingRepeats) {
+  Assets assets;
+  makeAll(assets);
+  const AudioClip* c = assets.clip("music");
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(c->length(), 60.0f);
+  const size_t stretch = static_cast<size_t>(8 * 60.0 / 124 * c->sampleRate);  // two bars at 124 a minute
+  const size_t count = c->samples.size() / stretch;
+  auto at = [&](size_t k, size_t i) { return static_cast<double>(c->samples[k * stretch + i]); };
+  for (size_t a = 0; a < count; ++a)
+    for (size_t b = a + 1; b < count; ++b) {
+      double ab = 0, aa = 0, bb = 0;
+      for (size_t i = 0; i < stretch; ++i)
+        ab += at(a, i) * at(b, i), aa += at(a, i) * at(a, i), bb += at(b, i) * at(b, i);
+      EXPECT_LT(ab / std::sqrt(aa * bb), 0.9) << "stretches " << a << " and " << b << " sound alike";
+    }
 }
 
 // A loop's seam must not be a silent gap either: the level a few milliseconds either side of it is
