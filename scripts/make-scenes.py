@@ -824,11 +824,19 @@ def grip_height(com):
     return round(com[1] * GRIP_SHARE, 4)
 
 
+def crash_knock():
+    """Where a crash is heard and its dust thrown up: CrashKnock moves it to where the bodies met."""
+    return obj("Crash", comps=[comp("AudioSource", clip="crash", loop=False, playOnAwake=False, volume=0.9,
+                                    spatial=True, minDistance=12, maxDistance=150),
+                               comp("ParticleEmitter", kind="knock", spread=1.2)])
+
+
 def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, children, extra=(), engine=None, k=1):
     """A driven vehicle, tagged "Player": a rigid body with its chassis, a trigger around it for
     the destination, four wheels under child 0 (the first two leave marks), the controller and the
     outcome rules. `wheels` lists (name, position, radius, mesh); `chassis` is (size, centre)."""
     w = slot_path(index, name) + "/Wheels/"
+    crash = slot_path(index, name) + "/Crash"
     size, centre = chassis
     names = [n for n, *_ in wheels]
     wheel_objects = [wheel(n, pos, radius, i < 2, mesh_name, mass, k, grip_height(com))
@@ -842,9 +850,10 @@ def vehicle(name, index, mass, com, chassis, wheels, drive, steer, tuning, child
         comp("VehicleController", wheels=[w + n for n in names], steerWheels=[w + n for n in steer],
              driveWheels=[w + n for n in drive], **tuning),
         comp("TractorScript", _main="/Main Camera"),
+        comp("CrashKnock", sound=crash, dust=crash),
         *extra,
         *(engine or engine_sound()),
-    ], children=[obj("Wheels", children=wheel_objects), *children])
+    ], children=[obj("Wheels", children=wheel_objects), *children, crash_knock()])
 
 
 FRONT = ["Wheel FL", "Wheel FR"]
@@ -873,7 +882,8 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
     attached = lambda label, mesh_name, z=-2.6, kids=(), sound=(): obj(label, (0, 0, z), active=False,
                                                                         comps=[mesh(mesh_name, "default", True),
                                                                                *sound], children=kids)
-    rumble = work_sound("rumble", 0.9)
+    # Under the engine: the player hears the tractor work, the implement behind it.
+    rumble = work_sound("rumble", 0.3)
     saw_obj = obj("Saw", (0, 1.2, 3.4), active=saw, comps=[
         comp("Cutter", speed=2), box((2.2, 2.5, 2.0), trigger=True),
         comp("AudioSource", clip="saw", loop=True, playOnAwake=True, volume=0.6, enabled=False, spatial=True,
@@ -923,7 +933,7 @@ def harvester(name, index, k=HARVESTER_SCALE):
                       cab_driver((0, 3.35, 1.33), 0.7)]),
         *pivots(3.4),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
-                                            *work_sound("rumble", 0.6, needsHitch=False, needsWork=False)]),
+                                            *work_sound("rumble", 0.3, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
         particles("Chaff", (0, 2.2, -3.4), "chaff", per_metre=7, spread=1.4),
     ], k=k)
@@ -1573,6 +1583,9 @@ def gameplay_scene():
             comp("UtilitySmoothFollow", rotationDamping=3, heightDamping=2),
             comp("ScreenShot", Canvas="/HUD"),
             comp("FollowByLevel", levels=[2, 3, 4, 5, 6, 7, 8, 9]),
+            # After the follow views: a crash's knock rides on where they put the camera.
+            comp("CameraShake"),
+            comp("MusicDuck"),
         ]),
         ADS,
         obj("Sun", (0, 60, 0), (50, 30, 0)),

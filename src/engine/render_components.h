@@ -2,7 +2,9 @@
 // passive (no per-frame hooks); headless runs load and keep them without drawing anything.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -65,8 +67,9 @@ class Camera : public Component {
 // Puffs of something thrown up by a moving part, drawn by the renderer (none at low quality): a
 // fixed pool per kind, one draw call per kind. "dust" rises and drifts behind wheels, "clods" are
 // thrown up and fall behind a cultivator, "mist" sinks under a spray boom, "chaff" blows out of a
-// harvester. An emitter gives `perMetre` particles for every metre it moves and `perSecond` as long
-// as it is active; `spread` is the width it emits across (its x axis), in metres.
+// harvester, "knock" bursts out of a crash. An emitter gives `perMetre` particles for every metre it
+// moves and `perSecond` as long as it is active; `spread` is the width it emits across (its x
+// axis), in metres. `burst` throws a number of them at once.
 class ParticleEmitter : public Component {
  public:
   std::string kind = "dust";
@@ -74,6 +77,17 @@ class ParticleEmitter : public Component {
   float perSecond = 0;
   float spread = 0.5f;
   static void describe(Type<ParticleEmitter>& t);
+
+  // Throws `count` particles at once in the next frame drawn (at most kMaxBurst); until then the
+  // largest request stands. Headless runs draw nothing, and nothing piles up.
+  void burst(int count) { burst_ = std::clamp(std::max(burst_, count), 0, kMaxBurst); }
+  int pendingBurst() const { return burst_; }
+  // The renderer's: the burst to throw now.
+  int takeBurst() { return std::exchange(burst_, 0); }
+  static constexpr int kMaxBurst = 48;
+
+ private:
+  int burst_ = 0;
 };
 
 void registerRenderTypes();

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "content/autopilot/Autopilot.h"
+#include "engine/assets.h"
 #include "engine/audio.h"
 #include "engine/input.h"
 #include "engine/platform/mixer.h"
@@ -142,6 +144,52 @@ TEST(MixRender, DrivingAndWorkingLevel4IsClean) {
   }
   EXPECT_GE(jingles, 2) << "the jingle and at least one star's horn are in the render";
   expectClean(recorder, "level4");
+}
+
+// Working the field flat out, the engine is what the player hears: louder than the drill's rumble
+// behind it and than the music, which gives way while the engine works hard. A sound's loudness here
+// is what the mixer is handed: its gains at the listener times its clip's RMS level.
+TEST(MixRender, TheEngineIsHeardOverTheWorkAndTheMusic) {
+  SceneFixture world;
+  Recorder recorder(world.engine(), 48000);
+  game::chooseLevel(world.engine(), 4);
+  world.loadShipped("Gameplay");
+  content::Autopilot pilot(world.engine());
+  pilot.playCurrent(-1);
+  std::map<std::string, double> rms;
+  auto loudness = [&](const AudioSource& s) {
+    auto [it, fresh] = rms.try_emplace(s.clip, 0.0);
+    if (fresh)
+      if (const AudioClip* c = world.engine().assets().clip(s.clip)) {
+        double sum = 0;
+        for (float v : c->samples) sum += static_cast<double>(v) * v;
+        it->second = std::sqrt(sum / static_cast<double>(std::max<size_t>(c->samples.size(), 1)));
+      }
+    return 0.5 * (s.gainLeft() + s.gainRight()) * it->second;
+  };
+  double engine = 0, rumble = 0, music = 0, musicIdle = -1;
+  int frames = 0;
+  for (int f = 0; f < 60 * 150 && world.scene().name() == "Gameplay"; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+    double e = 0, r = 0, m = 0;
+    bool atWork = false;  // the drill's sound at least half way up: working at speed
+    for (const AudioSource* s : world.engine().audio().playing()) {
+      if (s->clip == "engine") e = std::max(e, loudness(*s));
+      if (s->clip == "rumble") r = std::max(r, loudness(*s)), atWork = atWork || s->volume > 0.2f;
+      if (s->clip == "music") m = loudness(*s);
+    }
+    if (f == 20) musicIdle = m;  // the objective panel is up: the engine idles
+    if (atWork) {
+      engine += e, rumble += r, music += m;
+      ++frames;
+    }
+  }
+  ASSERT_GT(frames, 60 * 20) << "the drill was hardly heard at work";
+  ASSERT_GT(musicIdle, 0);
+  EXPECT_GT(engine / frames, 1.2 * rumble / frames) << "the drill drowns the engine";
+  EXPECT_GT(engine / frames, 1.2 * music / frames) << "the music drowns the engine";
+  EXPECT_LT(music / frames, 0.75 * musicIdle) << "the music does not give way to the working engine";
 }
 
 // The tractor's engine note, with the music off so that its bass does not count: at idle, then

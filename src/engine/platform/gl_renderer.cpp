@@ -1461,7 +1461,7 @@ void GlRenderer::updateParticles(float dt) {
     int k = particleKind(e->kind);
     if (k < 0) {
       warnOnce("RENDER: " + e->gameObject().path() + ": no particle kind '" + e->kind +
-               "' (there are dust, clods, mist and chaff); it emits nothing");
+               "' (there are dust, clods, mist, chaff and knock); it emits nothing");
       continue;
     }
     const Mat4& m = e->transform().localToWorld();
@@ -1476,7 +1476,7 @@ void GlRenderer::updateParticles(float dt) {
     if (moved > 5) moved = 0;  // placed somewhere else, not driven there
     state.owed += moved * std::max(e->perMetre, 0.0f) + dt * std::max(e->perSecond, 0.0f);
     state.last = at;
-    int n = std::min(static_cast<int>(state.owed), 24);
+    int n = std::min(static_cast<int>(state.owed), 24) + e->takeBurst();
     state.owed -= std::floor(state.owed);
     const auto kind = static_cast<size_t>(k);
     for (int i = 0; i < n; ++i) {

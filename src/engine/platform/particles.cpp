@@ -10,6 +10,7 @@ const std::vector<ParticleKind>& particleKinds() {
       {"clods", Color{0.33f, 0.22f, 0.13f, 1.0f}, 0.14f, 0.0f, 0.9f, 9.0f, 0.2f, Vec3(0, 2.6f, 1.6f), 0.9f},
       {"mist", Color{0.86f, 0.92f, 0.98f, 0.32f}, 0.35f, 0.6f, 0.9f, 0.8f, 1.5f, Vec3(0, -0.6f, 0.3f), 0.25f},
       {"chaff", Color{0.92f, 0.80f, 0.42f, 0.9f}, 0.09f, 0.0f, 1.8f, 1.2f, 0.8f, Vec3(0, 1.4f, 2.2f), 1.1f},
+      {"knock", Color{0.62f, 0.55f, 0.44f, 0.55f}, 0.8f, 1.8f, 1.3f, -0.3f, 2.2f, Vec3(0, 1.6f, 0), 3.2f},
   };
   return kinds;
 }

@@ -23,7 +23,7 @@ struct ParticleKind {
   float scatter;  // random speed added in every direction
 };
 
-// The kinds the scenes may name: dust, clods, mist, chaff.
+// The kinds the scenes may name: dust, clods, mist, chaff, knock.
 const std::vector<ParticleKind>& particleKinds();
 // The index of a kind by name; -1 if there is none.
 int particleKind(std::string_view name);

@@ -22,6 +22,8 @@ float glide(float value, float target, float seconds, float dt) {
 // with the pedal down revs up half way and one coasting without it keeps most of its note.
 constexpr float kSpeedShare = 0.6f, kThrottleShare = 0.4f;
 constexpr float kRevUpSeconds = 0.25f, kRevDownSeconds = 0.6f;
+// Field work is hard work for the engine at any speed.
+constexpr float kWorkEffort = 0.4f;
 }  // namespace
 
 void EngineSound::describe(Type<EngineSound>& t) {
@@ -34,6 +36,11 @@ void EngineSound::describe(Type<EngineSound>& t) {
 }
 
 bool EngineSound::working() const { return ObjectiveState::of(*this).ExitNow; }
+
+float EngineSound::effort() const {
+  if (!vehicle_ || !vehicle_->acceptInput || !isActiveAndEnabled()) return 0;
+  return std::min(1.0f, revs_ + (working() ? kWorkEffort : 0.0f));
+}
 
 void EngineSound::start() {
   source_ = gameObject().getComponent<AudioSource>();

@@ -30,11 +30,14 @@ class EngineSound : public Component {
   float idleVolume = 0.5f;
   float fullVolume = 1.0f;
   float loadPitch = 0.93f;   // the pitch's share under load
-  float loadVolume = 1.15f;  // the volume's share under load
+  float loadVolume = 1.35f;  // the volume's share under load: the engine stays heard over the implement
   static void describe(Type<EngineSound>& t);
 
   // The revs now, 0 (idle) to 1 (flat out).
   float revs() const { return revs_; }
+  // How hard the engine of the vehicle being driven works now, 0..1: its revs, and more under the
+  // load of field work; 0 for a vehicle nobody drives.
+  float effort() const;
   // Whether the player's vehicle is at work: the work flag (the HUD's work button) is raised.
   bool working() const;
 

@@ -2,6 +2,7 @@
 #include "game/Game.h"
 #include "game/camera/Arrow.h"
 #include "game/camera/Arrow2.h"
+#include "game/camera/CameraShake.h"
 #include "game/camera/SmoothFollow.h"
 #include "game/camera/TrafficChild.h"
 #include "game/camera/TransformObject.h"
@@ -17,6 +18,7 @@ void registerTypes() {
   r.add<Arrow2>("Arrow2");
   r.add<TransformObject>("TransformObject");
   r.add<TrafficChild>("TrafficChild");
+  r.add<CameraShake>("CameraShake");
 }
 
 // The camera components keep no class-wide values.

@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 #include "game/Game.h"
+#include "game/effects/CrashKnock.h"
 #include "game/effects/ExcavatorChain.h"
 #include "game/effects/HarvesterRotator.h"
 #include "game/effects/RotateWell.h"
@@ -27,6 +28,7 @@ void registerTypes() {
   r.add<RotateWell>("RotateWell");
   r.add<RotateWell1>("RotateWell1");
   r.add<WheelModel>("WheelModel");
+  r.add<CrashKnock>("CrashKnock");
 }
 
 // The effects keep no class-wide values (the marks' material names are facts of the process).
