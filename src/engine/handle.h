@@ -51,7 +51,7 @@ class HandleSlot {
   HandleId id_;
 };
 
-// A checked reference to an object or component: null once it is gone. It converts to a plain
+// A checked reference to an object or component: null once it is gone. get() gives the plain
 // pointer for the moment of use; calling through a handle whose target is gone is a programmer
 // error (FURROW_ASSERT) rather than a read of freed memory.
 template <class T>
@@ -72,7 +72,12 @@ class Weak {
     else
       return static_cast<T*>(static_cast<Component*>(holder));
   }
-  operator T*() const { return get(); }  // NOLINT: implicit on purpose, like a pointer
+  // Whether the target still exists. A handle does not turn into a plain pointer by itself: a
+  // pointer that outlives the moment of use is what a handle is there to avoid, so take one with
+  // get() (or `live()` for an object) where it is used.
+  explicit operator bool() const { return get() != nullptr; }
+  friend bool operator==(const Weak& a, const T* b) { return a.get() == b; }
+  friend bool operator==(const Weak& a, std::nullptr_t) { return a.get() == nullptr; }
   T* operator->() const {
     T* p = get();
     FURROW_ASSERT(p, "call through a handle whose target is gone");

@@ -4,6 +4,8 @@
 // build reports it), with handles they read null and nothing is called.
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "engine/check.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -13,6 +15,12 @@
 
 namespace furrow {
 namespace {
+
+// A handle gives its plain pointer only when asked (get()): one that turned into a pointer by itself
+// would let the pointer be kept past the moment of use, which is what handles are there to avoid.
+static_assert(!std::is_convertible_v<Weak<GameObject>, GameObject*>);
+static_assert(!std::is_convertible_v<Weak<Component>, Component*>);
+static_assert(std::is_convertible_v<GameObject*, Weak<GameObject>>, "a pointer still makes a handle");
 
 // A binding target that counts its calls and their arguments.
 class Target : public Component {
@@ -41,7 +49,7 @@ class Holder : public Component {
     if (object) seen += object->name() == "A" ? "object " : "object? ";
     if (component) seen += component->gameObject().name() == "B" ? "component " : "component? ";
     for (size_t i = 0; i < list.size(); ++i)
-      if (GameObject* o = list[i])
+      if (GameObject* o = list[i].get())
         seen += o->name() == "C" + std::to_string(i) ? "list" + std::to_string(i) + " " : "?";
   }
 };

@@ -85,7 +85,7 @@ void SteeringChoice::describe(Type<SteeringChoice>& t) {
 void SteeringChoice::apply() {
   const bool useWheel = engine().settings().steering == SteeringMode::Wheel;
   if (wheel && wheel->activeSelf() != useWheel) wheel->setActive(useWheel);
-  for (GameObject* a : arrows)
+  for (const Weak<GameObject>& a : arrows)
     if (a && a->activeSelf() == useWheel) a->setActive(!useWheel);
   if (wheelGlow) wheelGlow->setEnabled(useWheel);
   if (arrowsGlow) arrowsGlow->setEnabled(!useWheel);

@@ -63,7 +63,8 @@ void PointingHand::lateUpdate() {
   auto* image = getComponent<Image>();
   auto* rect = getComponent<RectTransform>();
   if (!image || !rect || !image->enabled()) return;
-  for (GameObject* target : targets) {
+  for (const Weak<GameObject>& handle : targets) {
+    GameObject* target = handle.get();
     if (!target) continue;
     // A work button first settles whether it shows in this level, whichever late update runs first.
     auto* work = target->getComponent<FieldWorkButton>();
@@ -93,7 +94,8 @@ void ModalPanels::describe(Type<ModalPanels>& t) {
 }
 
 void ModalPanels::lateUpdate() {
-  const bool up = std::any_of(panels.begin(), panels.end(), [](GameObject* p) { return p && p->activeInHierarchy(); });
+  const bool up =
+      std::any_of(panels.begin(), panels.end(), [](const Weak<GameObject>& p) { return p && p->activeInHierarchy(); });
   if (covered && covered->enabled() == up) covered->setEnabled(!up);
 }
 
@@ -121,7 +123,7 @@ void ScreenJoystick::update() {
 void EnableImages::describe(Type<EnableImages>& t) { t.field("images", &EnableImages::images); }
 
 void EnableImages::start() {
-  for (Image* image : images)
+  for (const Weak<Image>& image : images)
     if (image) image->setEnabled(true);
 }
 

@@ -43,7 +43,7 @@ void VehicleController::start() {
   std::erase(driveWheels, nullptr);
   if (wheels.empty()) collectWheels(gameObject(), wheels);
   if (steerWheels.empty())
-    for (WheelCollider* w : wheels)
+    for (const Weak<WheelCollider>& w : wheels)
       if (transform().inverseTransformPoint(w->transform().position()).z > 0) steerWheels.push_back(w);
   if (driveWheels.empty()) driveWheels = wheels;
   if (wheels.empty()) log().warning("VehicleController on '" + gameObject().path() + "': no wheel colliders to drive");
@@ -75,14 +75,14 @@ void VehicleController::fixedUpdate() {
   float lock = maxSteerAngle * lerp(1.0f, kLockAtTopSpeed, std::min(std::fabs(ahead) / std::max(topSpeed, 1.0f), 1.0f));
   const float angle = steering_ * lock;
 
-  for (WheelCollider* w : wheels) {
+  for (const Weak<WheelCollider>& w : wheels) {
     if (!w) continue;
     w->motorTorque = 0;
     w->brakeTorque = brake * maxBrakeTorque;
   }
-  for (WheelCollider* w : driveWheels)
+  for (const Weak<WheelCollider>& w : driveWheels)
     if (w) w->motorTorque = motor;
-  for (WheelCollider* w : steerWheels)
+  for (const Weak<WheelCollider>& w : steerWheels)
     if (w) w->steerAngle = angle;
 
   tippedSeconds_ = isTipped() ? tippedSeconds_ + Time::kFixedStep : 0.0f;

@@ -12,7 +12,7 @@ void WheelModel::start() {
 }
 
 void WheelModel::lateUpdate() {
-  WheelCollider* w = wheel_;
+  WheelCollider* w = wheel_.get();
   if (!w || !w->enabled()) return;
   // Before the first physics step the collider has no pose yet; the model keeps its scene pose.
   Vec3 hub = w->wheelPosition();

@@ -19,7 +19,7 @@ void LevelFailedScript::onCollisionEnter(const Collision& collision) {
   if (!collision.gameObject || !collision.gameObject->compareTag("Fail")) return;
   log().info("fail");
   handoff::failureReason(*this) = handoff::kHitHazard;
-  handoff::decide(*this, Fadingbg, true, "LevelFail");
+  handoff::decide(*this, Fadingbg.get(), true, "LevelFail");
 }
 
 void LevelFailedScript::LevelFail() {

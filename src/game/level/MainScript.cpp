@@ -54,7 +54,7 @@ int truncToInt(double v) {
 
 }  // namespace
 
-AudioScript* MainScript::audioScript() const { return mAudioScript; }
+AudioScript* MainScript::audioScript() const { return mAudioScript.get(); }
 
 void MainScript::describe(Type<MainScript>& t) {
   t.field("Positions", &MainScript::Positions)
@@ -118,16 +118,16 @@ void MainScript::awake() {
 }
 
 void MainScript::start() {
-  for (auto [field, value] : {std::pair<const char*, const void*>{"Objective", Objective},
-                              {"PauseScreen", PauseScreen},
-                              {"settingsScreen", settingsScreen},
-                              {"camerabutton", camerabutton},
-                              {"Gameplaybuttons", Gameplaybuttons},
-                              {"ObjText", ObjText},
-                              {"Sound", Sound}})
+  for (auto [field, value] : {std::pair<const char*, const void*>{"Objective", Objective.get()},
+                              {"PauseScreen", PauseScreen.get()},
+                              {"settingsScreen", settingsScreen.get()},
+                              {"camerabutton", camerabutton.get()},
+                              {"Gameplaybuttons", Gameplaybuttons.get()},
+                              {"ObjText", ObjText.get()},
+                              {"Sound", Sound.get()}})
     if (!value) reportMissing(*this, "field '" + std::string(field) + "' is not set");
 
-  setActive(Objective, true);
+  setActive(Objective.get(), true);
   IsComplete = false;
   engine().prefs().setInt(keys::TimesUp, 0);
   engine().prefs().setInt(keys::LevelSuccess, 0);
@@ -151,9 +151,9 @@ void MainScript::start() {
 
 void MainScript::InitializeLevel() {
   const int level = LevelChoice::of(*this).LevelCounter;
-  for (size_t i = 0; i < Objectives.size(); ++i) setActive(Objectives[i], static_cast<int>(i) + 1 == level);
+  for (size_t i = 0; i < Objectives.size(); ++i) setActive(Objectives[i].get(), static_cast<int>(i) + 1 == level);
   if (level >= 1 && level <= static_cast<int>(Positions.size()) && Player) {
-    if (GameObject* pose = Positions[static_cast<size_t>(level - 1)]) {
+    if (GameObject* pose = Positions[static_cast<size_t>(level - 1)].get()) {
       Player->transform().setPosition(pose->transform().position());
       Player->transform().setRotation(pose->transform().rotation());
     }
@@ -173,7 +173,7 @@ void MainScript::update() {
   if (engine().input().key("Escape") && scene().buildIndex() > 0) engine().loadScene(scene().buildIndex() - 1);
   if (!IsComplete) TotalTime += engine().time().deltaTime;
   const int mode = CameraState::of(*this).PivotChange;
-  setActive(camerabutton, mode >= 0 && mode <= 3);
+  setActive(camerabutton.get(), mode >= 0 && mode <= 3);
 }
 
 void MainScript::click() {
@@ -194,8 +194,8 @@ void MainScript::PauseButton() {
     engine().ads().bannerInterstitial().loadInterstitial();
     if (ads) ads->ShowLocationInterstitial();
   }
-  setActive(Gameplaybuttons, false);
-  setActive(PauseScreen, true);
+  setActive(Gameplaybuttons.get(), false);
+  setActive(PauseScreen.get(), true);
   engine().time().timeScale = 0;
 }
 
@@ -204,24 +204,24 @@ void MainScript::PauseButton() {
 void MainScript::onAppPause(bool paused) {
   if (!paused || engine().time().timeScale == 0 || !PauseScreen) return;
   buttonsHiddenAtPause_ = Gameplaybuttons && !Gameplaybuttons->activeSelf();
-  setActive(Gameplaybuttons, false);
-  setActive(PauseScreen, true);
+  setActive(Gameplaybuttons.get(), false);
+  setActive(PauseScreen.get(), true);
   engine().time().timeScale = 0;
 }
 
 void MainScript::SettingsButton() {
   ++LevelState::of(*this).count;
   click();
-  setActive(Gameplaybuttons, false);
-  setActive(settingsScreen, true);
+  setActive(Gameplaybuttons.get(), false);
+  setActive(settingsScreen.get(), true);
   engine().time().timeScale = 0;
 }
 
 void MainScript::resume() {
   click();
-  setActive(Gameplaybuttons, !std::exchange(buttonsHiddenAtPause_, false));
-  setActive(PauseScreen, false);
-  setActive(settingsScreen, false);
+  setActive(Gameplaybuttons.get(), !std::exchange(buttonsHiddenAtPause_, false));
+  setActive(PauseScreen.get(), false);
+  setActive(settingsScreen.get(), false);
   engine().time().timeScale = 1;
 }
 
@@ -290,7 +290,7 @@ void MainScript::nextlevel() {
 
 void MainScript::OkButton() {
   click();
-  setActive(Objective, false);
+  setActive(Objective.get(), false);
 }
 
 std::string MainScript::ToDualDigit(int value) {

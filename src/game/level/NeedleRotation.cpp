@@ -31,8 +31,8 @@ void NeedleRotation::update() {
   }
   if (angle < kEnd) return;
   handoff::failureReason(*this) = handoff::kOutOfFuel;  // also the reason if the second chance is refused
-  if (offerWatchAd(_mainscript)) return;
-  handoff::decide(*this, Fadingbg, true, "LevelFail");
+  if (offerWatchAd(_mainscript.get())) return;
+  handoff::decide(*this, Fadingbg.get(), true, "LevelFail");
 }
 
 void NeedleRotation::LevelFail() { handoff::fail(*this); }

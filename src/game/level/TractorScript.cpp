@@ -75,7 +75,7 @@ void TractorScript::onCollisionEnter(const Collision& collision) {
   const double now = engine().time().time;
   const bool sameCrash = forgiving_ && (touchingAnything() || now - freeSince_ < kFreeSeconds);
   if (collision.gameObject) ++contactWith(*collision.gameObject).touching;
-  if (offerWatchAd(_main)) {
+  if (offerWatchAd(_main.get())) {
     // Giving up on the dialogue ends the level for this reason.
     handoff::failureReason(*this) = handoff::kCrashed;
     forgiving_ = true;

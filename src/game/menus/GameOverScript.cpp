@@ -51,7 +51,7 @@ void GameOverScript::describe(Type<GameOverScript>& t) {
 void GameOverScript::start() {
   Prefs& prefs = engine().prefs();
   if (LevelChoice::of(*this).LevelCounter >= kLastLevel) {
-    setActive(nextBtn, false);
+    setActive(nextBtn.get(), false);
     prefs.setInt(keys::UnlockedLevels, kLastLevel);
   }
   requestAd();
@@ -60,10 +60,10 @@ void GameOverScript::start() {
   if (mAudioScript) mAudioScript->playMusic(-1);
 
   if (prefs.getInt(keys::LevelSuccess) == 1) {
-    setActive(LevelSuccess, true);
+    setActive(LevelSuccess.get(), true);
     if (LevelChoice::of(*this).LevelCounter >= kLastLevel && Finale) {
-      setActive(LevelSuccess, false);
-      setActive(Finale, true);
+      setActive(LevelSuccess.get(), false);
+      setActive(Finale.get(), true);
     }
     const handoff::LevelTimes& t = handoff::lastTimes(*this);
     if (TimeText && t.seconds >= 0) {
@@ -93,7 +93,7 @@ void GameOverScript::start() {
   int timesUp = prefs.getInt(keys::TimesUp);
   if (timesUp == 2) {
     if (mAudioScript) play(mAudioScript->FailedClickSource);
-    setActive(Timesup, true);
+    setActive(Timesup.get(), true);
     if (FailReason)
       FailReason->show(handoff::failureReason(*this).empty() ? "fail.notFinished" : handoff::failureReason(*this));
     showEarnings();
@@ -130,26 +130,26 @@ Routine GameOverScript::revealStar(double delay, GameObject* star, Vec3 scale) {
   engine().tweens().scaleTo(*star, scale, kStarGrowSeconds);
 }
 
-Routine GameOverScript::OneStar() { return revealStar(1, starone, {0.4f, 0.4f, 1}); }
-Routine GameOverScript::TwoStar() { return revealStar(2, startwo, {0.6f, 0.6f, 1}); }
-Routine GameOverScript::threeStar() { return revealStar(3, starthree, {0.4f, 0.4f, 1}); }
+Routine GameOverScript::OneStar() { return revealStar(1, starone.get(), {0.4f, 0.4f, 1}); }
+Routine GameOverScript::TwoStar() { return revealStar(2, startwo.get(), {0.6f, 0.6f, 1}); }
+Routine GameOverScript::threeStar() { return revealStar(3, starthree.get(), {0.4f, 0.4f, 1}); }
 
 void GameOverScript::Restart() {
-  click(mAudioScript);
+  click(mAudioScript.get());
   engine().loadScene(scenes::Gameplay);
-  setActive(loading, true);
+  setActive(loading.get(), true);
 }
 
 void GameOverScript::HomeButton() {
-  click(mAudioScript);
+  click(mAudioScript.get());
   engine().loadScene(scenes::MainMenu);
 }
 
 void GameOverScript::Next() {
-  click(mAudioScript);
+  click(mAudioScript.get());
   ++LevelChoice::of(*this).LevelCounter;
   engine().loadSceneAsync(scenes::Gameplay);
-  setActive(loading, true);
+  setActive(loading.get(), true);
 }
 
 }  // namespace furrow::game

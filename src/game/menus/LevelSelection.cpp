@@ -54,7 +54,7 @@ void LevelSelection::start() {
 }
 
 GameObject* LevelSelection::levelButton(size_t index) {
-  GameObject* button = index < Levels.size() ? Levels[index] : nullptr;
+  GameObject* button = index < Levels.size() ? Levels[index].get() : nullptr;
   if (!button) reportMissing(*this, "no level button at Levels[" + std::to_string(index) + "]");
   return button;
 }
@@ -62,8 +62,9 @@ GameObject* LevelSelection::levelButton(size_t index) {
 void LevelSelection::SetLocks() {
   Prefs& prefs = engine().prefs();
   for (size_t i = 0; i < Levels.size() && static_cast<long long>(i) < prefs.getInt(keys::UnlockedLevels); ++i)
-    if (GameObject* lock = lockOf(Levels[i])) lock->setActive(false);
-  for (GameObject* entry : Levels) {
+    if (GameObject* lock = lockOf(Levels[i].get())) lock->setActive(false);
+  for (const Weak<GameObject>& handle : Levels) {
+    GameObject* entry = handle.get();
     auto* button = entry ? entry->getComponent<Button>() : nullptr;
     if (!button) continue;
     GameObject* lock = lockOf(entry);
@@ -77,14 +78,14 @@ void LevelSelection::SetLocks() {
 }
 
 void LevelSelection::LevelNumber(int levelnumber) {
-  click(mAudioscript);
+  click(mAudioscript.get());
   LevelChoice::of(*this).LevelCounter = levelnumber;
 }
 
 void LevelSelection::NextScene() {
   if (AdManager* ads = adService(*this)) ads->ShowInterstitial();
-  click(mAudioscript);
-  setActive(LoadingImg, true);
+  click(mAudioscript.get());
+  setActive(LoadingImg.get(), true);
   invoke("Playnextscene", kStartDelay);
 }
 
@@ -92,7 +93,7 @@ void LevelSelection::Playnextscene() { engine().loadSceneAsync(scenes::Gameplay)
 
 // The scene to go back to is scene data; the button's own argument is not used.
 void LevelSelection::BackButton(const std::string&) {
-  click(mAudioscript);
+  click(mAudioscript.get());
   engine().loadScene(PreviousSeneName);
 }
 

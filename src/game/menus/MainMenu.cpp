@@ -61,20 +61,20 @@ void MainMenu::showInterstitial() {
 // The scene to go on to is fixed; the button's own argument is not used.
 void MainMenu::PlayButton(const std::string&) {
   showInterstitial();
-  click(mAudioScript);
-  setActive(LoadingImg, true);
+  click(mAudioScript.get());
+  setActive(LoadingImg.get(), true);
   invoke("Playnextscene", kPlayDelay);
 }
 
 void MainMenu::Playnextscene() {
   showInterstitial();
-  click(mAudioScript);
-  setActive(LoadingImg, true);
+  click(mAudioScript.get());
+  setActive(LoadingImg.get(), true);
   engine().loadScene(scenes::LevelSelection);
 }
 
 void MainMenu::openPage(const std::string& url) {
-  click(mAudioScript);
+  click(mAudioScript.get());
   engine().openUrl(url);
 }
 

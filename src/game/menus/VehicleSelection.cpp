@@ -39,7 +39,7 @@ void VehicleSelection::start() {
 void VehicleSelection::update() {
   int& selected = StaticVariables::of(*this).selectedBus;
   setLeftRightButtons(selected, 0, static_cast<int>(List.size()) - 1);
-  for (size_t i = 0; i < Names.size(); ++i) setActive(Names[i], static_cast<int>(i) == selected);
+  for (size_t i = 0; i < Names.size(); ++i) setActive(Names[i].get(), static_cast<int>(i) == selected);
   float factor = speed * engine().time().deltaTime;
   if (selected == 0) glideTo(kViewpoints[0], factor);
   if (selected == 1) glideTo(kViewpoints[1], factor);
@@ -60,43 +60,43 @@ void VehicleSelection::glideTo(const Viewpoint& view, float factor) {
 
 void VehicleSelection::setLeftRightButtons(int number, int min, int max) {
   if (number != min && number != max) {
-    setActive(rightButton, true);
-    setActive(leftButton, true);
+    setActive(rightButton.get(), true);
+    setActive(leftButton.get(), true);
   }
   if (number == min) {
-    setActive(leftButton, false);
-    setActive(rightButton, true);
+    setActive(leftButton.get(), false);
+    setActive(rightButton.get(), true);
   }
   if (number == max) {
-    setActive(rightButton, false);
-    setActive(leftButton, true);
+    setActive(rightButton.get(), false);
+    setActive(leftButton.get(), true);
   }
 }
 
 void VehicleSelection::setListEntryActive(const std::vector<Weak<GameObject>>& mlist, int n) {
-  if (n >= 0 && static_cast<size_t>(n) < mlist.size()) setActive(mlist[static_cast<size_t>(n)], true);
+  if (n >= 0 && static_cast<size_t>(n) < mlist.size()) setActive(mlist[static_cast<size_t>(n)].get(), true);
 }
 
 void VehicleSelection::Left() {
-  click(_mAudioScript);
+  click(_mAudioScript.get());
   setListEntryActive(List, --StaticVariables::of(*this).selectedBus);
 }
 
 void VehicleSelection::Right() {
-  click(_mAudioScript);
+  click(_mAudioScript.get());
   setListEntryActive(List, ++StaticVariables::of(*this).selectedBus);
 }
 
 void VehicleSelection::Select() {
-  click(_mAudioScript);
-  setActive(loading, true);
+  click(_mAudioScript.get());
+  setActive(loading.get(), true);
   invoke("Playnextscene", kSelectDelay);
 }
 
 void VehicleSelection::Playnextscene() { engine().loadSceneAsync(scenes::Gameplay); }
 
 void VehicleSelection::Back() {
-  click(_mAudioScript);
+  click(_mAudioScript.get());
   engine().loadScene(scenes::LevelSelection);
 }
 

@@ -89,7 +89,7 @@ void Cutter::onTriggerExit(Collider& other) {
   int count = ++StaticVariablestwo::of(*this).wheatcropscount;
   tree.setTag("Untagged");  // never counted or cut again
   log().info(std::to_string(count));
-  if (count >= kTreesToPass) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (count >= kTreesToPass) handoff::decide(*this, Fadingbg.get(), true, "LevelSuccess");
 }
 
 // The collider is held weakly: the tree may be destroyed before the wait is over.

@@ -112,13 +112,13 @@ void DermonLevel2ndScript::unload(GameObject& destination) {
 // The destination just reached is already untagged and inactive, so the search finds the next
 // one. With none, the arrow is cleared and keeps its orientation.
 void DermonLevel2ndScript::pointArrowAtNextDestination() {
-  auto* arrow = links_.component<Arrow>(links_.field(camelArrow, "camelArrow"), "Arrow");
+  auto* arrow = links_.component<Arrow>(links_.field(camelArrow.get(), "camelArrow"), "Arrow");
   if (!arrow) return;
   arrow->target = links_.tagged("Destination");
 }
 
 void DermonLevel2ndScript::fadeOverlay(float alpha, float seconds) {
-  if (GameObject* overlay = links_.field(Fadingbg, "Fadingbg")) handoff::fade(*overlay, alpha, seconds);
+  if (GameObject* overlay = links_.field(Fadingbg.get(), "Fadingbg")) handoff::fade(*overlay, alpha, seconds);
 }
 
 void DermonLevel2ndScript::setOwnController(bool on) {
@@ -127,7 +127,7 @@ void DermonLevel2ndScript::setOwnController(bool on) {
 
 void DermonLevel2ndScript::demochar() {
   SceneLinks::setActive(links_.element(Character, 0, "Character"), true);
-  SceneLinks::setActive(links_.field(CamViews, "CamViews"), false);
+  SceneLinks::setActive(links_.field(CamViews.get(), "CamViews"), false);
   setOwnController(false);
 }
 

@@ -58,7 +58,7 @@ void DropCharacterSystem::drop(GameObject& dropPoint) {
     dropPoint.setTag("Untagged");
     dropPoint.setActive(false);
     scene().destroy(dropPoint);
-    handoff::decide(*this, links_.field(Fadingbg, "Fadingbg"), true, "success");
+    handoff::decide(*this, links_.field(Fadingbg.get(), "Fadingbg"), true, "success");
   }
 }
 
@@ -67,7 +67,7 @@ void DropCharacterSystem::firstDrop(GameObject& dropPoint) {
   dropPoint.setTag("Untagged");
   gameObject().setTag("Untagged");
   dropPoint.setActive(false);
-  SceneLinks::setActive(links_.field(CamelCamViews, "CamelCamViews"), true);
+  SceneLinks::setActive(links_.field(CamelCamViews.get(), "CamelCamViews"), true);
   scene().destroy(dropPoint);
   ObjectiveState::of(*this).isSitting = false;  // the camel stands up
   gameObject().setActive(false);                // the character leaves; the calls below still run
@@ -79,7 +79,7 @@ void DropCharacterSystem::firstDrop(GameObject& dropPoint) {
 }
 
 void DropCharacterSystem::demochar() {
-  SceneLinks::setActive(links_.field(CharCamViews, "CharCamViews"), false);
+  SceneLinks::setActive(links_.field(CharCamViews.get(), "CharCamViews"), false);
   if (auto* camel = links_.component<DemoChar_2>(links_.element(Dermonder, 0, "Dermonder"), "DemoChar_2"))
     camel->setEnabled(true);
 }
@@ -87,7 +87,7 @@ void DropCharacterSystem::demochar() {
 void DropCharacterSystem::screenOn() { fadeOverlay(0, kScreenOnSeconds); }
 
 void DropCharacterSystem::fadeOverlay(float alpha, float seconds) {
-  if (GameObject* overlay = links_.field(Fadingbg, "Fadingbg")) handoff::fade(*overlay, alpha, seconds);
+  if (GameObject* overlay = links_.field(Fadingbg.get(), "Fadingbg")) handoff::fade(*overlay, alpha, seconds);
 }
 
 void DropCharacterSystem::failDia() { handoff::fail(*this, handoff::Order::LoadThenKey); }

@@ -46,7 +46,7 @@ void Farming::onTriggerEnter(Collider& other) {
     showHints(true);
     if (levelIn(*this, {3, 5})) links_.showImage("Shower", true);  // the sprayer's levels
   }
-  if (isPlayer(o) && levelIn(*this, {9, 10})) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (isPlayer(o) && levelIn(*this, {9, 10})) handoff::decide(*this, Fadingbg.get(), true, "LevelSuccess");
   if (isBody(o)) {
     log().info("inside body");
     showHints(true);
@@ -118,16 +118,16 @@ void Farming::progressStep() {
 }
 
 void Farming::fullBarCheck() {
-  if (worked_ >= stepsToFill()) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (worked_ >= stepsToFill()) handoff::decide(*this, Fadingbg.get(), true, "LevelSuccess");
 }
 
 float Farming::playerSpeed() {
-  auto* vehicle = links_.component<VehicleController>(links_.field(player, "player"), "VehicleController");
+  auto* vehicle = links_.component<VehicleController>(links_.field(player.get(), "player"), "VehicleController");
   return vehicle ? vehicle->currentSpeed() : 0.0f;
 }
 
 void Farming::setWheelMarks(int skidding) {
-  GameObject* wheels = links_.child(links_.field(player, "player"), 0);
+  GameObject* wheels = links_.child(links_.field(player.get(), "player"), 0);
   for (size_t i = 0; i < 2; ++i)
     if (auto* marks = links_.component<SkidSound>(links_.child(wheels, i), "SkidSound")) marks->skidding = skidding;
 }

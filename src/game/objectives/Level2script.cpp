@@ -21,7 +21,7 @@ void Level2script::onTriggerEnter(Collider& other) {
   log().info(std::to_string(count));
   // The hand-off below is a delayed call, which still runs after this crop goes inactive.
   gameObject().setActive(false);
-  if (count > kCropsToPass) handoff::decide(*this, Fadingbg, true, "LevelSuccess");
+  if (count > kCropsToPass) handoff::decide(*this, Fadingbg.get(), true, "LevelSuccess");
 }
 
 void Level2script::LevelSuccess() { handoff::pass(*this); }

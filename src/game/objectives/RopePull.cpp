@@ -18,8 +18,8 @@ void RopePull::RopePullDown() { start = true; }
 void RopePull::RopePullup() { start = false; }
 
 void RopePull::update() {
-  GameObject* first = links_.field(rope1, "rope1");
-  GameObject* second = links_.field(rope2, "rope2");
+  GameObject* first = links_.field(rope1.get(), "rope1");
+  GameObject* second = links_.field(rope2.get(), "rope2");
   if (!first) return;
   Transform& rope = first->transform();
   if (start && rope.localScale().y <= kPullUpTo) {

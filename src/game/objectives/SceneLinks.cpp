@@ -26,7 +26,7 @@ GameObject* SceneLinks::child(GameObject* parent, size_t index) {
 }
 
 GameObject* SceneLinks::element(const std::vector<Weak<GameObject>>& list, size_t index, std::string_view field) {
-  GameObject* o = index < list.size() ? list[index] : nullptr;
+  GameObject* o = index < list.size() ? list[index].get() : nullptr;
   if (!o) report("field '" + std::string(field) + "' has no object at element " + std::to_string(index));
   return o;
 }

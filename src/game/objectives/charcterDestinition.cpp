@@ -26,7 +26,7 @@ void charcterDestinition::onTriggerEnter(Collider& other) {
   const GameObject& o = other.gameObject();
   applyHazards(*this, kHazards, Contact::Trigger, o);
   if (o.compareTag("Destination") && LevelChoice::of(*this).LevelCounter == 1)
-    handoff::decide(*this, links_.field(Fadingbg, "Fadingbg"), true, "success");
+    handoff::decide(*this, links_.field(Fadingbg.get(), "Fadingbg"), true, "success");
 }
 
 void charcterDestinition::onCollisionEnter(const Collision& collision) {
