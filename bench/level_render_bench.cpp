@@ -9,10 +9,14 @@
 // the main thread's own processor time per frame (the driver's vertex stage and binning run there,
 // so it bounds the frame however many drawing threads there are), the median time until the frame
 // was handed over (before the final wait), the draw calls of the last frame and the samples per
-// pixel the window got.
+// pixel the window got. With FURROW_BENCH_PICTURES set to a folder, the picture after the last
+// timed frame of each case is written there (level-N-QUALITY-SAMPLES.png), to set the pictures of
+// two builds side by side.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -115,6 +119,13 @@ void LevelFrameAt720p(benchmark::State& state) {
         mainCpu += threadSeconds() - mainStart;
       }
     }
+  }
+  if (const char* folder = std::getenv("FURROW_BENCH_PICTURES")) {
+    const std::string path = std::string(folder) + "/level-" + std::to_string(level) + "-" +
+                             std::to_string(static_cast<int>(quality)) + "-" + std::to_string(samples) + ".png";
+    std::string png;
+    if (!renderer.capture(1, png) || !(std::ofstream(path, std::ios::binary) << png))
+      state.SkipWithError(("cannot write " + path).c_str());
   }
   engine->setRenderer(nullptr);
   double median = times.median() / 1000;
