@@ -6,7 +6,18 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/assets.h"
+
 namespace furrow::platform {
+
+// How many GL objects the handles below own, all kinds together (a test can see that every one
+// went), and whether the context that made them is gone: after a lost context (a phone's browser
+// under memory pressure) its objects went with it, so handles let go of their names without
+// deleting them.
+struct GlNames {
+  static inline long alive = 0;
+  static inline bool contextGone = false;
+};
 
 // A GL object's name, owned: deleted when the handle goes or is given another, moved but never
 // copied, so no GL object outlives its owner or is deleted twice. `Kind` says how to make and
@@ -16,11 +27,14 @@ template <class Kind>
 class GlName {
  public:
   GlName() = default;
-  explicit GlName(GLuint id) : id_(id) {}
+  explicit GlName(GLuint id) : id_(id) { GlNames::alive += id_ != 0; }
   ~GlName() { reset(); }
   GlName(GlName&& o) noexcept : id_(std::exchange(o.id_, 0)) {}
   GlName& operator=(GlName&& o) noexcept {
-    if (this != &o) reset(std::exchange(o.id_, 0));
+    if (this != &o) {
+      reset();
+      id_ = std::exchange(o.id_, 0);
+    }
     return *this;
   }
   GlName(const GlName&) = delete;
@@ -31,7 +45,12 @@ class GlName {
   GLuint get() const { return id_; }
   explicit operator bool() const { return id_ != 0; }
   void reset(GLuint id = 0) {
-    if (id_ && id_ != id) Kind::destroy(id_);
+    if (id_ == id) return;
+    if (id_) {
+      if (!GlNames::contextGone) Kind::destroy(id_);
+      --GlNames::alive;
+    }
+    GlNames::alive += id != 0;
     id_ = id;
   }
 
@@ -99,6 +118,13 @@ using GlProgram = GlName<gl_kind::Program>;
 GlProgram buildProgram(const char* vertex, const char* fragment, std::initializer_list<const char*> attributes,
                        std::string& error);
 
+// A texture made from an image: repeating (mipmapped, for the world's textures) or clamped at its edges.
+GlTexture uploadTexture(const Image8& img, bool repeat);
+
+// A texture the renderer draws into and reads back (the world's picture, the shadow map), filtered
+// and clamped at its edges, left bound.
+GlTexture makeTarget(GLint format, GLsizei w, GLsizei h, GLenum pixelFormat, GLenum type);
+
 // A vertex buffer that keeps its GL storage and grows by doubling, so appending is a sub-upload.
 class GrowingBuffer {
  public:
@@ -112,6 +138,11 @@ class GrowingBuffer {
   void write(size_t offset, const void* data, size_t bytes);
   GLuint id() const { return id_.get(); }
   size_t capacity() const { return capacity_; }
+  // Lets go of the storage (the next reserve makes it anew).
+  void drop() {
+    id_.reset();
+    capacity_ = 0;
+  }
 
  private:
   GLenum target_;
