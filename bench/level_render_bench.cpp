@@ -4,16 +4,21 @@
 // high on a window with 4x multisampling, where the renderer leaves its own smoothing out), each
 // frame the engine's frame with its render, finished on the GPU. The first second of
 // play is not timed (the static batches and shadow casters are built then). Arguments: level,
-// quality, samples. Counters: the median and 95th-percentile frame in milliseconds, the frames a
-// second the median gives, the process's processor time per frame (the driver's threads included),
-// the main thread's own processor time per frame (the driver's vertex stage and binning run there,
-// so it bounds the frame however many drawing threads there are), the median time until the frame
-// was handed over (before the final wait), the draw calls of the last frame and the samples per
-// pixel the window got. With FURROW_BENCH_PICTURES set to a folder, the picture after the last
-// timed frame of each case is written there (level-N-QUALITY-SAMPLES.png), to set the pictures of
-// two builds side by side.
+// quality, samples, and how the passes are timed (0: the processor's time in each pass's calls, the
+// frame as the game draws it; 1: each pass finished on the GPU before the next, so that each pass's
+// figure is its whole cost, and the frame is longer by what the passes no longer overlap).
+// Counters: the median and 95th-percentile frame in milliseconds, the frames a second the median
+// gives, the process's processor time per frame (the driver's threads included), the main thread's
+// own processor time per frame (the driver's vertex stage and binning run there, so it bounds the
+// frame however many drawing threads there are), the median time until the frame was handed over
+// (before the final wait), the draw calls of the last frame, the samples per pixel the window got,
+// and each pass's mean milliseconds a frame (shadow_ms, opaque_ms, sky_ms, marks_ms,
+// transparent_ms, particles_ms, edges_ms, ui_ms). With FURROW_BENCH_PICTURES set to a folder, the
+// picture after the last timed frame of each case is written there (level-N-QUALITY-SAMPLES.png), to
+// set the pictures of two builds side by side.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -70,6 +75,7 @@ void LevelFrameAt720p(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   const auto quality = static_cast<GraphicsQuality>(state.range(1));
   const int samples = static_cast<int>(state.range(2));
+  const bool finished = state.range(3) != 0;
   TempDir dir("render-level");
   auto engine = makeHeadlessEngine(dir.path());
   // The third argument, 4, shows what the driver's multisampling would cost instead of the
@@ -78,8 +84,11 @@ void LevelFrameAt720p(benchmark::State& state) {
   if (!screen.open(state, *engine, quality, samples)) return;
   platform::GlRenderer& renderer = *screen.renderer;
   engine->setRenderer(&renderer);
+  renderer.setPassTiming(finished ? platform::GlRenderer::PassTiming::Finished
+                                  : platform::GlRenderer::PassTiming::Calls);
 
   FrameTimes times, submit;
+  std::array<double, platform::kPassCount> passSeconds{};
   // The whole process's processor time over the timed frames: the driver's drawing threads
   // included, and less stretched than wall time on a loaded machine.
   auto processSeconds = [] {
@@ -117,12 +126,14 @@ void LevelFrameAt720p(benchmark::State& state) {
         times.add(secondsSince(start));
         cpu += processSeconds() - cpuStart;
         mainCpu += threadSeconds() - mainStart;
+        for (size_t p = 0; p < passSeconds.size(); ++p) passSeconds[p] += renderer.stats().passSeconds[p];
       }
     }
   }
   if (const char* folder = std::getenv("FURROW_BENCH_PICTURES")) {
     const std::string path = std::string(folder) + "/level-" + std::to_string(level) + "-" +
-                             std::to_string(static_cast<int>(quality)) + "-" + std::to_string(samples) + ".png";
+                             std::to_string(static_cast<int>(quality)) + "-" + std::to_string(samples) +
+                             (finished ? "-finished" : "") + ".png";
     std::string png;
     if (!renderer.capture(1, png) || !(std::ofstream(path, std::ios::binary) << png))
       state.SkipWithError(("cannot write " + path).c_str());
@@ -140,13 +151,21 @@ void LevelFrameAt720p(benchmark::State& state) {
   GLint got = 0;
   glGetIntegerv(GL_SAMPLES, &got);
   state.counters["samples"] = got;
+  for (size_t p = 0; p < passSeconds.size(); ++p)
+    state.counters[std::string(platform::passName(static_cast<platform::PassId>(p))) + "_ms"] =
+        times.us.empty() ? 0 : passSeconds[p] * 1000 / static_cast<double>(times.us.size());
 }
 
 void levelsAndQualities(benchmark::internal::Benchmark* b) {
+  constexpr int low = static_cast<int>(GraphicsQuality::Low), high = static_cast<int>(GraphicsQuality::High);
   for (int level = 1; level <= 10; ++level) {
-    b->Args({level, static_cast<int>(GraphicsQuality::Low), 0});
-    b->Args({level, static_cast<int>(GraphicsQuality::High), 4});
-    b->Args({level, static_cast<int>(GraphicsQuality::High), 0});
+    b->Args({level, low, 0, 0});
+    b->Args({level, high, 4, 0});
+    b->Args({level, high, 0, 0});
+  }
+  for (int level = 1; level <= 10; ++level) {
+    b->Args({level, low, 0, 1});
+    b->Args({level, high, 0, 1});
   }
 }
 BENCHMARK(LevelFrameAt720p)->Apply(levelsAndQualities)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
