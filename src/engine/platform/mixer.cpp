@@ -92,67 +92,76 @@ void Mixer::mix(const std::vector<AudioSource*>& playing, const Assets& assets, 
   for (AudioSource* s : playing) {
     const AudioClip* clip = assets.clip(s->clip);
     if (!clip || clip->samples.empty() || clip->sampleRate <= 0 || frames == 0) continue;
-    const std::vector<float>& d = clip->samples;
-    const auto count = static_cast<double>(d.size());
-    AudioSource::Voice& v = s->voice();
-    const float level = s->music ? music_ : effects_;
-    const float left = s->gainLeft() * level, right = s->gainRight() * level, pitch = s->mixPitch();
-    if (v.starts != s->starts()) {  // a new start: from the play head, at the values asked for
-      release(v.lastLeft, v.lastRight);
-      v.lastLeft = v.lastRight = 0;
-      v.starts = s->starts();
-      v.position = std::clamp(static_cast<double>(s->playhead()) * clip->sampleRate, 0.0, count);
-      v.gainLeft = left;
-      v.gainRight = right;
-      v.pitch = pitch;
-    }
-    const double rateRatio = static_cast<double>(clip->sampleRate) / rate_;
-    const auto n = static_cast<float>(frames);
-    if (left == 0 && right == 0 && v.gainLeft == 0 && v.gainRight == 0) {
-      // Silent (out of range, or turned right down): it only moves on.
-      v.position += 0.5 * (v.pitch + pitch) * rateRatio * static_cast<double>(frames);
-      if (v.position >= count && s->loop) v.position = std::fmod(v.position, count);
-      v.pitch = pitch;
-      v.lastLeft = v.lastRight = 0;
-      continue;
-    }
-    for (size_t i = 0; i < frames; ++i) {
-      if (v.position >= count) {
-        if (!s->loop) {
-          v.lastLeft = v.lastRight = 0;  // the clip's own end: nothing cut short
-          break;
-        }
-        v.position = std::fmod(v.position, count);
-      }
-      const float t = static_cast<float>(i + 1) / n;
-      const double step = static_cast<double>(v.pitch + (pitch - v.pitch) * t) * rateRatio;
-      const float x = read(d, v.position, step, s->loop);
-      v.lastLeft = (v.gainLeft + (left - v.gainLeft) * t) * x;
-      v.lastRight = (v.gainRight + (right - v.gainRight) * t) * x;
-      out[2 * i] += v.lastLeft;
-      out[2 * i + 1] += v.lastRight;
-      v.position += step;
-    }
-    v.gainLeft = left;
-    v.gainRight = right;
-    v.pitch = pitch;
+    mixVoice(*s, *clip, out);
   }
-  if (tailLeft_ != 0 || tailRight_ != 0) {
-    const float fall = std::exp(-1.0f / (0.002f * static_cast<float>(rate_)));
-    for (size_t i = 0; i < frames; ++i) {
-      out[2 * i] += tailLeft_;
-      out[2 * i + 1] += tailRight_;
-      tailLeft_ *= fall;
-      tailRight_ *= fall;
-    }
-    if (std::fabs(tailLeft_) + std::fabs(tailRight_) < 1e-6f) tailLeft_ = tailRight_ = 0;
-  }
+  addTails(out);
   limit(out);
   for (size_t i = 0; fadeFrames_ > 0 && i < frames; ++i, --fadeFrames_) {
     const float g = 1.0f - static_cast<float>(fadeFrames_) / static_cast<float>(kFadeFrames + 1);
     out[2 * i] *= g;
     out[2 * i + 1] *= g;
   }
+}
+
+void Mixer::mixVoice(AudioSource& s, const AudioClip& clip, std::span<float> out) {
+  const size_t frames = out.size() / 2;
+  const std::vector<float>& d = clip.samples;
+  const auto count = static_cast<double>(d.size());
+  AudioSource::Voice& v = s.voice();
+  const float level = s.music ? music_ : effects_;
+  const float left = s.gainLeft() * level, right = s.gainRight() * level, pitch = s.mixPitch();
+  if (v.starts != s.starts()) {  // a new start: from the play head, at the values asked for
+    release(v.lastLeft, v.lastRight);
+    v.lastLeft = v.lastRight = 0;
+    v.starts = s.starts();
+    v.position = std::clamp(static_cast<double>(s.playhead()) * clip.sampleRate, 0.0, count);
+    v.gainLeft = left;
+    v.gainRight = right;
+    v.pitch = pitch;
+  }
+  const double rateRatio = static_cast<double>(clip.sampleRate) / rate_;
+  const auto n = static_cast<float>(frames);
+  if (left == 0 && right == 0 && v.gainLeft == 0 && v.gainRight == 0) {
+    // Silent (out of range, or turned right down): it only moves on.
+    v.position += 0.5 * (v.pitch + pitch) * rateRatio * static_cast<double>(frames);
+    if (v.position >= count && s.loop) v.position = std::fmod(v.position, count);
+    v.pitch = pitch;
+    v.lastLeft = v.lastRight = 0;
+    return;
+  }
+  for (size_t i = 0; i < frames; ++i) {
+    if (v.position >= count) {
+      if (!s.loop) {
+        v.lastLeft = v.lastRight = 0;  // the clip's own end: nothing cut short
+        break;
+      }
+      v.position = std::fmod(v.position, count);
+    }
+    const float t = static_cast<float>(i + 1) / n;
+    const double step = static_cast<double>(v.pitch + (pitch - v.pitch) * t) * rateRatio;
+    const float x = read(d, v.position, step, s.loop);
+    v.lastLeft = (v.gainLeft + (left - v.gainLeft) * t) * x;
+    v.lastRight = (v.gainRight + (right - v.gainRight) * t) * x;
+    out[2 * i] += v.lastLeft;
+    out[2 * i + 1] += v.lastRight;
+    v.position += step;
+  }
+  v.gainLeft = left;
+  v.gainRight = right;
+  v.pitch = pitch;
+}
+
+void Mixer::addTails(std::span<float> out) {
+  if (tailLeft_ == 0 && tailRight_ == 0) return;
+  const size_t frames = out.size() / 2;
+  const float fall = std::exp(-1.0f / (0.002f * static_cast<float>(rate_)));
+  for (size_t i = 0; i < frames; ++i) {
+    out[2 * i] += tailLeft_;
+    out[2 * i + 1] += tailRight_;
+    tailLeft_ *= fall;
+    tailRight_ *= fall;
+  }
+  if (std::fabs(tailLeft_) + std::fabs(tailRight_) < 1e-6f) tailLeft_ = tailRight_ = 0;
 }
 
 void Mixer::limit(std::span<float> out) {

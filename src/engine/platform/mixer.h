@@ -14,6 +14,7 @@
 namespace furrow {
 class AudioSource;
 class Assets;
+struct AudioClip;
 }  // namespace furrow
 
 namespace furrow::platform {
@@ -43,6 +44,10 @@ class Mixer {
   }
 
  private:
+  // One source's voice added into `out` (frames of two channels).
+  void mixVoice(AudioSource& s, const AudioClip& clip, std::span<float> out);
+  // What is left of voices cut short, dying away.
+  void addTails(std::span<float> out);
   void limit(std::span<float> out);
 
   int rate_;
