@@ -168,6 +168,20 @@
     });
   }
 
+  // A lost WebGL context (a phone's browser takes it back under memory pressure, most often while the
+  // page is in the background) is given back only to a page that asks for it by refusing the loss
+  // (preventDefault). The game stands still while it is gone, and makes its pictures again when it
+  // is back.
+  if (typeof document !== 'undefined' && Module['canvas']) {
+    Module['canvas'].addEventListener('webglcontextlost', function (e) {
+      e.preventDefault();
+      if (Module['calledRun']) Module['ccall']('furrow_page_context_lost', null, [], []);
+    });
+    Module['canvas'].addEventListener('webglcontextrestored', function () {
+      if (Module['calledRun']) Module['ccall']('furrow_page_context_restored', null, [], []);
+    });
+  }
+
   // A page that is hidden may be closed without another word: write back then too.
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {

@@ -9,8 +9,11 @@
    runs and the level waits behind the pause panel, with no ad; a tap on the
    graphics button changes the settings file; after a reload the progress and the settings written
    in that session are still there, read back from IndexedDB;
-2. the autopilot passes level 1 in the page; the browser is closed, a new one opened on the same
-   profile: level selection shows level 2 open, and a tap on it starts level 2.
+2. the autopilot plays level 1 in the page; mid-level the WebGL context is lost and given back
+   (WEBGL_lose_context): the game stands still while it is gone, then the screen is a real picture
+   again, the game's time goes on from where it stood and the autopilot passes the level; the browser
+   is closed, a new one opened on the same profile: level selection shows level 2 open, and a tap on
+   it starts level 2.
 3. five browsers that will not keep the game's data (no IndexedDB, opening it throws, opening it
    fails, its storage full, a write-back failing later), side by side: each reaches the main menu,
    which says that progress is not being saved and why, and plays level 1.
@@ -169,6 +172,34 @@ def check_picture(page, path):
     return w, h
 
 
+def lose_and_restore_context(page, shots):
+    """Mid-level, the canvas's WebGL context is lost and given back, as a phone's browser does under
+    memory pressure: the game stands still while it is gone, and goes on from there with a real
+    picture once it is back."""
+    clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string"))'
+    page.js('window.loseContext = canvas.getContext("webgl2").getExtension("WEBGL_lose_context")')
+    if not page.js('!!window.loseContext'):
+        raise Failure('the browser has no WEBGL_lose_context to lose the context with')
+    page.js('loseContext.loseContext()')
+    page.wait_for('canvas.getContext("webgl2").isContextLost()', 10, 'the context to be lost')
+    time.sleep(0.3)  # the page hears of the loss after the call
+    lost_at = page.js(clock)
+    time.sleep(1.5)
+    if page.js(clock) != lost_at:
+        raise Failure('the game ran on without its context: %s, then %s' % (lost_at, page.js(clock)))
+    restored = time.time()
+    page.js('loseContext.restoreContext()')
+    page.wait_for('%s.frames > %d' % (clock, lost_at['frames'] + 30), 20, 'the game to go on with its context back')
+    went_on, since = page.js(clock)['seconds'] - lost_at['seconds'], time.time() - restored
+    # The game's clock counts from where it stood: the second and a half without a context is not in it.
+    if went_on > since + 0.3:
+        raise Failure('the game\'s time jumped by the loss: %.2f s passed in the %.2f s since the context came back'
+                      % (went_on, since))
+    check_picture(page, os.path.join(shots, 'context-restored.png'))
+    print('lost context: the game stood still at frame %d and went on from there with a real picture once it '
+          'was back' % lost_at['frames'])
+
+
 def first_session(site, profile, shots):
     with Browser(profile) as browser:
         page = browser.page()
@@ -310,6 +341,11 @@ def second_session(site, profile, shots):
         page.open(site.url('index.html?autoplay'))
         page.wait_for('window.Module && Module.calledRun', 60, 'the game to start')
         writes = saved_to_browser(page)
+        wait_scene(page, 'Gameplay')
+        started = page.js('JSON.parse(Module.ccall("furrow_page_clock", "string")).seconds')
+        page.wait_for('JSON.parse(Module.ccall("furrow_page_clock", "string")).seconds > %f' % (started + 5), 60,
+                      'level 1 under way')
+        lose_and_restore_context(page, shots)
         deadline = time.time() + 240
         while not any(line.startswith('level 1: passed') for line in page.console):
             if any(line.startswith('level 1: failed') for line in page.console) or time.time() > deadline:

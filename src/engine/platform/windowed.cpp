@@ -177,6 +177,23 @@ class WindowedLoop {
     engine_.appPaused(true);
   }
   void fromBackground() { engine_.appPaused(false); }
+  // The GL context went, and every GL object with it (a phone's browser took it back): the caller
+  // stops the loop; nothing stays held down.
+  void contextLost() {
+    input_.releaseAll();
+    renderer_.dropGl(true);
+  }
+  // The context is back, empty: every GL object is made again and the game's clock goes on from
+  // where it stood. False (logged) if the objects cannot be made.
+  bool contextRestored() {
+    std::string error;
+    if (!renderer_.remakeGl(error)) {
+      engine_.log().error("RENDER: the graphics came back but cannot be made again: " + error);
+      return false;
+    }
+    last_ = secondsNow();
+    return true;
+  }
   const AdOverlay& overlay() const { return overlay_; }
 
  private:
@@ -237,11 +254,13 @@ class WindowedLoop {
 #ifdef __EMSCRIPTEN__
 namespace {
 WindowedLoop* browserLoop = nullptr;
+bool contextGone = false;  // the page's WebGL context is lost: no frames until it is back
 
 void browserFrame(void*) {
   if (browserLoop && !browserLoop->step()) {
     emscripten_cancel_main_loop();
     exposeToPage(nullptr, nullptr);
+    onPageContext(nullptr, nullptr);
     browserLoop->finish();
     delete browserLoop;
     browserLoop = nullptr;
@@ -258,9 +277,26 @@ EM_BOOL visibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
     emscripten_pause_main_loop();
   } else {
     browserLoop->fromBackground();
-    emscripten_resume_main_loop();
+    if (!contextGone) emscripten_resume_main_loop();  // else no frames until the context is back
   }
   return EM_FALSE;
+}
+
+// A lost context stops the game where it stands, as a hidden page does; when the context is back
+// the game goes on from there with its pictures made again.
+void contextLost() {
+  if (!browserLoop || contextGone) return;
+  contextGone = true;
+  emscripten_pause_main_loop();
+  browserLoop->contextLost();
+}
+
+void contextRestored() {
+  if (!browserLoop || !contextGone || !browserLoop->contextRestored()) return;
+  contextGone = false;
+  EmscriptenVisibilityChangeEvent visibility{};
+  if (emscripten_get_visibility_status(&visibility) != EMSCRIPTEN_RESULT_SUCCESS || !visibility.hidden)
+    emscripten_resume_main_loop();
 }
 }  // namespace
 #endif
@@ -272,6 +308,7 @@ int runWindowed(Engine& engine, const WindowedOptions& options, const std::funct
   // The browser calls each frame from its own loop after this returns; the loop owns the run.
   browserLoop = loop.release();
   exposeToPage(&engine, &browserLoop->overlay());
+  onPageContext(contextLost, contextRestored);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityChanged);
   emscripten_set_main_loop_arg(browserFrame, nullptr, 0, EM_FALSE);
 #else

@@ -20,6 +20,7 @@ const AdOverlay* exposedOverlay = nullptr;
 std::string answer;
 // What the page said of its storage before there was an engine to tell.
 std::string storageProblem;
+std::function<void()> contextLost, contextRestored;
 
 // The window loop's clock.
 double secondsNow() {
@@ -65,6 +66,11 @@ void exposeToPage(Engine* engine, const AdOverlay* overlay) {
   if (exposed && !storageProblem.empty()) exposed->prefs().setStorageProblem(storageProblem);
 }
 
+void onPageContext(std::function<void()> lost, std::function<void()> restored) {
+  contextLost = std::move(lost);
+  contextRestored = std::move(restored);
+}
+
 }  // namespace furrow::platform
 
 extern "C" {
@@ -103,5 +109,13 @@ EMSCRIPTEN_KEEPALIVE const char* furrow_page_clock() {
   j["gameSeconds"] = exposed ? exposed->time().time : 0.0;
   furrow::platform::answer = j.dump();
   return furrow::platform::answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void furrow_page_context_lost() {
+  if (furrow::platform::contextLost) furrow::platform::contextLost();
+}
+
+EMSCRIPTEN_KEEPALIVE void furrow_page_context_restored() {
+  if (furrow::platform::contextRestored) furrow::platform::contextRestored();
 }
 }

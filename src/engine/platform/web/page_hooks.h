@@ -4,16 +4,20 @@
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
 //   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
 //   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..,"gameSeconds":..}
-// and tell it one thing:
+// and tell it:
 //   Module.ccall('furrow_page_storage_problem', null, ['string'], [reason])
 // the browser's storage behind the data folder failed (IndexedDB cannot be opened, a write-back
 // failed, another tab holds the progress): the main menu tells the player, in the words of
 // `reason`, that progress is not being saved; '' when it works again. It may be called before the
 // game has started: the reason is kept until it has.
+//   Module.ccall('furrow_page_context_lost')                 the canvas's WebGL context is gone
+//   Module.ccall('furrow_page_context_restored')             it is back (empty: everything made again)
 // Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
 // "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle, and "text"
 // for an object that shows one.
 #pragma once
+
+#include <functional>
 
 namespace furrow {
 class Engine;
@@ -26,5 +30,9 @@ namespace furrow::platform {
 
 // Answers the page's questions about this engine and ad overlay from now on (nullptr: no more answers).
 void exposeToPage(Engine* engine, const AdOverlay* overlay);
+
+// What the game does when the page says its WebGL context is lost, and when it is back (empty
+// functions: nothing).
+void onPageContext(std::function<void()> lost, std::function<void()> restored);
 
 }  // namespace furrow::platform
