@@ -221,7 +221,13 @@ def show_vehicle(name, model, pos, yaw, active=None):
     wheels = [obj(f"{name} Wheel {i}", hub, scale=(k, k, k) if k != 1 else None, comps=[mesh(m)])
               for i, (hub, m, k) in enumerate(SHOW_WHEELS.get(model, []))]
     parts = [obj(f"{name} {part}", at, comps=[mesh(m, material)]) for part, at, m, material in SHOW_PARTS.get(model, [])]
-    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True)], children=wheels + parts)
+    paint = [comp("Paintwork", vehicle=model)] if model in PAINTED else []
+    return obj(name, pos, (0, yaw, 0), active=active, comps=[mesh(model, "default", True), *paint],
+               children=wheels + parts)
+
+
+# The vehicles whose body the garage paints (the schemes are the game's; their meshes the content's).
+PAINTED = ("tractor", "harvester")
 
 
 STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
@@ -592,11 +598,18 @@ def level_selection_scene():
     buttons = []
     for n in range(1, 11):
         col, row = (n - 1) % 5, (n - 1) // 5
+        # The level's best stars under its number: filled for each star won, outlines for the rest.
+        stars = obj(f"Stars {n}", comps=[rect("bottom", (0, 24), (120, 34))], children=[
+            image(f"Best Star {n}.{k}", "center", (x, 0), (32, 32), "star_empty", (1, 0.85, 0.2, 1), raycast=False)
+            for k, x in enumerate((-38, 0, 38), start=1)])
         buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
                               font=54, extra=[comp("Animation", enabled=False, clips=["Pulse"], defaultClip="Pulse")],
                               children=[image(f"Lock {n}", "center", (0, 0), (80, 80), "lock", (1, 1, 1, 0.9),
-                                              raycast=False)]))
+                                              raycast=False), stars]))
+        # The number sits above the stars.
+        label = buttons[-1]["children"][-1]
+        label["components"][0]["anchoredPosition"] = [0, 14]
     # The lock is child 0 of each level button (button() puts the label after the given children).
     write("levelselection.json", [
         camera(pos=(0, 4, -6), rot=(8, 0, 0), comps=[AUDIO, comp("AudioListener")]),
@@ -604,11 +617,14 @@ def level_selection_scene():
         *menu_backdrop(),
         obj("Levels", comps=[comp("LevelSelection", Fadingbg="/Canvas/Shade", PreviousSeneName="MainMenu",
                                   LoadingImg="/Canvas/Loading",
-                                  Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)])]),
+                                  Levels=[f"/Canvas/Grid/Level {n}" for n in range(1, 11)],
+                                  TileStars=[f"/Canvas/Grid/Level {n}/Stars {n}" for n in range(1, 11)],
+                                  CampaignText="/Canvas/Campaign")]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
             text("Title", "levels.title", "top", (0, -155), (700, 70), 56),
             obj("Grid", comps=[rect("center", (0, -30), (1000, 400))], children=buttons),
+            text("Campaign", "levels.campaign", "center", (0, -235), (800, 50), TYPE["body"], (1, 0.92, 0.6, 1)),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
             loading_image(),
@@ -628,7 +644,12 @@ def vehicle_selection_scene():
                                   backButton="/Canvas/Back", selectButton="/Canvas/Select",
                                   List=[f"/Showroom/{n} Entry" for n, *_ in entries],
                                   Names=[f"/Canvas/{n} Name" for n, *_ in entries],
-                                  loading="/Canvas/Loading", speed=1.5)]),
+                                  loading="/Canvas/Loading", speed=1.5),
+                      comp("PaintShop", Vehicles=[f"/Showroom/{n} Entry" for n, *_ in entries],
+                           Swatches=[f"/Canvas/Paint/Swatch {i}" for i in range(4)],
+                           SchemeName="/Canvas/Paint/Scheme Name", BuyButton="/Canvas/Paint/Buy",
+                           BuyLabel="/Canvas/Paint/Buy/Buy Label", Wallet="/Canvas/Wallet",
+                           Notice="/Canvas/Paint Notice")]),
         obj("Ground", (430, 12, 620), comps=[comp("HeightFieldCollider", cells=2, size=300)],
             children=[obj("Land", (0, 0, -20), comps=[mesh("land_small", "grass", static=True)])]),
         obj("Showroom", children=[
@@ -642,9 +663,24 @@ def vehicle_selection_scene():
             text("Title", "garage.title", "top", (0, -150), (600, 80), 56),
             *[text(f"{n} Name", names[n], "top", (0, -225), (600, 60), 40, (1, 0.92, 0.6, 1), active=None if i == 0 else False)
               for i, (n, *_) in enumerate(entries)],
-            button("Left", "<", "left", (90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
-            button("Right", ">", "right", (-90, 0), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
+            button("Left", "<", "left", (90, 60), (110, 110), click=[bind(sel, "VehicleSelection.Left")], font=60),
+            button("Right", ">", "right", (-90, 60), (110, 110), click=[bind(sel, "VehicleSelection.Right")], font=60),
             button("Select", "garage.drive", "bottom", (0, 70), (260, 80), click=[bind(sel, "VehicleSelection.Select")]),
+            # The paint shop: the shown vehicle's schemes as swatches, the scheme's name, and Buy for one
+            # not owned; what is left to spend at the top right, clear of the banner at the top centre.
+            image("Paint", "bottomright", (-220, 150), (400, 250), "panel", (0.1, 0.12, 0.1, 0.78), raycast=False,
+                  children=[
+                      text("Scheme Name", "garage.scheme", "top", (0, -32), (390, 44), TYPE["small"], (1, 0.92, 0.6, 1)),
+                      *[button(f"Swatch {i}", None, "center", (-135 + 90 * i, 10), (76, 76), sprite="button_round",
+                               color=(1, 1, 1, 1), click=[bind(sel, "PaintShop.Pick", i)],
+                               children=[image(f"Swatch {i} Lock", "topright", (-8, -8), (30, 30), "lock",
+                                               (1, 1, 1, 0.9), raycast=False)])
+                        for i in range(4)],
+                      button("Buy", "garage.paint", "bottom", (0, 40), (240, 60), color=(0.75, 0.5, 0.1, 1),
+                             active=False, click=[bind(sel, "PaintShop.Buy")]),
+                  ]),
+            text("Paint Notice", "", "bottom", (0, 135), (440, 36), TYPE["small"], (1, 0.85, 0.4, 1)),
+            text("Wallet", "garage.wallet", "topright", (-190, -50), (340, 50), TYPE["body"], (1, 0.9, 0.3, 1)),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
             loading_image(),
@@ -666,6 +702,9 @@ def loading_bar_scene():
     ])
 
 
+SPARK_COLOURS = [(1, 0.85, 0.2, 1), (1, 0.97, 0.7, 1), (1, 0.6, 0.15, 1)]
+
+
 def game_over_scene():
     go = "/Results"
     def star(name, grown, outline):
@@ -685,7 +724,8 @@ def game_over_scene():
                                    startwo="/Canvas/Stars/Empty 2/Star 2", starthree="/Canvas/Stars/Empty 3/Star 3",
                                    loading="/Canvas/Loading", Earning="/Canvas/Earnings/Amount",
                                    TimeText="/Canvas/Passed/Level Time", FailReason="/Canvas/Failed/Reason",
-                                   Finale="/Canvas/Finale")]),
+                                   Finale="/Canvas/Finale", BestText="/Canvas/Passed/Best",
+                                   CampaignText="/Canvas/Finale/Campaign", Burst="/Canvas/Stars/Sparks")]),
         canvas(children=[
             image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
@@ -695,11 +735,16 @@ def game_over_scene():
                 image("Empty 2", "center", (0, 145), (150, 150), "star_empty", (1, 1, 1, 0.6), raycast=False,
                       children=[star("Star 2", 0.6, 150)]),
                 image("Empty 3", "center", (170, 125), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False,
-                      children=[star("Star 3", 0.4, 130)])]),
+                      children=[star("Star 3", 0.4, 130)]),
+                # The sparks each star throws out as it arrives: a pool the burst reuses.
+                obj("Sparks", comps=[rect("stretch", (0, 0), (0, 0)), comp("StarBurst")], children=[
+                    image(f"Spark {i}", "center", (0, 0), (22, 22), "star", SPARK_COLOURS[i % len(SPARK_COLOURS)],
+                          active=False, raycast=False) for i in range(36)])]),
             image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[
                       text("Passed Title", "results.passed", "top", (0, -50), (600, 70), TYPE["heading"]),
-                      text("Level Time", "", "center", (0, 10), (600, 50), TYPE["body"], (1, 0.95, 0.8, 1)),
+                      text("Level Time", "", "center", (0, 22), (600, 44), TYPE["body"], (1, 0.95, 0.8, 1)),
+                      text("Best", "", "center", (0, -18), (600, 36), TYPE["body"], (1, 0.9, 0.3, 1)),
                       button("Next", "results.next", "bottom", (170, 60), (220, 70), click=[bind(go, "GameOverScript.Next")]),
                       button("Replay", "results.replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
@@ -719,8 +764,8 @@ def game_over_scene():
             image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
                   raycast=False, children=[
                       text("Finale Title", "results.finaleTitle", "top", (0, -50), (700, 70), TYPE["heading"]),
-                      text("Finale Text", "results.finaleText",
-                           "center", (0, 5), (680, 90), TYPE["body"]),
+                      text("Finale Text", "results.finaleText", "center", (0, 20), (680, 56), TYPE["small"]),
+                      text("Campaign", "", "center", (0, -25), (680, 30), TYPE["small"], (1, 0.9, 0.3, 1)),
                       button("Finale Replay", "results.replay", "bottom", (-170, 60), (260, 70),
                              color=(0.25, 0.45, 0.7, 1), click=[bind(go, "GameOverScript.Restart")]),
                       button("Finale Menu", "common.mainMenu", "bottom", (170, 60), (260, 70), color=(0.5, 0.3, 0.2, 1),
@@ -890,7 +935,7 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
              minDistance=6)],
         children=[obj("Blade", (0, 0, 0), (0, 0, 90), comps=[mesh("saw")])])
     children = [
-        obj("Body", comps=[mesh("tractor", "default", True)],      # 1
+        obj("Body", comps=[mesh("tractor", "default", True), comp("Paintwork", vehicle="tractor")],  # 1
             children=[obj("Cab Glass", comps=[mesh("tractor_glass", "glass")]),
                       cab_driver((0, 1.55, -0.93))]),
         *pivots(),                                                 # 2-5
@@ -928,7 +973,7 @@ def harvester(name, index, k=HARVESTER_SCALE):
     return vehicle(name, index, 3000, (0, 1.0, 0.2), ((2.6, 2.0, 4.6), (0, 1.9, 0)), wheels, REAR, FRONT,
                    dict(maxMotorTorque=3200, maxBrakeTorque=9000, maxSteerAngle=30, topSpeed=20),
                    engine=engine_sound("harvester_engine", 0.5, idlePitch=0.85, fullPitch=1.7), children=[
-        obj("Body", comps=[mesh("harvester", "default", True)],
+        obj("Body", comps=[mesh("harvester", "default", True), comp("Paintwork", vehicle="harvester")],
             children=[obj("Cab Glass", comps=[mesh("harvester_glass", "glass")]),
                       cab_driver((0, 3.35, 1.33), 0.7)]),
         *pivots(3.4),
@@ -1281,7 +1326,26 @@ def level_objects():
            trigger_marker("Ditch", at(10, -2, 7), "fail", (3, 2, 2), model="water_tank"),
            obj("Show Joystick", comps=[comp("EnableImages", images=["/HUD/Joystick/Knob"])])]
     levels.append(l10)
+    # Each driving phase's places, in the order the level asks for them; l1 to l9 in the list above.
+    for n, places in WAYPOINT_LEGS.items():
+        levels[n - 1].append(obj("Waypoint Legs", comps=[comp("Waypoint", arrow="/HUD/Waypoint",
+                                                               legs=[leg.format(n=n) for leg in places])]))
     return levels
+
+
+# Where each level's driving phase goes: the implement to hitch (hitching hides it), then the field to
+# work or the destination. Level 2's field is its way with the cultivator; its saw has the woods.
+WAYPOINT_LEGS = {
+    1: ["/Level {n}/Destination"],
+    2: [slot_path(2, "CultivatorSimple"), "/Level {n}/Field"],
+    3: [slot_path(4, "Sprayer"), "/Level {n}/Destination"],
+    4: [slot_path(6, "SeedDrill"), "/Level {n}/Field"],
+    5: [slot_path(8, "Sprayer"), "/Level {n}/Field"],
+    6: [slot_path(10, "RedOrangeCultivator"), "/Level {n}/Field"],
+    7: ["/Level {n}/Destination"],
+    8: [slot_path(14, "DummyTrolley"), "/Level {n}/Destination"],
+    9: ["/Level {n}/Destination"],
+}
 
 
 def traffic_wheels():
@@ -1411,6 +1475,8 @@ def hud():
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
+        # Where the level asks the driver to go next, under every control (the level's Waypoint turns it).
+        image("Waypoint", "center", (0, 0), (84, 84), "waypoint", (1, 0.78, 0.1, 0.95), active=False, raycast=False),
         obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)),
                                       comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
                                       comp("SteeringChoice", wheel=pedals + "/Wheel",
@@ -1534,7 +1600,7 @@ def panels():
             text("Arrows Label", "settings.arrows", "center", (200, 0), (200, 32), TYPE["small"]),
             *volume_slider("settings.music", "MusicSlider", -40, music=True),
             *volume_slider("settings.effects", "EffectsSlider", -80, music=False),
-            # The rows, two abreast: tilt and graphics, language and text size.
+            # The rows, two abreast: tilt and graphics, language and text size; the waypoint beside the way back.
             setting_row("Tilt", "Tilt Label", "settings.tiltOff", (-215, -126), "TiltToggle", "Toggle"),
             setting_row("GraphicsButton", "Graphics Label", "settings.graphicsHigh", (-215, -178), "SettingButton",
                         "Next", setting="quality"),
@@ -1542,7 +1608,9 @@ def panels():
                         setting="language"),
             setting_row("TextSizeButton", "Text Size Label", "settings.textSize", (215, -178), "SettingButton", "Next",
                         setting="textSize"),
-            button("Close", "settings.close", "center", (0, -240), (340, 64), click=[bind(m, "MainScript.resume")],
+            setting_row("WaypointButton", "Waypoint Label", "settings.waypointOff", (215, -240), "SettingButton", "Next",
+                        setting="waypoint"),
+            button("Close", "settings.close", "center", (-215, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("P", "PadStart", "PadB")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,

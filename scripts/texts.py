@@ -52,6 +52,23 @@ TEXTS = {
     "garage.drive": ("Drive", "Jedź", "Їхати"),
     "vehicle.tractor": ("Tractor", "Ciągnik", "Трактор"),
     "vehicle.harvester": ("Harvester", "Kombajn", "Комбайн"),
+    # The campaign so far, under the level tiles: stars won of the thirty, and the total earnings.
+    "levels.campaign": ("Stars {0}/30   Earnings {1}", "Gwiazdki {0}/30   Zarobek {1}", "Зірки {0}/30   Заробіток {1}"),
+    # The garage's paint: what is left to spend, each scheme's name, and what a swatch's press does.
+    "garage.wallet": ("To spend: {0}", "Do wydania: {0}", "Можна витратити: {0}"),
+    "garage.buy": ("Buy for {0}", "Kup za {0}", "Купити за {0}"),
+    # The scheme shown in the garage: its name, then its price, or that it is owned or in use.
+    "garage.scheme": ("{0}: {1}", "{0}: {1}", "{0}: {1}"),
+    "garage.inUse": ("in use", "w użyciu", "у вжитку"),
+    "garage.owned": ("owned", "kupiony", "куплено"),
+    "garage.bought": ("Bought!", "Kupione!", "Куплено!"),
+    "garage.notEnough": ("Not enough: {0} more needed", "Za mało: brakuje {0}", "Замало: бракує {0}"),
+    "garage.paint": ("Paint", "Lakier", "Фарба"),
+    "paint.red": ("Farm red", "Rolnicza czerwień", "Фермерський червоний"),
+    "paint.green": ("Meadow green", "Łąkowa zieleń", "Лучний зелений"),
+    "paint.blue": ("Sky blue", "Błękit nieba", "Небесна блакить"),
+    "paint.gold": ("Harvest gold", "Złoto żniw", "Золото жнив"),
+    "paint.white": ("Frost white", "Mroźna biel", "Морозна білизна"),
 
     # The objective panel: its heading, each level's title and the line saying what the play asks.
     "objective.heading": ("Objective", "Zadanie", "Завдання"),
@@ -193,6 +210,8 @@ TEXTS = {
     "settings.graphicsHigh": ("Graphics: high", "Grafika: wysoka", "Графіка: висока"),
     "settings.language": ("Language: {0}", "Język: {0}", "Мова: {0}"),
     "settings.textSize": ("Text size: {0} %", "Rozmiar tekstu: {0}%", "Розмір тексту: {0}%"),
+    "settings.waypointOn": ("Waypoint arrow: on", "Strzałka do celu: wł.", "Стрілка до цілі: увімк."),
+    "settings.waypointOff": ("Waypoint arrow: off", "Strzałka do celu: wył.", "Стрілка до цілі: вимк."),
     "settings.close": ("Back to the farm", "Wróć na farmę", "Назад на ферму"),
 
     # The second chance after a crash.
@@ -212,6 +231,10 @@ TEXTS = {
     "results.earnings": ("Earnings", "Zarobek", "Заробіток"),
     "results.time": ("Time {0}", "Czas {0}", "Час {0}"),
     "results.timeAndTarget": ("Time {0}   target {1}", "Czas {0}   cel {1}", "Час {0}   ціль {1}"),
+    "results.newBest": ("New best!", "Nowy rekord!", "Новий рекорд!"),
+    "results.best": ("Best {0}", "Rekord {0}", "Рекорд {0}"),
+    "results.campaign": ("{0} of 30 stars   {1} earned in all", "{0} z 30 gwiazdek   łączny zarobek {1}",
+                         "{0} з 30 зірок   усього зароблено {1}"),
     "results.finaleTitle": ("The farm is yours!", "Farma jest twoja!", "Ферма — ваша!"),
     "results.finaleText": ("Every field is worked and every delivery made. Thank you for playing.",
                            "Każde pole obrobione, każda dostawa dowieziona. Dziękujemy za grę.",

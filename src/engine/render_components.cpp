@@ -1,5 +1,10 @@
 #include "engine/render_components.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene.h"
+
 namespace furrow {
 
 void MeshRenderer::describe(Type<MeshRenderer>& t) {
@@ -20,6 +25,25 @@ void Camera::describe(Type<Camera>& t) {
       .field("sky", &Camera::sky)
       .field("main", &Camera::main)
       .passive();
+}
+
+Vec3 Camera::worldToScreen(Vec3 world, Vec2 screen) const {
+  const Transform& t = transform();
+  const Vec3 local = glm::inverse(t.rotation()) * (world - t.position());  // x right, y up, z forward
+  const float focal = screen.y / (2 * std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * kDegToRad / 2));
+  const float depth = std::abs(local.z) < 1e-4f ? 1e-4f : local.z;
+  return Vec3(screen.x / 2 + focal * local.x / depth, screen.y / 2 + focal * local.y / depth, local.z);
+}
+
+Camera* Camera::viewOf(Scene& scene) {
+  Camera* first = nullptr;
+  Camera* marked = nullptr;
+  scene.eachComponent<Camera>([&](Camera& c) {
+    if (!c.isActiveAndEnabled()) return;
+    if (!first) first = &c;
+    if (c.main && !marked) marked = &c;
+  });
+  return marked ? marked : first;
 }
 
 void ParticleEmitter::describe(Type<ParticleEmitter>& t) {

@@ -62,6 +62,13 @@ class Camera : public Component {
   Vec3 focus{0};
   Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
+
+  // Where a world point shows on a screen of `screen` pixels seen through this camera: x and y in
+  // pixels from the bottom left, z the distance in front of the camera (negative behind it, where x
+  // and y are mirrored through the screen's centre).
+  Vec3 worldToScreen(Vec3 world, Vec2 screen) const;
+  // The camera the picture is seen through: the active one marked `main`, else the first active one.
+  static Camera* viewOf(class Scene& scene);
 };
 
 // Puffs of something thrown up by a moving part, drawn by the renderer (none at low quality): a

@@ -82,6 +82,10 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
              std::find(std::begin(kTextSizes), std::end(kTextSizes), value.get<long long>()) != std::end(kTextSizes);
         if (ok) s.textSize = value.get<int>();
         if (!ok) problems.push_back("textSize must be 100, 125 or 150");
+      } else if (key == "waypoint") {
+        ok = value.is_boolean();
+        if (ok) s.waypoint = value.get<bool>();
+        if (!ok) problems.push_back("waypoint must be true or false");
       } else {
         problems.push_back("unknown setting '" + printable(key, 60) + "'");
       }
@@ -129,7 +133,8 @@ std::string Settings::toJson() const {
                       {"tilt", tilt},
                       {"quality", kQualityNames[static_cast<int>(quality)]},
                       {"language", language},
-                      {"textSize", textSize}};
+                      {"textSize", textSize},
+                      {"waypoint", waypoint}};
   return j.dump(2) + "\n";
 }
 

@@ -1,5 +1,6 @@
 // The player's settings: music and effects volume, steering mode, tilt steering, graphics quality,
-// the language and the text size, kept in `<dataDir>/settings.json` across runs; the ones in use are the engine's
+// the language, the text size and the waypoint arrow, kept in `<dataDir>/settings.json` across runs; the ones in use
+// are the engine's
 // (`Engine::settings()`). A damaged file never stops the game: what cannot be read is reported
 // once, in one warning, and takes its default; the damaged file is kept beside the new one as
 // `settings.damaged`.
@@ -31,6 +32,8 @@ struct Settings {
   // The text size in percent of the designed one: one of kTextSizes.
   int textSize = 100;
   static constexpr int kTextSizes[] = {100, 125, 150};
+  // The arrow in every driving phase to where the level asks the player to go next.
+  bool waypoint = true;
 
   bool operator==(const Settings&) const = default;
 

@@ -134,6 +134,15 @@ void pedalBrake(Canvas& c) { pedal(c, 1.25f, 1.25f, rgb(0xE74C3C)); }
 void arrowRight(Canvas& c) { c.paint(rightArrow(), kWhite); }
 void arrowLeft(Canvas& c) { c.paint(mirrorX(rightArrow(), 0.5f), kWhite); }
 
+// The waypoint: a broad arrow pointing up with a dark rim, so it reads over sky and field alike;
+// the scene tints its white.
+void waypoint(Canvas& c) {
+  Shape a = polygon(
+      {{0.5f, 0.06f}, {0.9f, 0.52f}, {0.65f, 0.52f}, {0.65f, 0.93f}, {0.35f, 0.93f}, {0.35f, 0.52f}, {0.1f, 0.52f}});
+  c.paint(grow(a, 0.04f), withAlpha(rgb(0x202020), 0.85f));
+  c.paint(a, kWhite);
+}
+
 void joystickBase(Canvas& c) {
   Vec2 m(0.5f, 0.5f);
   c.paint(circle(m, 0.48f), withAlpha(rgb(0x000000), 0.35f));
@@ -385,6 +394,7 @@ const SpriteSpec kSprites[] = {
     {"pedal_brake", 160, 160, 128, pedalBrake},
     {"arrow_left", 128, 128, 128, arrowLeft},
     {"arrow_right", 128, 128, 128, arrowRight},
+    {"waypoint", 128, 128, 128, waypoint},
     {"joystick_base", 256, 256, 256, joystickBase},
     {"joystick_knob", 128, 128, 128, joystickKnob},
     {"star", 128, 128, 128, starFull},

@@ -10,12 +10,12 @@
 #include "content/assets/Assets.h"
 #include "content/assets/MeshBuilder.h"
 #include "engine/assets.h"
+#include "game/state/Paint.h"
 
 namespace furrow::content::assets {
 
 namespace {
 
-const Color kTractorRed = rgb(0xC62E1F);
 const Color kDark = rgb(0x2A2A2A);
 const Color kSteel = rgb(0x6A6A6A);
 const Color kChrome = rgb(0xC8C8C8);
@@ -159,11 +159,12 @@ void lamp(MeshBuilder& b, Vec3 at, Vec3 size, float facing, Color lens) {
 // The cab spans x -0.52..0.52, z -1.32..-0.08, from the floor at y 1.21 to the roof at 2.57.
 constexpr float kCabX = 0.52f, kCabFront = -0.08f, kCabBack = -1.32f, kCabFloor = 1.21f, kCabTop = 2.57f;
 
-Mesh tractor() {
+// The tractor in its paint: the bonnet, gearbox, roof and mudguards.
+Mesh tractor(Color paint) {
   MeshBuilder b;
-  const Color redDark = shade(kTractorRed, 0.72f), grey = rgb(0x3A3A3A);
+  const Color redDark = shade(paint, 0.72f), grey = rgb(0x3A3A3A);
   Vec2 hood[5] = {{-0.05f, 0.75f}, {1.8f, 0.75f}, {1.9f, 1.05f}, {1.8f, 1.32f}, {-0.05f, 1.42f}};
-  b.extrude(hood, 0.86f, kTractorRed);
+  b.extrude(hood, 0.86f, paint);
   // A pale stripe along each side of the bonnet and louvres for the engine's air.
   for (float side : {-1.0f, 1.0f}) {
     b.box(Vec3(0.02f, 0.05f, 1.7f), kWhite, place(Vec3(side * 0.435f, 1.22f, 0.9f)));
@@ -182,7 +183,7 @@ Mesh tractor() {
   for (int k = 0; k < 5; ++k)
     b.box(Vec3(0.02f, 0.33f, 0.19f), grey, place(Vec3(-0.32f + 0.16f * static_cast<float>(k), 0.62f, 1.98f)));
   b.box(Vec3(1.14f, 0.14f, 0.16f), kDark, place(Vec3(0, 0.5f, 1.3f)));               // front axle
-  b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), kTractorRed);  // gearbox
+  b.boxBetween(Vec3(-0.45f, 0.45f, -1.35f), Vec3(0.45f, 1.15f, 0.0f), paint);        // gearbox
   b.cylinder(0.13f, 1.2f, 10, kDark, place(Vec3(0, 0.8f, -0.75f), Vec3(0, 0, 90)));  // rear axle
   b.box(Vec3(1.1f, 0.08f, 1.4f), kDark, place(Vec3(0, 1.17f, -0.7f)));               // cab floor
 
@@ -197,12 +198,12 @@ Mesh tractor() {
     b.box(Vec3(0.06f, 0.06f, 1.24f), kDark, place(Vec3(x, kCabTop - 0.03f, -0.7f)));
     b.box(Vec3(0.06f, 0.06f, 1.24f), kDark, place(Vec3(x, 1.6f, -0.7f)));
   }
-  b.box(Vec3(0.06f, 1.3f, 0.05f), kDark, place(Vec3(-kCabX, 1.9f, -0.72f)));                 // door post
-  b.box(Vec3(0.03f, 0.03f, 0.16f), kChrome, place(Vec3(-kCabX - 0.04f, 1.75f, -0.62f)));     // door handle
-  b.box(Vec3(1.25f, 0.14f, 1.55f), kTractorRed, place(Vec3(0, 2.64f, -0.7f)));               // roof
-  b.box(Vec3(1.1f, 0.04f, 1.4f), shade(kTractorRed, 1.12f), place(Vec3(0, 2.725f, -0.7f)));  // roof top
-  b.box(Vec3(1.12f, 0.04f, 0.12f), kDark, place(Vec3(0, 2.55f, -0.02f)));                    // sun visor
-  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.35f, 2.81f, -0.25f)));                     // beacon
+  b.box(Vec3(0.06f, 1.3f, 0.05f), kDark, place(Vec3(-kCabX, 1.9f, -0.72f)));              // door post
+  b.box(Vec3(0.03f, 0.03f, 0.16f), kChrome, place(Vec3(-kCabX - 0.04f, 1.75f, -0.62f)));  // door handle
+  b.box(Vec3(1.25f, 0.14f, 1.55f), paint, place(Vec3(0, 2.64f, -0.7f)));                  // roof
+  b.box(Vec3(1.1f, 0.04f, 1.4f), shade(paint, 1.12f), place(Vec3(0, 2.725f, -0.7f)));     // roof top
+  b.box(Vec3(1.12f, 0.04f, 0.12f), kDark, place(Vec3(0, 2.55f, -0.02f)));                 // sun visor
+  b.cylinder(0.06f, 0.1f, 8, kAmber, place(Vec3(0.35f, 2.81f, -0.25f)));                  // beacon
   b.cylinder(0.07f, 0.03f, 8, kDark, place(Vec3(0.35f, 2.775f, -0.25f)));
   for (float side : {-1.0f, 1.0f}) {
     // Work lights on the roof, two looking ahead and two back over the implement.
@@ -214,9 +215,9 @@ Mesh tractor() {
     b.box(Vec3(0.03f, 0.2f, 0.13f), kDark, place(Vec3(side * 0.73f, 2.3f, -0.08f)));  // mirror
     b.box(Vec3(0.01f, 0.16f, 0.1f), kChrome, place(Vec3(side * 0.75f, 2.3f, -0.1f)));
     // The mudguards over the rear wheels: a curved guard with a rolled edge, and its lights behind.
-    arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 10, 172, 10, Vec2(0.5f, 0.04f), kTractorRed);
+    arc(b, Vec3(side * 0.8f, 0.8f, -0.75f), 0.9f, 10, 172, 10, Vec2(0.5f, 0.04f), paint);
     arc(b, Vec3(side * 1.045f, 0.8f, -0.75f), 0.9f, 10, 172, 10, Vec2(0.03f, 0.07f), redDark);
-    b.box(Vec3(0.25f, 0.04f, 1.3f), kTractorRed, place(Vec3(side * 0.6f, 1.15f, -0.75f)));  // guard to cab
+    b.box(Vec3(0.25f, 0.04f, 1.3f), paint, place(Vec3(side * 0.6f, 1.15f, -0.75f)));  // guard to cab
     lamp(b, Vec3(side * 0.92f, 1.5f, -1.52f), Vec3(0.14f, 0.09f, 0.06f), -1, kTailLamp);
     lamp(b, Vec3(side * 0.72f, 1.5f, -1.52f), Vec3(0.1f, 0.09f, 0.06f), -1, kAmber);
     b.box(Vec3(0.03f, 0.55f, 0.03f), kDark, place(Vec3(side * 0.82f, 1.27f, -1.5f)));               // lamp stalk
@@ -385,9 +386,10 @@ Mesh trolley() {
 
 const Color kHarvesterGreen = rgb(0x2E8B3A);
 
-Mesh harvester() {
+// The harvester in its paint, with a deeper shade of it on the feeder, pipe and bonnet.
+Mesh harvester(Color paint) {
   MeshBuilder b;
-  const Color green = kHarvesterGreen, darkGreen = rgb(0x24702E);
+  const Color green = paint, darkGreen = paint == kHarvesterGreen ? rgb(0x24702E) : shade(paint, 0.8f);
   Vec2 body[5] = {{-3.0f, 1.0f}, {2.1f, 0.9f}, {2.1f, 2.9f}, {-2.6f, 2.9f}, {-3.0f, 2.5f}};
   b.extrude(body, 2.2f, green);
   Vec2 tank[4] = {{-2.2f, 2.9f}, {0.8f, 2.9f}, {0.9f, 3.75f}, {-2.4f, 3.75f}};
@@ -685,7 +687,8 @@ Mesh trafficCar(bool withWheels) {
 }  // namespace
 
 void makeVehicleMeshes(Assets& out) {
-  out.addMesh("tractor", tractor());
+  // Every paint scheme's body, the vehicle's own among them.
+  for (const auto& scheme : game::paint::schemesOf("tractor")) out.addMesh(scheme.mesh, tractor(rgb(scheme.colour)));
   out.addMesh("tractor_glass", tractorGlass());
   addWheel(out, "tractor_wheel_front", tractorWheel(0.5f, 0.3f, 13, 18), 0.5f, 0.3f);
   addWheel(out, "tractor_wheel_rear", tractorWheel(0.8f, 0.45f, 19, 24), 0.8f, 0.45f);
@@ -704,7 +707,8 @@ void makeVehicleMeshes(Assets& out) {
   out.addMesh("seed_drill", seedDrill());
   out.addMesh("seed_drill_wheel", seedDrillWheel());
   out.addMesh("trolley", trolley());
-  out.addMesh("harvester", harvester());
+  for (const auto& scheme : game::paint::schemesOf("harvester"))
+    out.addMesh(scheme.mesh, harvester(rgb(scheme.colour)));
   out.addMesh("harvester_glass", harvesterGlass());
   out.addMesh("harvester_reel", harvesterReel());
   addWheel(out, "harvester_wheel", harvesterWheel(), 0.8f, 0.55f);

@@ -207,6 +207,7 @@ class WindowedLoop {
     changed.quality = engine_.settings().quality;
     changed.language = engine_.settings().language;
     changed.textSize = engine_.settings().textSize;
+    changed.waypoint = engine_.settings().waypoint;
     if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
       musicSeen_ = engine_.audio().musicVolume();
       effectsSeen_ = engine_.audio().effectsVolume();

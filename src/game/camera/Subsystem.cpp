@@ -7,6 +7,7 @@
 #include "game/camera/TrafficChild.h"
 #include "game/camera/TransformObject.h"
 #include "game/camera/UtilitySmoothFollow.h"
+#include "game/camera/Waypoint.h"
 
 namespace furrow::game::camera {
 
@@ -19,6 +20,7 @@ void registerTypes() {
   r.add<TransformObject>("TransformObject");
   r.add<TrafficChild>("TrafficChild");
   r.add<CameraShake>("CameraShake");
+  r.add<Waypoint>("Waypoint");
 }
 
 // The camera components keep no class-wide values.

@@ -3,6 +3,7 @@
 #include "game/effects/CrashKnock.h"
 #include "game/effects/ExcavatorChain.h"
 #include "game/effects/HarvesterRotator.h"
+#include "game/effects/Paintwork.h"
 #include "game/effects/RotateWell.h"
 #include "game/effects/RotateWell1.h"
 #include "game/effects/Rotatedanda.h"
@@ -29,6 +30,7 @@ void registerTypes() {
   r.add<RotateWell1>("RotateWell1");
   r.add<WheelModel>("WheelModel");
   r.add<CrashKnock>("CrashKnock");
+  r.add<Paintwork>("Paintwork");
 }
 
 // The effects keep no class-wide values (the marks' material names are facts of the process).

@@ -10,10 +10,13 @@
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
 #include "game/menus/MenuState.h"
+#include "game/menus/StarBurst.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelBests.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/Progress.h"
+#include "game/state/Wallet.h"
 
 namespace furrow::game {
 
@@ -43,6 +46,9 @@ void GameOverScript::describe(Type<GameOverScript>& t) {
       .field("TimeText", &GameOverScript::TimeText)
       .field("FailReason", &GameOverScript::FailReason)
       .field("Finale", &GameOverScript::Finale)
+      .field("BestText", &GameOverScript::BestText)
+      .field("CampaignText", &GameOverScript::CampaignText)
+      .field("Burst", &GameOverScript::Burst)
       .method("Restart", &GameOverScript::Restart)
       .method("HomeButton", &GameOverScript::HomeButton)
       .method("Next", &GameOverScript::Next);
@@ -73,6 +79,11 @@ void GameOverScript::start() {
         TimeText->show("results.time", {clock(t.seconds)});
     }
     showEarnings();
+    showBest();
+    if (CampaignText) {
+      const Campaign c = campaign(prefs);
+      CampaignText->show("results.campaign", {std::to_string(c.stars), std::to_string(c.earnings)});
+    }
     // Independent tests: with more than one star key set, the lower stars are revealed again.
     if (prefs.getInt(keys::ThreeStars) == 1) {
       startRoutine(OneStar());
@@ -115,11 +126,25 @@ void GameOverScript::requestAd() {
 
 void GameOverScript::showEarnings() {
   Prefs& prefs = engine().prefs();
+  // The wallet first: a progress from before it counts the total so far as its balance.
+  wallet::earn(prefs, prefs.getInt(keys::Earning));
   // Widened so that a hand-edited store cannot overflow the total; it saturates instead.
   long long sum = static_cast<long long>(prefs.getInt(keys::Earning)) + prefs.getInt(keys::ToatlEarning);
   amount = static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
   if (Earning) Earning->text = std::to_string(amount);
   prefs.setInt(keys::ToatlEarning, amount);
+}
+
+void GameOverScript::showBest() {
+  if (!BestText) return;
+  const handoff::LevelTimes& t = handoff::lastTimes(*this);
+  const LevelBest best = bestOf(engine().prefs(), LevelChoice::of(*this).LevelCounter);
+  if (t.seconds >= 0 && t.best.beaten())
+    BestText->show("results.newBest");
+  else if (best.timeMs > 0)
+    BestText->show("results.best", {clock(static_cast<float>(best.timeMs) / 1000.0f)});
+  else
+    BestText->showPlain("");
 }
 
 Routine GameOverScript::revealStar(double delay, GameObject* star, Vec3 scale) {
@@ -128,6 +153,7 @@ Routine GameOverScript::revealStar(double delay, GameObject* star, Vec3 scale) {
   if (!star) co_return;
   star->setActive(true);
   engine().tweens().scaleTo(*star, scale, kStarGrowSeconds);
+  if (StarBurst* burst = Burst.get()) burst->burst(*star);
 }
 
 Routine GameOverScript::OneStar() { return revealStar(1, starone.get(), {0.4f, 0.4f, 1}); }

@@ -2,8 +2,9 @@
 // the run's visits), shows the passed or failed panel with the earnings, reveals the stars the level
 // earned one by one, and unlocks the next level when the newest unlocked level was just passed. Its
 // buttons replay the level, go to the main menu or go on to the next level. A pass shows the level's
-// time against its target time; a failure says why; passing the last level shows the closing panel,
-// which leads back to the main menu.
+// time against its target time and its best, each star arriving with sparks; a failure says why;
+// passing the last level shows the closing panel with the campaign's totals, which leads back to
+// the main menu. The earnings added to the total go into the garage's wallet as well.
 #pragma once
 
 #include <vector>
@@ -22,6 +23,7 @@ class Text;
 namespace furrow::game {
 
 class AudioScript;
+class StarBurst;
 
 class GameOverScript : public Component {
  public:
@@ -39,6 +41,9 @@ class GameOverScript : public Component {
   Weak<Text> TimeText;      // "Time 01:12   target 01:30" after a pass (in the player's language)
   Weak<Text> FailReason;    // why the level was lost
   Weak<GameObject> Finale;  // the closing panel after the last level
+  Weak<Text> BestText;      // after a pass: "New best!" when it beat the level's best, else the best time
+  Weak<Text> CampaignText;  // on the closing panel: the campaign's stars and earnings
+  Weak<StarBurst> Burst;    // sparks thrown out by each star as it arrives
 
   static void describe(Type<GameOverScript>& t);
 
@@ -56,6 +61,7 @@ class GameOverScript : public Component {
   Routine revealStar(double delay, GameObject* star, Vec3 scale);
   void requestAd();
   void showEarnings();
+  void showBest();
 
   Weak<AudioScript> mAudioScript;
   int amount = 0;

@@ -8,6 +8,7 @@
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
 #include "game/state/GameTime.h"
+#include "game/state/LevelBests.h"
 #include "game/state/LevelChoice.h"
 #include "game/state/Lookup.h"
 #include "game/state/Progress.h"
@@ -23,6 +24,8 @@ void LevelSelection::describe(Type<LevelSelection>& t) {
       .field("Levels", &LevelSelection::Levels)
       .field("PreviousSeneName", &LevelSelection::PreviousSeneName)
       .field("LoadingImg", &LevelSelection::LoadingImg)
+      .field("TileStars", &LevelSelection::TileStars)
+      .field("CampaignText", &LevelSelection::CampaignText)
       .method("LevelNumber", &LevelSelection::LevelNumber)
       .method("NextScene", &LevelSelection::NextScene)
       .method("Playnextscene", &LevelSelection::Playnextscene)
@@ -48,6 +51,7 @@ void LevelSelection::start() {
     if (auto* image = newest->getComponent<Image>()) image->color = kNewestTile;
   }
   SetLocks();
+  showBests();
 
   mAudioscript = findAudioService(*this);
   if (mAudioscript) mAudioscript->playMusic(-1);
@@ -74,6 +78,22 @@ void LevelSelection::SetLocks() {
     for (auto& child : entry->children())
       if (child.get() != lock) child->setActive(!locked);
     if (auto* image = entry->getComponent<Image>(); image && locked) image->color = kLockedTile;
+  }
+}
+
+void LevelSelection::showBests() {
+  const Prefs& prefs = engine().prefs();
+  for (size_t i = 0; i < TileStars.size(); ++i) {
+    GameObject* row = TileStars[i].get();
+    if (!row) continue;
+    const int stars = bestOf(prefs, static_cast<int>(i) + 1).stars;
+    for (size_t k = 0; k < row->children().size(); ++k)
+      if (auto* image = row->child(k)->getComponent<Image>())
+        image->sprite = static_cast<int>(k) < stars ? kStarSprite : kNoStarSprite;
+  }
+  if (CampaignText) {
+    const game::Campaign c = campaign(prefs);
+    CampaignText->show("levels.campaign", {std::to_string(c.stars), std::to_string(c.earnings)});
   }
 }
 

@@ -1,7 +1,9 @@
 // The level selection. When the scene starts it brings the stored unlock progress into the range of
 // the ten levels, shows every unlocked level without its lock and with a working button, and lets
 // the newest unlocked level's button animate. Choosing a level sets `LevelCounter`; starting it
-// requests an interstitial, shows the loading image and loads the gameplay scene 3 s later.
+// requests an interstitial, shows the loading image and loads the gameplay scene 3 s later. Every
+// open tile shows its level's best stars under its number, and a line under the tiles the
+// campaign's stars and total earnings.
 #pragma once
 
 #include <string>
@@ -14,7 +16,8 @@
 
 namespace furrow {
 class Image;
-}
+class Text;
+}  // namespace furrow
 
 namespace furrow::game {
 
@@ -32,6 +35,13 @@ class LevelSelection : public Component {
   std::vector<Weak<GameObject>> Levels;
   std::string PreviousSeneName;
   Weak<GameObject> LoadingImg;
+  // Level L's row of three stars at L - 1, a child of its tile (so hidden with its number while
+  // locked): star k is drawn filled when the level's best has more than k stars, else as an outline.
+  std::vector<Weak<GameObject>> TileStars;
+  Weak<Text> CampaignText;  // "Stars 17/30   Earnings 15000"
+
+  static constexpr const char* kStarSprite = "star";
+  static constexpr const char* kNoStarSprite = "star_empty";
 
   static void describe(Type<LevelSelection>& t);
 
@@ -44,6 +54,7 @@ class LevelSelection : public Component {
 
  private:
   void SetLocks();
+  void showBests();
   // Entry `index` of `Levels`; null (logged) when the list is too short or the entry unset.
   GameObject* levelButton(size_t index);
   static GameObject* lockOf(GameObject* button) { return button ? button->child(0) : nullptr; }

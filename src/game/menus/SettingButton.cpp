@@ -58,6 +58,10 @@ const Row kRows[] = {
        e.applyTextSettings();
      },
      [](Text& t, const Engine&, int i) { t.show("settings.textSize", {std::to_string(Settings::kTextSizes[i])}); }},
+    // The arrow to where the level asks the player to go next: on, off.
+    {"waypoint", [](const Engine&) { return 2; }, [](const Engine& e) { return e.settings().waypoint ? 0 : 1; },
+     [](Engine& e, int i) { e.settings().waypoint = i == 0; },
+     [](Text& t, const Engine&, int i) { t.show(i == 0 ? "settings.waypointOn" : "settings.waypointOff"); }},
 };
 
 const Row* rowOf(const std::string& setting) {
@@ -76,7 +80,7 @@ void SettingButton::describe(Type<SettingButton>& t) {
 
 void SettingButton::start() {
   if (!rowOf(setting))
-    reportMissing(*this, "no setting named '" + setting + "' (the rows are quality, language and textSize)");
+    reportMissing(*this, "no setting named '" + setting + "' (the rows are quality, language, textSize and waypoint)");
   show();
 }
 

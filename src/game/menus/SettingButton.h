@@ -5,6 +5,7 @@
 //               shadow map from the sun, particles) or high (a large one, smoothed edges)
 //   "language"  each language of the text table, by its own name; the game is shown in it at once
 //   "textSize"  100, 125 or 150 % of the designed size; every text grows as far as its box holds it
+//   "waypoint"  the arrow to where the level asks the player to go next, on or off
 // A row of another setting is one more entry of the table in SettingButton.cpp.
 #pragma once
 
@@ -21,7 +22,7 @@ namespace furrow::game {
 
 class SettingButton : public Component {
  public:
-  std::string setting;  // the row: "quality", "language" or "textSize"
+  std::string setting;  // the row: "quality", "language", "textSize" or "waypoint"
   Weak<Text> label;     // says the choice in use: "Graphics: high", "Language: Polski", "Text size: 125 %"
 
   static void describe(Type<SettingButton>& t);

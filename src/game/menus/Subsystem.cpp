@@ -5,7 +5,9 @@
 #include "game/menus/LevelSelection.h"
 #include "game/menus/LoadingScene.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/PaintShop.h"
 #include "game/menus/SettingButton.h"
+#include "game/menus/StarBurst.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/menus/WebLinks.h"
 
@@ -20,6 +22,8 @@ void registerTypes() {
   r.add<VehicleSelection>("VehicleSelection");
   r.add<FillingBaar>("FillingBaar");
   r.add<SettingButton>("SettingButton");
+  r.add<PaintShop>("PaintShop");
+  r.add<StarBurst>("StarBurst");
 }
 
 }  // namespace furrow::game::menus

@@ -5,6 +5,8 @@
 #include "engine/tween.h"
 #include "engine/ui.h"
 #include "game/level/MainScript.h"
+#include "game/state/LevelBests.h"
+#include "game/state/LevelChoice.h"
 #include "game/state/LevelRating.h"
 #include "game/state/Progress.h"
 #include "game/state/RunState.h"
@@ -46,8 +48,11 @@ void result(Component& self, const char* key, int value, Order order) {
 void pass(Component& self, Order order) {
   if (auto* level = self.scene().findComponent<MainScript>()) {
     const float target = LevelState::of(self).targetTime;
-    writeRating(self.engine(), rate(level->TotalTime, target));
-    lastTimes(self) = LevelTimes{static_cast<float>(level->TotalTime), static_cast<float>(target)};
+    const float seconds = static_cast<float>(level->TotalTime);
+    const Rating rating = rate(seconds, target);
+    writeRating(self.engine(), rating);
+    const int played = LevelChoice::of(self).LevelCounter;
+    lastTimes(self) = LevelTimes{seconds, target, recordPass(self.engine().prefs(), played, rating.stars, seconds)};
   }
   result(self, keys::LevelSuccess, 1, order);
 }

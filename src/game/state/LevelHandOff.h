@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/state/LevelBests.h"
+
 namespace furrow {
 class Component;
 class GameObject;
@@ -32,6 +34,7 @@ void fail(Component& self, Order order = Order::KeyThenLoad);  // "TimesUp" := 2
 // The level time and target time of the last pass (negative seconds: none yet).
 struct LevelTimes {
   float seconds = -1, target = 0;
+  BestChange best;  // what the pass did to the level's best
 };
 // What the results screen is told about the level just ended (a part of the run state).
 struct HandOffState {
