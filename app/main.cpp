@@ -7,6 +7,7 @@
 
 #include "GameData.h"
 #include "Options.h"
+#include "Process.h"
 #include "Version.h"
 #include "content/Content.h"
 #include "content/assets/Assets.h"
@@ -66,9 +67,41 @@ std::vector<std::string> systemLanguages(const std::string& chosen) {
 }
 
 void printResult(const furrow::content::LevelResult& r) {
-  std::printf("level %d: %s in %.1f s, %d star%s, earnings %d\n", r.level, r.passed ? "passed" : "failed", r.seconds,
-              r.stars, r.stars == 1 ? "" : "s", r.earnings);
-  std::fflush(stdout);
+  char line[160];
+  std::snprintf(line, sizeof line, "level %d: %s in %.1f s, %d star%s, earnings %d\n", r.level,
+                r.passed ? "passed" : "failed", r.seconds, r.stars, r.stars == 1 ? "" : "s", r.earnings);
+  furrow::app::say(line);  // a failure ends the run (runStopped)
+}
+
+// Why a running game must stop now, with its exit status, or -1 while it goes on: a signal asked it
+// to (the frame before has finished and made its saves), or what it writes can no longer be
+// written (a run whose record has holes has not done what it was asked).
+int runStopped(furrow::Engine& engine) {
+  if (int signal = furrow::app::endingSignal()) {
+    std::fprintf(stderr, "furrow: stopped by %s\n", furrow::app::signalName(signal).c_str());
+    return 128 + signal;
+  }
+  if (!engine.trace().failure().empty()) {
+    std::fprintf(stderr, "furrow: %s; the run ends\n", furrow::printable(engine.trace().failure()).c_str());
+    return kFailure;
+  }
+  if (!furrow::app::outputError().empty()) {
+    std::fprintf(stderr, "furrow: cannot write to the standard output: %s; the run ends\n",
+                 furrow::app::outputError().c_str());
+    return kFailure;
+  }
+  return -1;
+}
+
+// The end of a run that played: progress or settings that a save needed and never managed to
+// keep are said, and such a run has failed whatever else it did.
+int finishRun(const furrow::Engine& engine, int status) {
+  const auto& unsaved = engine.dataFolder().unsaved();
+  if (unsaved.empty()) return status;
+  std::string what;
+  for (auto& [name, why] : unsaved) what += (what.empty() ? "" : "; ") + name + " (" + why + ")";
+  std::fprintf(stderr, "furrow: not saved: %s\n", furrow::printable(what, 16384).c_str());
+  return status == kDone ? kFailure : status;
 }
 
 // How a run that plays by itself ends early, or -1 while it goes on: a scene that failed to load
@@ -93,6 +126,7 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
   double played = 0;
   const float dt = engine.headlessFrameTime();
   while (o.maxSeconds < 0 || played < o.maxSeconds) {
+    if (int stop = runStopped(engine); stop >= 0) return stop;
     autopilot.beforeFrame();
     if (int end = automatedRunEnd(engine, autopilot, o.autoplay && !runner); end >= 0) return end;
     if (runner) {
@@ -110,6 +144,7 @@ int runHeadless(furrow::Engine& engine, const furrow::app::Options& o, furrow::c
     engine.frame(dt);
     played += dt;
   }
+  if (int stop = runStopped(engine); stop >= 0) return stop;
   return engine.failedSceneLoads() > 0 ? kFailure : kDone;
 }
 
@@ -146,6 +181,8 @@ struct Run {
 
 int main(int argc, char** argv) {
   using namespace furrow;
+  app::fillStandardDescriptors();
+  app::catchEndingSignals();
   auto run = std::make_unique<Run>();
   app::Options& o = run->options;
   std::string error;
@@ -153,13 +190,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "furrow: %s (furrow --help lists the options)\n", error.c_str());
     return kBadArguments;
   }
-  if (o.help) {
-    std::fputs(app::usage().c_str(), stdout);
-    return kDone;
-  }
-  if (o.version) {
-    std::printf("furrow %s\n", app::versionText());
-    return kDone;
+  if (o.help || o.version) {
+    if (app::say(o.help ? app::usage() : "furrow " + std::string(app::versionText()) + "\n")) return kDone;
+    std::fprintf(stderr, "furrow: cannot write to the standard output: %s\n", app::outputError().c_str());
+    return kFailure;
   }
 
   content::Script script;
@@ -289,6 +323,7 @@ int main(int argc, char** argv) {
 #endif
     Run* r = run.get();
     int shown = platform::runWindowed(engine, window, [r] {
+      if ((r->status = runStopped(*r->engine)) >= 0) return false;
       r->autopilot->beforeFrame();
       std::string scriptError;
       auto s = r->runner ? r->runner->beforeFrame(scriptError) : content::ScriptRunner::Status::Running;
@@ -309,8 +344,10 @@ int main(int argc, char** argv) {
       static_cast<void>(run.release());
       return kDone;
     }
-    return shown != 0 ? kFailure : run->status;
+    if (shown != 0) return kFailure;
+    // The loop's last pass saved the settings: what failed shows in the folder's notes.
+    return finishRun(engine, std::max(run->status, 0));
   }
 #endif
-  return runHeadless(engine, o, runner.get(), autopilot);
+  return finishRun(engine, runHeadless(engine, o, runner.get(), autopilot));
 }

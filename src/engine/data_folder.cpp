@@ -217,12 +217,12 @@ std::string DataFolder::whyNotReplaceable(std::string_view name) const {
   return pathOf(name) + " is " + kindOfFile(st.st_mode) + ", not a regular file; it is left as it is";
 }
 
-FileWrite DataFolder::write(std::string_view name, std::string_view contents) {
+FileWrite DataFolder::write(std::string_view name, std::string_view contents, bool needed) {
   FileWrite w;
   const std::string shown = pathOf(name);
   auto refuse = [&](std::string why) {
     w.error = std::move(why);
-    noteUnsaved(name, w.error);
+    if (needed) noteUnsaved(name, w.error);
     return w;
   };
   if (!writable()) return refuse(problem_.empty() ? "the data folder is not open" : problem_);

@@ -64,8 +64,9 @@ class DataFolder {
   // Writes `contents` as `name` so that a crash at any moment leaves the old file or the new one: a
   // new temporary file beside it (created exclusively, never through a link, readable by the owner
   // only), flushed, renamed over the old one, then the folder flushed. A failed write leaves the old
-  // file untouched and no temporary behind.
-  FileWrite write(std::string_view name, std::string_view contents);
+  // file untouched and no temporary behind. A `needed` file (progress, settings: what the player
+  // relies on, unlike a capture or a spare copy) that fails is noted in unsaved().
+  FileWrite write(std::string_view name, std::string_view contents, bool needed = true);
   // Removes `name` (a file the game owns); false if it could not.
   bool remove(std::string_view name);
   // The names in the folder.

@@ -430,7 +430,7 @@ void Engine::frame(float unscaledSeconds) {
     std::string png;
     bool written = false;
     if (renderer_ && renderer_->capture(superSize, png)) {
-      FileWrite w = folder_->write(name, png);
+      FileWrite w = folder_->write(name, png, /*needed=*/false);
       written = w.replaced;
       if (!w.ok) log_.error("capture: " + w.error + (w.replaced ? "" : "; nothing written"));
     }

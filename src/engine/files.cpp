@@ -144,9 +144,14 @@ int openOutputFile(const std::string& path, std::string& error) {
 }
 
 std::string printable(std::string_view text, size_t maxChars) {
+  // Cut in the middle: a message ends with why and what happens now, which a long path before it
+  // must not push out.
+  if (text.size() > maxChars) {
+    size_t head = maxChars / 4;
+    return printable(text.substr(0, head), head) + "..." +
+           printable(text.substr(text.size() - (maxChars - head)), maxChars - head);
+  }
   std::string out;
-  bool cut = text.size() > maxChars;
-  if (cut) text = text.substr(0, maxChars);
   static const char kHex[] = "0123456789abcdef";
   auto escape = [&](unsigned char c) {
     out += "\\x";
@@ -166,7 +171,7 @@ std::string printable(std::string_view text, size_t maxChars) {
       out += static_cast<char>(c);
     }
   }
-  return cut ? out + "..." : out;
+  return out;
 }
 
 }  // namespace furrow

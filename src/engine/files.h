@@ -51,7 +51,8 @@ int openOutputFile(const std::string& path, std::string& error);
 bool writeAll(int fd, const char* data, size_t size);
 
 // `text` as it may be shown on a terminal: control characters (escape sequences among them) and
-// bytes that are not printable are written as \xNN, and the whole cut to `maxChars` with "...".
+// bytes that are not printable are written as \xNN; a text over `maxChars` loses its middle to "...",
+// keeping its start and its end (where a message says why).
 std::string printable(std::string_view text, size_t maxChars = 400);
 
 }  // namespace furrow

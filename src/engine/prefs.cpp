@@ -167,10 +167,8 @@ void Prefs::open(DataFolder& folder) {
     return;
   }
   pendingCopy_ = std::move(read.text);
-  long before = 0;
-  for (const std::string& name : folder.names()) before = std::max(before, copyNumber(name));
   if (keepDamagedCopy()) {
-    log_.warning(said + "the damaged file is kept as " + std::string(kDamagedName) + "." + std::to_string(before + 1));
+    log_.warning(said + "the damaged file is kept as " + copyName_);
   } else {
     log_.warning(said + "could not keep a copy of the damaged file (" + copyError_ +
                  "), so it is left as it is and progress is kept in memory until a copy can be kept");
@@ -188,12 +186,13 @@ bool Prefs::keepDamagedCopy() {
   for (const std::string& name : folder_->names())
     if (long n = copyNumber(name)) numbers.push_back(n), newest = std::max(newest, n);
   const std::string name = std::string(kDamagedName) + "." + std::to_string(newest + 1);
-  FileWrite w = folder_->write(name, pendingCopy_);
+  FileWrite w = folder_->write(name, pendingCopy_, /*needed=*/false);
   if (!w.ok) {
     copyError_ = w.error;
     return false;
   }
   pendingCopy_.clear();
+  copyName_ = name;
   for (long n : numbers)
     if (n <= newest + 1 - kKeptCopies) folder_->remove(std::string(kDamagedName) + "." + std::to_string(n));
   return true;
@@ -262,7 +261,8 @@ void Prefs::save() {
   if (!folder_ || folder_->path().empty()) return;  // a store in memory, by design
   if (!declined_.empty()) return folder_->noteUnsaved(kFileName, declined_);
   if (!folder_->writable()) return folder_->noteUnsaved(kFileName, folder_->problem());
-  if (!pendingCopy_.empty() && !keepDamagedCopy()) {
+  bool copyWasPending = !pendingCopy_.empty();
+  if (copyWasPending && !keepDamagedCopy()) {
     folderProblem_ = "saving.damagedCopy";
     folder_->noteUnsaved(kFileName,
                          "the damaged progress file is not replaced until a copy of it is kept: " + copyError_);
@@ -277,6 +277,8 @@ void Prefs::save() {
     auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
     text.append(name).append("=").append(digits, end).append("\n");
   }
+  // What was said when no copy could be kept is no longer so.
+  if (copyWasPending) log_.warning("PREFS: the damaged progress file is kept as " + copyName_ + " after all");
   FileWrite w = folder_->write(kFileName, text);
   fileCurrent_ = w.replaced;
   if (w.ok) {

@@ -90,7 +90,7 @@ class Prefs {
   std::string declined_;
   // A damaged file's text not yet kept as a copy: the file is not replaced until it is.
   std::string pendingCopy_;
-  std::string copyError_;
+  std::string copyError_, copyName_;  // why the last copy failed; the name the last one took
   // The file holds exactly `values_`: it was read intact or last saved without error. The game
   // stores many values that are already stored (every level start clears keys that are mostly
   // clear), and each save costs two flushes to disk.

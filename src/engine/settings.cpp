@@ -120,7 +120,7 @@ Settings Settings::load(DataFolder& folder, Log& log) {
   Settings s = parse(read.text, path, found, &damaged);
   std::string copyError;
   if (damaged && folder.writable())
-    if (FileWrite w = folder.write(kDamagedName, read.text); !w.ok)
+    if (FileWrite w = folder.write(kDamagedName, read.text, /*needed=*/false); !w.ok)
       copyError = "; could not keep a copy of the damaged settings file: " + w.error;
   for (auto& [level, line] : found.recent()) log.write(level, line + copyError);
   return s;

@@ -1,33 +1,39 @@
 #include "engine/trace.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+
+#include "engine/files.h"
 
 namespace furrow {
 
 Trace::~Trace() {
-  if (file_) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool Trace::open(const std::string& path, std::string& error) {
-  if (file_) std::fclose(file_);
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) {
-    error = "cannot create trace file '" + path + "': " + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (fd_ >= 0) ::close(fd_);
+  failure_.clear();
+  path_ = path;
+  fd_ = openOutputFile(path, error);
+  if (fd_ < 0) error = "cannot use the trace file: " + error;
+  return fd_ >= 0;
 }
 
 void Trace::event(nlohmann::json ev) {
   if (!active()) return;
   ev["f"] = frame_;
   ev["t"] = seconds_;
-  if (file_) {
+  if (fd_ >= 0) {
     std::string line = ev.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fflush(file_);
+    if (!writeAll(fd_, line.data(), line.size())) {
+      failure_ = "cannot write the trace file " + path_ + ": " + std::strerror(errno);
+      ::close(fd_);
+      fd_ = -1;
+    }
   }
   if (keep_) events_.push_back(std::move(ev));
 }

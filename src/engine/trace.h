@@ -2,7 +2,6 @@
 // number "f" and the unscaled seconds since start "t".
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,15 @@ class Trace {
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
 
-  // Opens a file to write to; false (with the reason in `error`) when it cannot be created.
+  // Opens a file to write to (openOutputFile: a folder, a device or a pipe is refused, never waited
+  // on); false (with the reason in `error`) when it cannot be used.
   bool open(const std::string& path, std::string& error);
   // Keeps events in memory as well (tests read them back).
   void keepInMemory(bool on) { keep_ = on; }
-  bool active() const { return file_ != nullptr || keep_; }
+  bool active() const { return fd_ >= 0 || keep_; }
+  // Why the file stopped taking events (a full disk, an I/O error), or empty while it takes them
+  // all. Nothing more is written once a write has failed: a trace with a hole is no record.
+  const std::string& failure() const { return failure_; }
 
   void setClock(long frame, double seconds) {
     frame_ = frame;
@@ -35,7 +38,8 @@ class Trace {
   void clear() { events_.clear(); }
 
  private:
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::string path_, failure_;
   bool keep_ = false;
   long frame_ = 0;
   double seconds_ = 0;

@@ -169,7 +169,7 @@ TEST(Printable, EscapesWhatATerminalWouldObeyAndKeepsTheRest) {
        "31m",
        "\\xc2\\x9b31m"},                                 // a one-character escape sequence start, in UTF-8
       {"caf\xc3\xa9 \xc2\xa0", "caf\xc3\xa9 \xc2\xa0"},  // ordinary UTF-8 stays
-      {std::string(500, 'k'), std::string(400, 'k') + "..."},
+      {std::string(200, 'a') + std::string(300, 'z'), std::string(100, 'a') + "..." + std::string(300, 'z')},
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.in), c.out);
 }

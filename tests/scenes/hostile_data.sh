@@ -2,7 +2,8 @@
 # The real program on hostile data folders. First every file the game reads is damaged: the whole
 # game must still be played, each damaged file reported once, the ads and links files left as they
 # were, the damaged progress file kept whole and what could be read of it carried on. Then the data
-# folder cannot be made at all: the game plays from memory after one warning.
+# folder cannot be made at all: the game plays from memory after one warning, and ends saying that
+# its progress was not saved (status 1).
 set -euo pipefail
 furrow=$1
 root=$(mktemp -d)
@@ -34,12 +35,14 @@ earned=0
 while read -r n; do earned=$((earned + n)); done < <(sed -n 's/.*earnings \([0-9]*\)$/\1/p' <<<"$out")
 grep -qx "ToatlEarning=$((777 + earned))" "$data/progress" || fail "the readable total 777 was not carried on"
 
-out=$("$furrow" --headless --autoplay --max-seconds 40 --data-dir "$data/progress/data" 2>"$root/stderr") ||
-  fail "the run without a data folder ended with status $?"
+got=0
+out=$("$furrow" --headless --autoplay --max-seconds 40 --data-dir "$data/progress/data" 2>"$root/stderr") || got=$?
+[ $got -eq 1 ] || fail "the run without a data folder ended with status $got, not 1"
 grep -q '^level 1: passed' <<<"$out" || fail "level 1 was not passed without a data folder"
 n=$(grep -c 'kept in memory' "$root/stderr" || true)
 [ "$n" -eq 1 ] || fail "expected one warning about progress kept in memory, got $n"
-[ "$(wc -l <"$root/stderr")" -eq 1 ] || { fail "more was reported:"; cat "$root/stderr"; }
+tail -1 "$root/stderr" | grep -q '^furrow: not saved: progress (' || fail "the end did not say the progress was not saved"
+[ "$(wc -l <"$root/stderr")" -eq 2 ] || { fail "more was reported:"; cat "$root/stderr"; }
 
 [ $status -eq 0 ] && echo "hostile data folders: the game played on, each problem reported once"
 exit $status
