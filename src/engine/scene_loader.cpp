@@ -47,6 +47,38 @@ size_t tooDeepAt(std::string_view text) {
   return std::string_view::npos;
 }
 
+// A scene's compact form is CBOR (RFC 8949) behind CBOR's self-describing tag: the same objects and
+// values as its JSON text, in half the bytes, read without turning digits into numbers
+// (scripts/compact-scenes.py writes it).
+constexpr std::string_view kCompactMark = "\xD9\xD9\xF7";
+
+// Builds the tree as nlohmann's own reader does, and stops at a list or object nested more than
+// kMaxNesting deep: the binary reader goes one call deeper for each level, so the check must be made
+// as it reads, not after.
+class CompactReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+ public:
+  explicit CompactReader(Json& into) : json_sax_dom_parser(into, false) {}
+  bool start_object(std::size_t n) { return deeper() && json_sax_dom_parser::start_object(n); }
+  bool start_array(std::size_t n) { return deeper() && json_sax_dom_parser::start_array(n); }
+  bool end_object() { return --depth_, json_sax_dom_parser::end_object(); }
+  bool end_array() { return --depth_, json_sax_dom_parser::end_array(); }
+  template <class Exception>
+  bool parse_error(std::size_t position, const std::string&, const Exception&) {
+    faultAt = position;
+    return false;
+  }
+  bool tooDeep = false;
+  size_t faultAt = 0;
+
+ private:
+  bool deeper() {
+    if (++depth_ <= kMaxNesting) return true;
+    tooDeep = true;
+    return false;
+  }
+  int depth_ = 0;
+};
+
 class Context : public FieldContext {
  public:
   Context(Scene& s, Assets& a) : scene_(s), assets_(a) {}
@@ -114,21 +146,8 @@ bool SceneBuild::parse(std::string_view text) {
     scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
     return true;
   }
-  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
-    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) +
-                              " levels deep (at byte " + std::to_string(at) + "); a scene nests a few dozen at most"),
-           false;
   Json root;
-  try {
-    root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
-    // Where, not what: the parser's own message quotes the text around the fault.
-    fail("(file)", "not valid JSON at byte " + std::to_string(e.byte));
-    return false;
-  } catch (const Json::exception&) {  // a number beyond the range of a double
-    fail("(file)", "not valid JSON: a number is out of range");
-    return false;
-  }
+  if (!readRoot(text, root)) return false;
   if (!root.is_object()) return fail("(file)", "expected an object with \"objects\""), false;
   for (auto& [k, _] : root.items())
     if (k != "objects" && k != "prefabs" && k != "comment") return fail("(file)", "unknown key '" + k + "'"), false;
@@ -164,6 +183,35 @@ bool SceneBuild::parse(std::string_view text) {
   form_ = form;
   cache.insert_or_assign(source_, CachedForm{std::string(text), registry().size(), form_});
   scene_ = std::make_unique<Scene>(engine_, name_, buildIndex_);
+  return true;
+}
+
+bool SceneBuild::readRoot(std::string_view text, Json& root) {
+  // `at`: where the too deep list opens, when the reader can tell.
+  const auto tooDeep = [&](const std::string& at) {
+    return fail("(file)", "lists and objects nested more than " + std::to_string(kMaxNesting) + " levels deep" + at +
+                              "; a scene nests a few dozen at most"),
+           false;
+  };
+  if (text.substr(0, kCompactMark.size()) == kCompactMark) {
+    CompactReader reader(root);
+    std::string_view body = text.substr(kCompactMark.size());
+    if (Json::sax_parse(body.begin(), body.end(), &reader, Json::input_format_t::cbor)) return true;
+    if (reader.tooDeep) return tooDeep("");
+    return fail("(file)",
+                "not a valid compact scene (CBOR) at byte " + std::to_string(kCompactMark.size() + reader.faultAt)),
+           false;
+  }
+  if (size_t at = tooDeepAt(text); at != std::string_view::npos)
+    return tooDeep(" (at byte " + std::to_string(at) + ")");
+  try {
+    root = Json::parse(text.begin(), text.end());
+  } catch (const Json::parse_error& e) {
+    // Where, not what: the parser's own message quotes the text around the fault.
+    return fail("(file)", "not valid JSON at byte " + std::to_string(e.byte)), false;
+  } catch (const Json::exception&) {  // a number beyond the range of a double
+    return fail("(file)", "not valid JSON: a number is out of range"), false;
+  }
   return true;
 }
 

@@ -46,7 +46,8 @@ class SceneBuild {
   SceneBuild(Engine& engine, std::string name, int buildIndex, std::string source);
   ~SceneBuild();
 
-  // Parses the text; false with `error()` set when it is not a scene file.
+  // Parses the text, a scene file's JSON or its compact form (CBOR, scripts/compact-scenes.py);
+  // false with `error()` set when it is not a scene file.
   bool parse(std::string_view text);
   // Builds up to `budget` top-level entries; true when everything is built (or building failed).
   bool buildSome(int budget);
@@ -68,6 +69,8 @@ class SceneBuild {
   bool readObject(const Json& entry, SceneForm::Object& out, const std::string& parentPath);
   void buildObject(const SceneForm::Object& form, GameObject* parent);
   void expandEntry(const Json& entry, std::vector<Json>& out, const std::string& where);
+  // The file's tree of values, from either form; false (and the fault recorded) if it cannot be read.
+  bool readRoot(std::string_view text, Json& root);
   Json withPrefab(const Json& entry, const std::string& where);
 
   Engine& engine_;

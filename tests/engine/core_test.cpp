@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -360,6 +363,39 @@ TEST_F(Core, NestingIsCappedWithAClearErrorAndTheLevelsBelowTheCapAllLoad) {
   }
   // Brackets inside texts are not nesting.
   world.load(R"({"objects": [{"name": ")" + std::string(300, '[') + R"("}]})");
+}
+
+// A scene's compact form: CBOR behind its self-describing tag.
+std::string compact(const nlohmann::json& scene) {
+  std::vector<uint8_t> bytes = nlohmann::json::to_cbor(scene);
+  return "\xD9\xD9\xF7" + std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(Core, TheCompactFormBuildsTheSameSceneAndItsFaultsAreRefusedClearly) {
+  const auto scene = nlohmann::json::parse(kTwoProbes);
+  world.load(compact(scene));
+  ASSERT_EQ(world.scene().roots().size(), 2u);
+  EXPECT_EQ(world.scene().roots()[1]->name(), "B");
+  EXPECT_FALSE(world.object("/B/Late").activeSelf());
+  EXPECT_EQ(gEvents.front(), "A:awake");
+
+  const std::string whole = compact(scene);
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  } faults[] = {
+      {"cut short", whole.substr(0, whole.size() / 2), "SCENE: T: (file): not a valid compact scene (CBOR) at byte "},
+      // 100,000 lists of one inside each other: refused as it reads, before the stack runs out.
+      {"nested", "\xD9\xD9\xF7" + std::string(100000, '\x81') + "\xF6",
+       "SCENE: T: (file): lists and objects nested more than 100 levels deep; a scene nests a few dozen at most"},
+      {"not a scene", compact(nlohmann::json::array({1, 2})), "SCENE: T: (file): expected an object with \"objects\""},
+  };
+  for (const auto& f : faults) {
+    std::string error;
+    EXPECT_FALSE(world.engine().loadSceneFromText(f.bytes, "T", error)) << f.what;
+    EXPECT_EQ(error.rfind(f.error, 0), 0u) << f.what << ": " << error;
+  }
 }
 
 TEST_F(Core, PlacementMakesOneObjectPerPlaceInFileOrder) {
