@@ -27,7 +27,10 @@ WEB_BUILD := build-web
 WEB_DEPS := build-web-deps
 WEB_PORT ?= 8080
 WEB_FLAGS := -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF \
-  -DFURROW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix -DFURROW_NATIVE_PROGRAM=$(abspath $(BUILD))/app/furrow
+  -DFURROW_WEB_DEPS=$(abspath $(WEB_DEPS))/prefix -DFURROW_NATIVE_PROGRAM=$(abspath $(BUILD))/app/furrow \
+  -DFURROW_ICON_TOOL=$(abspath $(BUILD))/dist/furrow_icons
+# Who may reach `make serve-web`: this machine alone unless told otherwise (WEB_BIND=0.0.0.0).
+WEB_BIND ?= 127.0.0.1
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
@@ -94,18 +97,23 @@ test: test-native
 test-native: build
 	cd $(BUILD) && ctest --output-on-failure -j$(NPROC)
 
-# index.html, furrow.js, furrow.wasm and furrow.data in $(WEB_BUILD)/, for any static web server.
-web:
+# index.html, furrow.js, furrow.wasm and furrow.data in $(WEB_BUILD)/ with the service worker, the
+# manifest, the icons and compressed copies, for any static web server. The icons are painted by the
+# native furrow_icons; the page's own tools need brotli and fontTools.
+web: deps
+	@bash scripts/install-deps python3-brotli python3-fonttools
+	$(call configure,$(BUILD),$(CMAKE_FLAGS))
+	cmake --build $(BUILD) -j$(NPROC) --target furrow_icons
 	@bash scripts/web-deps $(WEB_DEPS)
 	@if [ ! -f $(WEB_BUILD)/CMakeCache.txt ] || [ ! -f $(WEB_BUILD)/Makefile ]; then \
 	  $(EMENV) emcmake cmake -S . -B $(WEB_BUILD) $(WEB_FLAGS); \
 	fi
 	$(EMENV) cmake --build $(WEB_BUILD) -j$(NPROC)
 
-# Serves the web build on this machine only; docs/web.md says how to reach it from a phone.
+# Serves the web build as a host should (compressed copies, types, cache headers), on this machine
+# only unless WEB_BIND says otherwise; docs/web.md says how to reach it from a phone.
 serve-web: web
-	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
+	/usr/bin/python3 scripts/serve-web.py $(WEB_BUILD) --port $(WEB_PORT) --bind $(WEB_BIND)
 
 # The headless web game under node against the native one, and the page in headless Chromium.
 test-web: build web

@@ -45,6 +45,21 @@ TEXTS = {
     "saving.damagedCopy": ("no copy of the damaged progress file could be kept",
                            "nie udało się zachować kopii uszkodzonego pliku postępu",
                            "не вдалося зберегти копію пошкодженого файлу прогресу"),
+    # The same for a browser's storage (the page's own reasons, app/web/pre.js).
+    "saving.browserRefuses": ("this browser does not let the game store it",
+                              "ta przeglądarka nie pozwala grze go zapisywać",
+                              "цей браузер не дозволяє грі його зберігати"),
+    "saving.browserFull": ("this browser's storage for the game is full",
+                           "miejsce na dane gry w tej przeglądarce jest pełne",
+                           "сховище гри в цьому браузері заповнене"),
+    "saving.browserSilent": ("this browser's storage does not answer", "pamięć przeglądarki nie odpowiada",
+                             "сховище браузера не відповідає"),
+    "saving.browserLastSave": ("this browser could not store the last save",
+                               "przeglądarka nie przechowała ostatniego zapisu",
+                               "браузер не зміг зберегти останній запис"),
+    "saving.browserUnreadable": ("this browser could not read the saved progress back",
+                                 "przeglądarka nie mogła odczytać zapisanego postępu",
+                                 "браузер не зміг прочитати збережений прогрес"),
 
     # Level selection and the garage.
     "levels.title": ("Choose a level", "Wybierz poziom", "Оберіть рівень"),

@@ -19,8 +19,8 @@
 
   // Whether the data folder is kept in IndexedDB. When the browser will not keep it (no IndexedDB,
   // opening it throws or fails, its storage is full, or the saved progress cannot be read back) the
-  // game plays from memory, and the main menu says why progress is not being saved, in the words
-  // given to furrow_page_storage_problem. Nothing is then written back: a progress that could not
+  // game plays from memory, and the main menu says why progress is not being saved: the reason goes
+  // to furrow_page_storage_problem as a key of the game's text table ("saving.browser..."). Nothing is then written back: a progress that could not
   // be read must not be replaced by a new one.
   var keeping = false;
   var problem = '';
@@ -33,8 +33,7 @@
   }
   function reasonOf(error) {
     var name = error && (error.name || String(error));
-    return /Quota/i.test(name) ? "this browser's storage for the game is full"
-                               : 'this browser does not let the game store it';
+    return /Quota/i.test(name) ? 'saving.browserFull' : 'saving.browserRefuses';
   }
 
   // Opens IndexedDB once and writes to it, as the game's saves will: an answer within a few seconds
@@ -47,17 +46,17 @@
       clearTimeout(timer);
       done(reason);
     }
-    var timer = setTimeout(function () { answer("this browser's storage does not answer"); }, 5000);
+    var timer = setTimeout(function () { answer('saving.browserSilent'); }, 5000);
     try {
       var idb = typeof indexedDB !== 'undefined' ? indexedDB : null;
-      if (!idb) return answer('this browser does not let the game store it');
+      if (!idb) return answer('saving.browserRefuses');
       var request = idb.open('furrow-check', 1);
       request.onupgradeneeded = function () { request.result.createObjectStore('check'); };
       request.onerror = function (e) {
         e.preventDefault();
         answer(reasonOf(request.error));
       };
-      request.onblocked = function () { answer("this browser's storage does not answer"); };
+      request.onblocked = function () { answer('saving.browserSilent'); };
       request.onsuccess = function () {
         var db = request.result;
         try {
@@ -95,8 +94,7 @@
       writing = false;
       if (err) {
         console.warn('furrow: cannot write the progress to IndexedDB:', err);
-        tellStorage(/Quota/i.test(err && (err.name || String(err))) ? "this browser's storage for the game is full"
-                                                                    : 'this browser could not store the last save');
+        tellStorage(/Quota/i.test(err && (err.name || String(err))) ? 'saving.browserFull' : 'saving.browserLastSave');
       } else if (problem) {
         tellStorage('');
       }
@@ -136,7 +134,7 @@
       FS.syncfs(true, function (err) {
         if (err) {
           console.warn('furrow: cannot read the saved progress from IndexedDB:', err);
-          tellStorage('this browser could not read the saved progress back');
+          tellStorage('saving.browserUnreadable');
         } else {
           keeping = true;
         }

@@ -476,10 +476,123 @@ def storage_failures(site, profile):
             print('storage ' + said)
 
 
+# What a visit downloads: the page, the program, its data, the service worker, the manifest and the
+# icons. With brotli all of it stays within 900 KB, for a phone on a slow network.
+SERVED = {
+    'index.html': 'text/html', 'furrow.js': 'text/javascript', 'furrow.wasm': 'application/wasm',
+    'furrow.data': 'application/octet-stream', 'sw.js': 'text/javascript',
+    'manifest.webmanifest': 'application/manifest+json', 'icon-192.png': 'image/png', 'icon-512.png': 'image/png',
+    'apple-touch-icon.png': 'image/png', 'favicon.png': 'image/png',
+}
+MOST_BROTLI_BYTES = 900 * 1024
+
+
+def served_files(site, build):
+    """The files as the server sends them: the brotli copy to a browser that takes brotli, gzip to one
+    that takes only gzip, the file itself otherwise, each with its type; the program's files, asked for
+    with the build's stamp, kept for a year, the page checked each time."""
+    import urllib.request
+    stamp = open(os.path.join(build, 'index.html')).read().split("var BUILD = '")[1].split("'")[0]
+    total = 0
+    for name, kind in SERVED.items():
+        url = site.url(name + ('?v=' + stamp if name.startswith('furrow.') else ''))
+        for accept, coding in (('gzip, deflate, br', 'br'), ('gzip', 'gzip'), ('identity', None)):
+            if name.endswith('.png') and coding:
+                coding = None  # already compressed: sent as it is
+            with urllib.request.urlopen(urllib.request.Request(url, headers={'Accept-Encoding': accept})) as r:
+                body = r.read()
+                got = r.headers.get('Content-Encoding'), r.headers.get('Content-Type', '').split(';')[0]
+                cache = r.headers.get('Cache-Control', '')
+            if got != (coding, kind):
+                raise Failure('%s asked with Accept-Encoding "%s" came as %s, not %s' % (name, accept, got, (coding, kind)))
+            if coding == 'br' or (coding is None and accept.endswith('br')):
+                total += len(body)
+        want = 'immutable' if name.startswith('furrow.') else 'no-cache'
+        if want not in cache:
+            raise Failure('%s is sent with Cache-Control "%s", not %s' % (name, cache, want))
+    if total > MOST_BROTLI_BYTES:
+        raise Failure('a visit downloads %d bytes with brotli, more than %d' % (total, MOST_BROTLI_BYTES))
+    print('served: every file compressed as the browser asks, with its type and cache headers; %d KB in all with brotli'
+          % (total // 1024))
+
+
+def loaded_once_side_by_side(page):
+    """The program and its data each came once, and started before furrow.js had arrived."""
+    entries = page.js('performance.getEntriesByType("resource").map(function (e) {'
+                      ' return [e.name.split("/").pop().split("?")[0], e.startTime, e.responseEnd]; })')
+    by_name = {}
+    for name, start, end in entries:
+        by_name.setdefault(name, []).append((start, end))
+    for name in ('furrow.wasm', 'furrow.data', 'furrow.js'):
+        if len(by_name.get(name, [])) != 1:
+            raise Failure('%s was fetched %d times (resources: %s)' % (name, len(by_name.get(name, [])), sorted(by_name)))
+    js_end = by_name['furrow.js'][0][1]
+    for name in ('furrow.wasm', 'furrow.data'):
+        if by_name[name][0][0] >= js_end:
+            raise Failure('%s started at %.0f ms, after furrow.js had arrived (%.0f ms)' % (name, by_name[name][0][0], js_end))
+
+
+def installable_offline_updated(build, profile):
+    """Chromium finds the page installable; after one visit the game plays with no network (a reload
+    reaches the main menu and level 1 plays); and a new build served at the same address replaces the
+    kept one (its worker takes over, the old build's cache goes)."""
+    folder = tempfile.mkdtemp(dir=profile)
+    for name in os.listdir(build):
+        if name.split('.')[0] in ('index', 'furrow', 'sw', 'manifest', 'icon-192', 'icon-512', 'apple-touch-icon',
+                                  'favicon'):
+            shutil.copy2(os.path.join(build, name), folder)
+    with Site(folder) as site, Browser(tempfile.mkdtemp(dir=profile)) as browser:
+        page = browser.page()
+        page.phone(WIDTH, HEIGHT, SCALE)
+        page.open(site.url(''))
+        wait_scene(page, 'MainMenu')
+        loaded_once_side_by_side(page)
+        errors = page.call('Page.getInstallabilityErrors')['installabilityErrors']
+        if errors:
+            raise Failure('Chromium finds the page not installable: %s' % errors)
+        manifest = json.loads(page.call('Page.getAppManifest')['data'])
+        sizes = sorted(icon['sizes'] for icon in manifest['icons'])
+        if (manifest['display'], manifest['orientation'], sizes) != ('fullscreen', 'landscape', ['192x192', '512x512']):
+            raise Failure('the manifest asks for %s' % manifest)
+        page.wait_for('navigator.serviceWorker.controller !== null', 30, 'the service worker to keep the game')
+        build_id = page.js('furrowBuild')
+
+        page.call('Network.enable')
+        page.call('Network.emulateNetworkConditions', offline=True, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        page.reload()
+        wait_scene(page, 'MainMenu')
+        tap_to(page, 'Play', 'LevelSelection')
+        tap_to(page, 'Level 1', 'Gameplay')
+        tap(page, 'OkButton')
+        clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string")).gameSeconds'
+        page.wait_for('%s > %f' % (clock, page.js(clock) + 2), 30, 'level 1 to play offline')
+        print('installable, and offline after one visit: the reload reached the main menu and level 1 played')
+
+        # A new build at the same address: its page and worker carry a new stamp.
+        new_id = build_id[::-1]
+        for name in ('index.html', 'sw.js'):
+            path = os.path.join(folder, name)
+            with open(path) as f:
+                text = f.read().replace(build_id, new_id)
+            for copy in (path + '.br', path + '.gz'):
+                os.remove(copy)
+            with open(path, 'w') as f:
+                f.write(text)
+        page.call('Network.emulateNetworkConditions', offline=False, latency=0, downloadThroughput=-1, uploadThroughput=-1)
+        page.reload()
+        wait_scene(page, 'MainMenu')
+        if page.js('furrowBuild') != new_id:
+            raise Failure('online again, the page still runs build %s, not the new %s' % (page.js('furrowBuild'), new_id))
+        page.wait_for('caches.keys().then(function (k) { return k.join() === "furrow-%s"; })' % new_id, 30,
+                      'the new build to replace the kept one')
+        print('a new build served: the page ran it, and its worker kept it in place of the old one')
+        page.close()
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     shots = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.join(build, 'screenshots')
-    for name in ('index.html', 'furrow.js', 'furrow.wasm', 'furrow.data'):
+    for name in SERVED:
         if not os.path.exists(os.path.join(build, name)):
             print('%s is missing from %s: run make web first' % (name, build))
             return 1
@@ -489,7 +602,9 @@ def main():
         with Site(build) as site:
             first_session(site, profile, shots)
             second_session(site, profile, shots)
+            served_files(site, build)
             storage_failures(site, tempfile.mkdtemp(dir=profile))
+        installable_offline_updated(build, profile)
     except Failure as e:
         print('FAILED: %s' % e)
         return 1

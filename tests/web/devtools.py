@@ -9,7 +9,6 @@ Only the standard library and python3-websocket. Used by the browser test and th
 """
 
 import base64
-import functools
 import http.server
 import json
 import os
@@ -26,21 +25,25 @@ class Failure(Exception):
     """What the page did not do, with what it showed instead."""
 
 
+def _serve_web():
+    """scripts/serve-web.py, the project's own server, as a module."""
+    import importlib.util
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripts', 'serve-web.py')
+    spec = importlib.util.spec_from_file_location('serve_web', path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
 class Site:
-    """The build folder on a free port of 127.0.0.1, in a thread, for as long as the block runs."""
+    """The build folder on a free port of 127.0.0.1, in a thread, for as long as the block runs, served
+    as `make serve-web` serves it (compressed copies, types, cache headers)."""
 
     def __init__(self, folder):
         self.folder = folder
 
     def __enter__(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, '.wasm': 'application/wasm'}
-
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=self.folder)
-        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), _serve_web().handler(self.folder, quiet=True))
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
         return self
 

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The web game (WebAssembly under node) against the native one:
 #  1. the whole autoplay run gives the same output, the same trace, line for line, and the same
-#     progress file: same physics, same floating point, same game;
+#     progress file: same physics, same floating point, same game; the web game reads the scenes
+#     in the compact form it ships (COMPACT_SCENES), the native one their JSON;
 #  2. a scene whose grid makes 65536 x 65536 objects is refused by both with the same message:
 #     on wasm32 a 32-bit `long` would wrap that count to 0 and try to build four billion objects.
 set -euo pipefail
 web=$1
 native=$2
+compact=${3:-}
 [ -x "$native" ] || { echo "no native program at $native: run make build first"; exit 1; }
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
@@ -15,7 +17,9 @@ fail() { echo "$*"; status=1; }
 
 for side in native web; do
   mkdir "$root/$side"
-  "${!side}" --headless --autoplay --data-dir "$root/$side/data" --trace "$root/$side/trace.jsonl" \
+  scenes=${FURROW_SCENES:-}
+  [ $side = web ] && [ -n "$compact" ] && scenes=$compact
+  FURROW_SCENES=$scenes "${!side}" --headless --autoplay --data-dir "$root/$side/data" --trace "$root/$side/trace.jsonl" \
     --max-seconds 4000 >"$root/$side/out" 2>"$root/$side/err" || fail "$side: the run ended with status $?"
 done
 cat "$root/web/out"
