@@ -13,6 +13,7 @@ import json
 import os
 import re
 import sys
+import unicodedata
 
 from fontTools import subset
 
@@ -42,7 +43,8 @@ def game_characters(scenes_dir, source_dir):
         with open(path, encoding='utf-8') as f:
             for literal in LITERAL.finditer(f.read()):
                 chars.update(literal.group(1))
-    return {c for c in chars if c.isprintable() or c == ' '}
+    # Every character but the controls (line breaks, ...): spaces of every kind have glyphs too.
+    return {c for c in chars if unicodedata.category(c)[0] != 'C'}
 
 
 def main():
