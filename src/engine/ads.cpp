@@ -4,7 +4,8 @@
 #include <variant>
 
 #include "engine/data_folder.h"
-#include "engine/engine.h"
+#include "engine/host.h"
+#include "engine/log.h"
 
 namespace furrow {
 
@@ -206,8 +207,8 @@ void OfflineVideoNetwork::show() {
 
 // ---- The services -----------------------------------------------------------------------------
 
-Ads::Ads(Engine& engine)
-    : engine_(engine),
+Ads::Ads(Host& host)
+    : engine_(host),
       banner_(std::make_unique<OfflineBannerInterstitialNetwork>(*this)),
       location_(std::make_unique<OfflineLocationNetwork>(*this)),
       video_(std::make_unique<OfflineVideoNetwork>(*this)) {}

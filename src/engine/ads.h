@@ -20,7 +20,7 @@ namespace furrow {
 
 class DataFolder;
 
-class Engine;
+class Host;
 class Log;
 
 // The identifiers of the networks: `<dataDir>/ads.json` if present, else these defaults. Test mode
@@ -159,10 +159,11 @@ struct FullScreenAd {
   std::string kind;  // "interstitial", "rewardedVideo", "video"
 };
 
-// The engine's ad services: the three networks, the settings and the full-screen placeholder.
+// The ad services: the three networks, the settings and the full-screen placeholder. The game
+// makes them and registers them with the engine (Host::setAds).
 class Ads {
  public:
-  explicit Ads(Engine& engine);
+  explicit Ads(Host& host);
   ~Ads();
   Ads(const Ads&) = delete;
   Ads& operator=(const Ads&) = delete;
@@ -190,7 +191,7 @@ class Ads {
   void present(std::string_view network, std::string_view kind);
 
  private:
-  Engine& engine_;
+  Host& engine_;
   std::optional<AdSettings> settings_;
   std::optional<FullScreenAd> fullScreen_;
   std::unique_ptr<BannerInterstitialNetwork> banner_;

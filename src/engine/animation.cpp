@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/assets.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 
 namespace furrow {
 

@@ -6,13 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 
 namespace furrow {
 
 namespace {
 void traceSound(AudioSource& s, const char* op) {
-  Engine& e = s.engine();
+  Host& e = s.engine();
   if (e.tracing()) e.traceEvent({{"ev", "sound"}, {"source", s.gameObject().path() + "#" + s.clip}, {"op", op}});
 }
 

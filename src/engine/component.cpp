@@ -1,14 +1,16 @@
 #include "engine/component.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
+#include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/scene.h"
 
 namespace furrow {
 
 Component::Component() = default;
 Component::~Component() = default;
 
-Engine& Component::engine() const { return object_->scene().engine(); }
+Host& Component::engine() const { return object_->scene().engine(); }
 Log& Component::log() const { return engine().log(); }
 
 std::string Component::typeName() const { return type_ ? type_->name : std::string("(unregistered)"); }

@@ -15,7 +15,7 @@ namespace furrow {
 
 class Collider;
 struct ComponentList;
-class Engine;
+class Host;
 class Log;
 struct Collision;
 struct TypeInfo;
@@ -30,7 +30,8 @@ class Component {
   GameObject& gameObject() const { return *object_; }
   Transform& transform() const { return object_->transform(); }
   Scene& scene() const { return object_->scene(); }
-  Engine& engine() const;
+  // What the component sees of the engine (engine/host.h).
+  Host& engine() const;
   Log& log() const;
 
   bool enabled() const { return enabled_; }

@@ -121,7 +121,6 @@ Engine::Engine(EngineConfig config)
       ui_(std::make_unique<UiSystem>()),
       audio_(std::make_unique<AudioSystem>()),
       assets_(std::make_unique<Assets>()),
-      ads_(std::make_unique<Ads>(*this)),
       texts_(std::make_unique<TextTable>(log_)) {
   scene_ = std::make_unique<Scene>(*this, "(none)", -1);
   scene_->activate();
@@ -177,6 +176,7 @@ Engine::~Engine() {
 
 void Engine::setPhysics(std::unique_ptr<PhysicsSystem> p) { physics_ = std::move(p); }
 void Engine::setRunState(std::unique_ptr<RunStateBase> state) { runState_ = std::move(state); }
+void Engine::setAds(std::unique_ptr<Ads> ads) { ads_ = std::move(ads); }
 void Engine::traceEvent(nlohmann::json ev) { trace_->event(std::move(ev)); }
 bool Engine::tracing() const { return trace_->active(); }
 

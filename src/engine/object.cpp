@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/component.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/component.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/registry.h"
 #include "engine/tween.h"
 
@@ -14,7 +14,7 @@ namespace {
 uint64_t gLastSceneSerial = 0;
 }
 
-Scene::Scene(Engine& engine, std::string name, int buildIndex)
+Scene::Scene(Host& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), serial_(++gLastSceneSerial) {}
 
 Scene::~Scene() {

@@ -17,7 +17,7 @@
 namespace furrow {
 
 class Component;
-class Engine;
+class Host;
 
 // The components of one exact type in a scene, in the order they were added. A removed component
 // leaves a null slot until the list is swept. The counters let a pass that follows the list from
@@ -34,12 +34,12 @@ struct ComponentList {
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name, int buildIndex);
+  Scene(Host& engine, std::string name, int buildIndex);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  Engine& engine() const { return engine_; }
+  Host& engine() const { return engine_; }
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   // Different for every scene the process makes: a new scene may take the memory of the one it
@@ -216,7 +216,7 @@ class Scene {
   unsigned nextId() { return ++lastId_; }
   void tearDown(GameObject& o);
 
-  Engine& engine_;
+  Host& engine_;
   std::string name_;
   int buildIndex_;
   uint64_t serial_;

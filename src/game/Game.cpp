@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/settings.h"
 #include "game/state/RunState.h"
 
@@ -24,9 +24,9 @@ void registerTypes() {
   tools::registerTypes();
 }
 
-void newRun(Engine& engine) { engine.setRunState(std::make_unique<RunState>()); }
+void newRun(Host& engine) { engine.setRunState(std::make_unique<RunState>()); }
 
-nlohmann::json runState(Engine& engine) {
+nlohmann::json runState(Host& engine) {
   nlohmann::json j = RunState::of(engine).toJson();
   const Settings& s = engine.settings();
   j["VehicleController.steeringWheel"] = s.steering == SteeringMode::Wheel;
@@ -35,6 +35,6 @@ nlohmann::json runState(Engine& engine) {
   return j;
 }
 
-void chooseLevel(Engine& engine, int level) { LevelChoice::of(engine).LevelCounter = level; }
+void chooseLevel(Host& engine, int level) { LevelChoice::of(engine).LevelCounter = level; }
 
 }  // namespace furrow::game

@@ -4,7 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 namespace furrow {
-class Engine;
+class Host;
 }
 
 namespace furrow::game {
@@ -14,12 +14,12 @@ void registerTypes();
 // Starts a new run on `engine`: its run state (game/state/RunState.h) back to the values a new run
 // of the application sees. An engine that never had one gets one the first time the game reaches
 // for it, so this is for a run that starts again on the same engine.
-void newRun(Engine& engine);
+void newRun(Host& engine);
 // Every run-wide value of the game by name, and the settings in use (the `state` script command
 // traces it).
-nlohmann::json runState(Engine& engine);
+nlohmann::json runState(Host& engine);
 // The level the run is at (LevelChoice::LevelCounter), for the program's `--level` option.
-void chooseLevel(Engine& engine, int level);
+void chooseLevel(Host& engine, int level);
 
 // Each subsystem folder registers its own types, in its Subsystem.cpp.
 #define FURROW_SUBSYSTEM(ns) \

@@ -23,6 +23,7 @@ struct WindowedEngine {
     engine = std::make_unique<Engine>(c);
     engine->log().setEcho(false);
     engine->trace().keepInMemory(true);
+    engine->setAds(std::make_unique<Ads>(*engine));  // as the game registers them
   }
   std::unique_ptr<Engine> engine;
 };
@@ -32,8 +33,8 @@ class AdOverlayTest : public ::testing::Test {
   Engine& engine() { return *we.engine; }
   PointerEvent press(Vec2 at) { return PointerEvent{PointerEvent::Kind::Down, 0, at}; }
   void showVideo() {
-    engine().ads().video().initialise("game", true);
-    engine().ads().video().show();
+    engine().ads()->video().initialise("game", true);
+    engine().ads()->video().show();
   }
 
   WindowedEngine we;
@@ -43,34 +44,34 @@ class AdOverlayTest : public ::testing::Test {
 TEST_F(AdOverlayTest, TimeStandsStillUntilThePlayerClosesTheAd) {
   engine().time().timeScale = 0.5f;
   showVideo();
-  ASSERT_TRUE(engine().ads().fullScreen().has_value());
+  ASSERT_TRUE(engine().ads()->fullScreen().has_value());
   overlay.update(10.0);
   EXPECT_TRUE(overlay.showing());
   EXPECT_EQ(engine().time().timeScale, 0);
 
   Vec2 close = overlay.closeButton(kScreen).center();
   EXPECT_TRUE(overlay.handlePointer(press(close), kScreen, 11.0)) << "the press is the ad's, not the game's";
-  EXPECT_TRUE(engine().ads().fullScreen().has_value()) << "closed before the wait was over";
+  EXPECT_TRUE(engine().ads()->fullScreen().has_value()) << "closed before the wait was over";
   EXPECT_TRUE(overlay.handlePointer(press(Vec2(10, 10)), kScreen, 12.5));
-  EXPECT_TRUE(engine().ads().fullScreen().has_value()) << "closed by a press beside the button";
+  EXPECT_TRUE(engine().ads()->fullScreen().has_value()) << "closed by a press beside the button";
   EXPECT_TRUE(overlay.handleKey("Space", true, 12.5));
 
   overlay.update(12.5);
   EXPECT_EQ(engine().time().timeScale, 0) << "the game's time must stay still while the ad is up";
   EXPECT_TRUE(overlay.handlePointer(press(close), kScreen, 12.5));
-  EXPECT_FALSE(engine().ads().fullScreen().has_value());
+  EXPECT_FALSE(engine().ads()->fullScreen().has_value());
   EXPECT_FALSE(overlay.showing());
   EXPECT_EQ(engine().time().timeScale, 0.5f);
   EXPECT_FALSE(overlay.handlePointer(press(close), kScreen, 13.0)) << "with no ad the game gets its presses";
 }
 
 TEST_F(AdOverlayTest, EscapeClosesOnlyAfterTheWait) {
-  engine().ads().location().showInterstitial("Default");
-  if (!engine().ads().fullScreen()) {  // the location network shows only what it has cached
-    engine().ads().location().cacheInterstitial("Default");
-    engine().ads().location().showInterstitial("Default");
+  engine().ads()->location().showInterstitial("Default");
+  if (!engine().ads()->fullScreen()) {  // the location network shows only what it has cached
+    engine().ads()->location().cacheInterstitial("Default");
+    engine().ads()->location().showInterstitial("Default");
   }
-  ASSERT_TRUE(engine().ads().fullScreen().has_value());
+  ASSERT_TRUE(engine().ads()->fullScreen().has_value());
   overlay.update(0);
   overlay.handleKey("Escape", true, 1.0);
   EXPECT_TRUE(overlay.showing());
@@ -81,8 +82,8 @@ TEST_F(AdOverlayTest, EscapeClosesOnlyAfterTheWait) {
 
 TEST_F(AdOverlayTest, TheBannerStripSitsAtTheTopAndTakesItsPresses) {
   EXPECT_FALSE(overlay.bannerRect(kScreen).has_value());
-  engine().ads().bannerInterstitial().initialise("banner", "interstitial");
-  engine().ads().bannerInterstitial().showBanner(BannerRequest{});
+  engine().ads()->bannerInterstitial().initialise("banner", "interstitial");
+  engine().ads()->bannerInterstitial().showBanner(BannerRequest{});
   auto banner = overlay.bannerRect(kScreen);
   ASSERT_TRUE(banner.has_value());
   EXPECT_FLOAT_EQ(banner->max.y, kScreen.y);

@@ -38,6 +38,7 @@ class WindowedTest : public ::testing::Test {
     c.dataDir = dir;
     c.fontFile = FURROW_FONT_FILE;
     engine = std::make_unique<Engine>(c);
+    engine->setAds(std::make_unique<Ads>(*engine));  // as the game registers them
     engine->log().setEcho(false);
     std::string error;
     ASSERT_TRUE(engine->loadSceneFromText(
@@ -128,13 +129,13 @@ TEST_F(WindowedTest, AFullScreenAdHoldsTheGamesTime) {
   float during = -1;
   run(5, [&](int frame) {
     if (frame == 1) {
-      engine->ads().video().initialise("game", true);
-      engine->ads().video().show();
+      engine->ads()->video().initialise("game", true);
+      engine->ads()->video().show();
     }
     if (frame == 4) during = engine->time().timeScale;
   });
   EXPECT_EQ(during, 0);
-  ASSERT_TRUE(engine->ads().fullScreen().has_value()) << "nobody closed it";
+  ASSERT_TRUE(engine->ads()->fullScreen().has_value()) << "nobody closed it";
 }
 
 TEST_F(WindowedTest, TheAutopilotsWindowClosesAnAdOnceItsWaitIsOverAndNotBefore) {
@@ -147,11 +148,11 @@ TEST_F(WindowedTest, TheAutopilotsWindowClosesAnAdOnceItsWaitIsOverAndNotBefore)
   auto now = [] { return static_cast<double>(SDL_GetTicks()) / 1000; };
   platform::runWindowed(*engine, o, [&] {
     if (!shown) {
-      engine->ads().video().initialise("game", true);
-      engine->ads().video().show();
+      engine->ads()->video().initialise("game", true);
+      engine->ads()->video().show();
       shown = true;
       shownAt = now();
-    } else if (!engine->ads().fullScreen()) {
+    } else if (!engine->ads()->fullScreen()) {
       closedAfter = now() - shownAt;
       return false;
     }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/wheel_contact.h"
 #include "engine/systems.h"
 

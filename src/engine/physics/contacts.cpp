@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/bullet_physics.h"
 
 // Contact events: the pairs touching after a step, compared with those of the step before, become

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/bullet_physics.h"
 
 // The step: Bullet follows the transforms the game changed, steps, and writes the bodies' poses

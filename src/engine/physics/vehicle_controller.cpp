@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 

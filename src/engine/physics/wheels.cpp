@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/bullet_physics.h"
 #include "engine/physics/wheel_contact.h"
 

@@ -24,7 +24,8 @@ const char* title(const std::string& kind) {
 }  // namespace
 
 void AdOverlay::update(double now) {
-  const auto& ad = engine_.ads().fullScreen();
+  static const std::optional<FullScreenAd> kNone;
+  const auto& ad = engine_.ads() ? engine_.ads()->fullScreen() : kNone;
   Time& time = engine_.time();
   if (ad && !up_) {
     up_ = true;
@@ -46,7 +47,7 @@ void AdOverlay::update(double now) {
 }
 
 void AdOverlay::close(double now) {
-  engine_.ads().closeFullScreen();
+  if (Ads* ads = engine_.ads()) ads->closeFullScreen();
   update(now);
 }
 
@@ -71,7 +72,8 @@ Rect AdOverlay::closeButton(Vec2 screen) const {
 }
 
 std::optional<Rect> AdOverlay::bannerRect(Vec2 screen) const {
-  auto* network = dynamic_cast<OfflineBannerInterstitialNetwork*>(&engine_.ads().bannerInterstitial());
+  Ads* ads = engine_.ads();
+  auto* network = ads ? dynamic_cast<OfflineBannerInterstitialNetwork*>(&ads->bannerInterstitial()) : nullptr;
   if (!network || !network->banner()) return std::nullopt;
   const BannerRequest& b = *network->banner();
   // A standard banner is 320 by 50 device units; a phone's landscape screen is about 360 units high.

@@ -1,7 +1,7 @@
 #include "game/ads/AdManager.h"
 
 #include "engine/ads.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/ads/AdState.h"
 
 namespace furrow::game {
@@ -19,7 +19,7 @@ void AdManager::describe(Type<AdManager>& t) {
 
 void AdManager::awake() {
   if (Weak<AdManager>& shared = AdState::of(*this).instence; !shared) shared = this;
-  const AdSettings& s = engine().ads().settings();
+  const AdSettings& s = adNetworks(*this).settings();
   isTestMod = s.testMode;
   AndroidBannerID = s.bannerId;
   AndroidInterstitialID = s.interstitialId;
@@ -33,7 +33,7 @@ void AdManager::awake() {
 void AdManager::start() {
   InitialAds();
   ShowBanner();
-  if (isTestMod) engine().ads().bannerInterstitial().setTesting(true);
+  if (isTestMod) adNetworks(*this).bannerInterstitial().setTesting(true);
 }
 
 void AdManager::traceCall(const char* call) {
@@ -42,7 +42,7 @@ void AdManager::traceCall(const char* call) {
 
 void AdManager::InitialAds() {
   traceCall("InitialAds");
-  Ads& ads = engine().ads();
+  Ads& ads = adNetworks(*this);
   BannerInterstitialNetwork& units = ads.bannerInterstitial();
   if (isTestMod) {
     const AdSettings& s = ads.settings();
@@ -65,24 +65,24 @@ void AdManager::ShowBanner() {
   banner.place = ScreenPlace::TopCenter;
   banner.verticalMargin = 0;
   banner.instanceName = "defaultBanner";
-  engine().ads().bannerInterstitial().showBanner(banner);
+  adNetworks(*this).bannerInterstitial().showBanner(banner);
 }
 
 void AdManager::ShowInterstitial() {
   traceCall("ShowInterstitial");
-  BannerInterstitialNetwork& units = engine().ads().bannerInterstitial();
+  BannerInterstitialNetwork& units = adNetworks(*this).bannerInterstitial();
   if (units.isInterstitialReady()) units.showInterstitial();
 }
 
 void AdManager::ShowRewardedVideo() {
   traceCall("ShowRewardedVideo");
-  engine().ads().location().showRewardedVideo(LocationNetwork::kDefaultLocation);
+  adNetworks(*this).location().showRewardedVideo(LocationNetwork::kDefaultLocation);
   InitialAds();
 }
 
 void AdManager::ShowVideoAd() {
   traceCall("ShowVideoAd");
-  Ads& ads = engine().ads();
+  Ads& ads = adNetworks(*this);
   if (ads.video().isReady())
     ads.video().show();
   else
@@ -91,7 +91,7 @@ void AdManager::ShowVideoAd() {
 
 void AdManager::ShowLocationInterstitial() {
   traceCall("ShowLocationInterstitial");
-  engine().ads().location().showInterstitial(LocationNetwork::kDefaultLocation);
+  adNetworks(*this).location().showInterstitial(LocationNetwork::kDefaultLocation);
 }
 
 }  // namespace furrow::game

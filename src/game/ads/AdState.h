@@ -4,8 +4,9 @@
 #include "engine/handle.h"
 
 namespace furrow {
+class Ads;
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -17,7 +18,11 @@ struct AdState {
 
   // This run's (the run state of the component's engine).
   static AdState& of(const Component& c);
-  static AdState& of(Engine& e);
+  static AdState& of(Host& e);
 };
+
+// The run's ad networks: the game registers them with the engine when the run starts (the
+// platform shows their banner and full-screen placeholders).
+Ads& adNetworks(const Component& c);
 
 }  // namespace furrow::game

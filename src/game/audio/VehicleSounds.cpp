@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/objectives/ObjectiveState.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/physics.h"
 #include "engine/scene.h"
 #include "game/objectives/DermonLevel2ndScript.h"

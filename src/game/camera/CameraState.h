@@ -4,7 +4,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -19,7 +19,7 @@ struct CameraState {
 
   // This run's (the run state of the component's engine).
   static CameraState& of(const Component& c);
-  static CameraState& of(Engine& e);
+  static CameraState& of(Host& e);
 };
 
 }  // namespace furrow::game

@@ -1,6 +1,6 @@
 #include "game/camera/FollowCamera.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/camera/CameraState.h"
 #include "game/state/Lookup.h"
 

@@ -1,6 +1,6 @@
 #include "game/camera/TransformObject.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 
 namespace furrow::game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/physics.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"

@@ -1,6 +1,6 @@
 #include "game/effects/ExcavatorChain.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/render_components.h"
 
 namespace furrow::game {

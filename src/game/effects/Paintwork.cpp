@@ -1,6 +1,6 @@
 #include "game/effects/Paintwork.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/render_components.h"

@@ -4,7 +4,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -16,7 +16,7 @@ struct LevelState {
 
   // This run's (the run state of the component's engine).
   static LevelState& of(const Component& c);
-  static LevelState& of(Engine& e);
+  static LevelState& of(Host& e);
 };
 
 }  // namespace furrow::game

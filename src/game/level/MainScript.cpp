@@ -7,7 +7,7 @@
 #include "engine/ads.h"
 #include "engine/assets.h"
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs.h"
@@ -191,7 +191,7 @@ void MainScript::PauseButton() {
     if (ads) ads->ShowInterstitial();
   } else {
     log().info("2");
-    engine().ads().bannerInterstitial().loadInterstitial();
+    adNetworks(*this).bannerInterstitial().loadInterstitial();
     if (ads) ads->ShowLocationInterstitial();
   }
   setActive(Gameplaybuttons.get(), false);

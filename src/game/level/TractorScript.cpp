@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/physics.h"
 #include "engine/ui.h"
 #include "game/camera/CameraState.h"

@@ -1,6 +1,6 @@
 #include "game/menus/FillingBaar.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/state/GameTime.h"
 #include "game/state/Lookup.h"
 #include "game/state/Progress.h"

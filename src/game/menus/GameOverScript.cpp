@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "engine/tween.h"
 #include "game/ads/AdManager.h"

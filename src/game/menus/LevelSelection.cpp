@@ -1,7 +1,7 @@
 #include "game/menus/LevelSelection.h"
 
 #include "engine/animation.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 #include "game/ads/AdManager.h"

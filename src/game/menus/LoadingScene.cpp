@@ -1,6 +1,6 @@
 #include "game/menus/LoadingScene.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/state/Progress.h"
 
 namespace furrow::game {

@@ -1,7 +1,7 @@
 #include "game/menus/MainMenu.h"
 
 #include "engine/data_folder.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "game/ads/AdManager.h"

@@ -6,7 +6,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -18,7 +18,7 @@ struct MenuState {
 
   // This run's (the run state of the component's engine).
   static MenuState& of(const Component& c);
-  static MenuState& of(Engine& e);
+  static MenuState& of(Host& e);
 };
 
 }  // namespace furrow::game

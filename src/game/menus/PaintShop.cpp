@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "engine/texts.h"
 #include "engine/ui.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/settings.h"
 #include "engine/texts.h"
 #include "engine/ui.h"
@@ -16,19 +16,19 @@ namespace {
 // One row: how many choices it has, which is in use, how a choice is made, and the label saying it.
 struct Row {
   const char* setting;
-  int (*count)(const Engine&);
-  int (*current)(const Engine&);
-  void (*choose)(Engine&, int);
-  void (*say)(Text&, const Engine&, int);
+  int (*count)(const Host&);
+  int (*current)(const Host&);
+  void (*choose)(Host&, int);
+  void (*say)(Text&, const Host&, int);
 };
 
-int languageIndex(const Engine& e) {
+int languageIndex(const Host& e) {
   const auto& all = e.texts().languages();
   auto it = std::find_if(all.begin(), all.end(), [&](const Language& l) { return l.code == e.texts().language(); });
   return it == all.end() ? 0 : static_cast<int>(it - all.begin());
 }
 
-int sizeIndex(const Engine& e) {
+int sizeIndex(const Host& e) {
   const int* sizes = Settings::kTextSizes;
   const int* end = sizes + std::size(Settings::kTextSizes);
   const int* it = std::find(sizes, end, e.settings().textSize);
@@ -37,31 +37,31 @@ int sizeIndex(const Engine& e) {
 
 const Row kRows[] = {
     // Low, medium (the first start's choice, kind to a cheap phone), high.
-    {"quality", [](const Engine&) { return 3; }, [](const Engine& e) { return static_cast<int>(e.settings().quality); },
-     [](Engine& e, int i) { e.settings().quality = static_cast<GraphicsQuality>(i); },
-     [](Text& t, const Engine&, int i) {
+    {"quality", [](const Host&) { return 3; }, [](const Host& e) { return static_cast<int>(e.settings().quality); },
+     [](Host& e, int i) { e.settings().quality = static_cast<GraphicsQuality>(i); },
+     [](Text& t, const Host&, int i) {
        static const char* const kKeys[] = {"settings.graphicsLow", "settings.graphicsMedium", "settings.graphicsHigh"};
        t.show(kKeys[i]);
      }},
     // Picking a language ends following the system's.
-    {"language", [](const Engine& e) { return static_cast<int>(e.texts().languages().size()); }, languageIndex,
-     [](Engine& e, int i) {
+    {"language", [](const Host& e) { return static_cast<int>(e.texts().languages().size()); }, languageIndex,
+     [](Host& e, int i) {
        e.settings().language = e.texts().languages()[static_cast<size_t>(i)].code;
        e.applyTextSettings();
      },
-     [](Text& t, const Engine& e, int i) {
+     [](Text& t, const Host& e, int i) {
        t.show("settings.language", {e.texts().languages()[static_cast<size_t>(i)].name});
      }},
-    {"textSize", [](const Engine&) { return static_cast<int>(std::size(Settings::kTextSizes)); }, sizeIndex,
-     [](Engine& e, int i) {
+    {"textSize", [](const Host&) { return static_cast<int>(std::size(Settings::kTextSizes)); }, sizeIndex,
+     [](Host& e, int i) {
        e.settings().textSize = Settings::kTextSizes[i];
        e.applyTextSettings();
      },
-     [](Text& t, const Engine&, int i) { t.show("settings.textSize", {std::to_string(Settings::kTextSizes[i])}); }},
+     [](Text& t, const Host&, int i) { t.show("settings.textSize", {std::to_string(Settings::kTextSizes[i])}); }},
     // The arrow to where the level asks the player to go next: on, off.
-    {"waypoint", [](const Engine&) { return 2; }, [](const Engine& e) { return e.settings().waypoint ? 0 : 1; },
-     [](Engine& e, int i) { e.settings().waypoint = i == 0; },
-     [](Text& t, const Engine&, int i) { t.show(i == 0 ? "settings.waypointOn" : "settings.waypointOff"); }},
+    {"waypoint", [](const Host&) { return 2; }, [](const Host& e) { return e.settings().waypoint ? 0 : 1; },
+     [](Host& e, int i) { e.settings().waypoint = i == 0; },
+     [](Text& t, const Host&, int i) { t.show(i == 0 ? "settings.waypointOn" : "settings.waypointOff"); }},
 };
 
 const Row* rowOf(const std::string& setting) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/ui.h"
 
 namespace furrow::game {

@@ -1,6 +1,6 @@
 #include "game/menus/VehicleSelection.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/audio/AudioScript.h"
 #include "game/menus/MenuServices.h"
 #include "game/state/GameTime.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/audio.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/physics.h"
 #include "game/objectives/ObjectiveState.h"
 #include "game/state/LevelHandOff.h"

@@ -1,7 +1,7 @@
 #include "game/objectives/DemoChar_2.h"
 
 #include "engine/animation.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/physics/physics.h"
 #include "game/objectives/DermonLevel2ndScript.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/physics/physics.h"
 #include "engine/ui.h"
 #include "game/effects/SkidSound.h"

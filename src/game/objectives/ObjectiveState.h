@@ -4,7 +4,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -20,7 +20,7 @@ struct ObjectiveState {
 
   // This run's (the run state of the component's engine).
   static ObjectiveState& of(const Component& c);
-  static ObjectiveState& of(Engine& e);
+  static ObjectiveState& of(Host& e);
 };
 
 }  // namespace furrow::game

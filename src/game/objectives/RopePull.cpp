@@ -1,6 +1,6 @@
 #include "game/objectives/RopePull.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "game/state/LevelHandOff.h"
 
 namespace furrow::game {

@@ -1,9 +1,9 @@
 #include "game/state/GameTime.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 
 namespace furrow::game {
 
-void ensureTimeRuns(Engine& engine) { engine.time().timeScale = 1; }
+void ensureTimeRuns(Host& engine) { engine.time().timeScale = 1; }
 
 }  // namespace furrow::game

@@ -5,12 +5,12 @@
 #pragma once
 
 namespace furrow {
-class Engine;
+class Host;
 }
 
 namespace furrow::game {
 
 // Sets the global time scale to 1.
-void ensureTimeRuns(Engine& engine);
+void ensureTimeRuns(Host& engine);
 
 }  // namespace furrow::game

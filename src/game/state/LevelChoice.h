@@ -4,7 +4,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -15,7 +15,7 @@ struct LevelChoice {
 
   // This run's (the run state of the component's engine).
   static LevelChoice& of(const Component& c);
-  static LevelChoice& of(Engine& e);
+  static LevelChoice& of(Host& e);
 };
 
 }  // namespace furrow::game

@@ -1,6 +1,6 @@
 #include "game/state/LevelHandOff.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "engine/tween.h"
 #include "engine/ui.h"
@@ -37,7 +37,7 @@ void decide(Component& self, GameObject* overlay, bool withFade, std::string_vie
 
 namespace {
 void result(Component& self, const char* key, int value, Order order) {
-  Engine& engine = self.engine();
+  Host& engine = self.engine();
   if (order == Order::KeyThenLoad) engine.prefs().setInt(key, value);
   engine.loadScene(scenes::GameOver);
   if (order == Order::LoadThenKey) engine.prefs().setInt(key, value);

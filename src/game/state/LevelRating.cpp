@@ -1,6 +1,6 @@
 #include "game/state/LevelRating.h"
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/prefs.h"
 #include "game/state/Progress.h"
 
@@ -21,12 +21,12 @@ Rating rate(float secondsPlayed, float targetTime) {
   return r;
 }
 
-void writeRating(Engine& engine, const Rating& rating) {
+void writeRating(Host& engine, const Rating& rating) {
   for (int i = 0; i < 3; ++i) engine.prefs().setInt(kStarKeys[i], i + 1 == rating.stars ? 1 : 0);
   engine.prefs().setInt(keys::Earning, rating.earning);
 }
 
-void clearRating(Engine& engine) {
+void clearRating(Host& engine) {
   for (const char* key : kStarKeys) engine.prefs().setInt(key, 0);
   engine.prefs().setInt(keys::Earning, 0);
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 namespace furrow {
-class Engine;
+class Host;
 }
 
 namespace furrow::game {
@@ -18,8 +18,8 @@ struct Rating {
 // level has no target time). Each star earns 500.
 Rating rate(float secondsPlayed, float targetTime);
 // "OneStars", "TwoStars" or "ThreeStars" := 1 (the others 0), and "Earning".
-void writeRating(Engine& engine, const Rating& rating);
+void writeRating(Host& engine, const Rating& rating);
 // Every star key and "Earning" := 0.
-void clearRating(Engine& engine);
+void clearRating(Host& engine);
 
 }  // namespace furrow::game

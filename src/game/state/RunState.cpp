@@ -4,22 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ads.h"
 #include "engine/component.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/settings.h"
 #include "game/ads/AdManager.h"
 
 namespace furrow::game {
 
-RunState& RunState::of(Engine& e) {
-  if (!e.runState()) e.setRunState(std::make_unique<RunState>());
+RunState& RunState::of(Host& e) {
+  if (!e.runState()) {
+    e.setRunState(std::make_unique<RunState>());
+    if (!e.ads()) e.setAds(std::make_unique<Ads>(e));
+  }
   return static_cast<RunState&>(*e.runState());
 }
 RunState& RunState::of(const Component& c) { return of(c.engine()); }
 
 // Each part reached through the run it belongs to.
-#define FURROW_RUN_STATE_PART(Part, member)                    \
-  Part& Part::of(Engine& e) { return RunState::of(e).member; } \
+#define FURROW_RUN_STATE_PART(Part, member)                  \
+  Part& Part::of(Host& e) { return RunState::of(e).member; } \
   Part& Part::of(const Component& c) { return RunState::of(c).member; }
 FURROW_RUN_STATE_PART(LevelChoice, level)
 FURROW_RUN_STATE_PART(StaticVariables, vars)
@@ -30,6 +34,12 @@ FURROW_RUN_STATE_PART(LevelState, gameplay)
 FURROW_RUN_STATE_PART(MenuState, menus)
 FURROW_RUN_STATE_PART(AdState, ads)
 #undef FURROW_RUN_STATE_PART
+
+Ads& adNetworks(const Component& c) {
+  Host& e = c.engine();
+  RunState::of(e);
+  return *e.ads();
+}
 
 // The names are the ones the game's components are designed with; values kept by one class are
 // named after it.

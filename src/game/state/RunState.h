@@ -44,7 +44,7 @@ struct RunState final : RunStateBase {
   nlohmann::json toJson() const;
 
   // The engine's run state; made with the start values the first time it is reached.
-  static RunState& of(Engine& e);
+  static RunState& of(Host& e);
   static RunState& of(const Component& c);
 };
 

@@ -7,7 +7,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -78,7 +78,7 @@ struct StaticVariables {
 
   // This run's (the run state of the component's engine).
   static StaticVariables& of(const Component& c);
-  static StaticVariables& of(Engine& e);
+  static StaticVariables& of(Host& e);
 };
 
 }  // namespace furrow::game

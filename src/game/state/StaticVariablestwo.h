@@ -4,7 +4,7 @@
 
 namespace furrow {
 class Component;
-class Engine;
+class Host;
 }  // namespace furrow
 
 namespace furrow::game {
@@ -20,7 +20,7 @@ struct StaticVariablestwo {
 
   // This run's (the run state of the component's engine).
   static StaticVariablestwo& of(const Component& c);
-  static StaticVariablestwo& of(Engine& e);
+  static StaticVariablestwo& of(Host& e);
 };
 
 }  // namespace furrow::game

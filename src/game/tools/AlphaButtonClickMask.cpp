@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/assets.h"
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/ui.h"
 
 namespace furrow::game {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/host.h"
 #include "engine/input.h"
 #include "engine/ui.h"
 
@@ -17,7 +17,7 @@ void ScreenShot::describe(Type<ScreenShot>& t) {
 }
 
 void ScreenShot::update() {
-  Engine& e = engine();
+  Host& e = engine();
   if (!e.input().key("C")) return;
   ++count;
   std::string n = std::to_string(count);

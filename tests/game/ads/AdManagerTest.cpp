@@ -50,9 +50,9 @@ class DataDir {
 };
 
 OfflineBannerInterstitialNetwork& units(SceneFixture& fx) {
-  return dynamic_cast<OfflineBannerInterstitialNetwork&>(fx.engine().ads().bannerInterstitial());
+  return dynamic_cast<OfflineBannerInterstitialNetwork&>(fx.engine().ads()->bannerInterstitial());
 }
-OfflineVideoNetwork& video(SceneFixture& fx) { return dynamic_cast<OfflineVideoNetwork&>(fx.engine().ads().video()); }
+OfflineVideoNetwork& video(SceneFixture& fx) { return dynamic_cast<OfflineVideoNetwork&>(fx.engine().ads()->video()); }
 
 std::vector<std::string> ops(SceneFixture& fx) {
   std::vector<std::string> out;
@@ -275,7 +275,8 @@ TEST(AdPlaceholder, StaysOnScreenInAWindowUntilThePlayerClosesIt) {
   Engine engine(config);
   engine.log().setEcho(false);
   engine.trace().keepInMemory(true);
-  Ads& ads = engine.ads();
+  engine.setAds(std::make_unique<Ads>(engine));
+  Ads& ads = *engine.ads();
   ads.location().cacheInterstitial(LocationNetwork::kDefaultLocation);
   ads.location().showInterstitial(LocationNetwork::kDefaultLocation);
   ASSERT_TRUE(ads.fullScreen().has_value());
