@@ -827,9 +827,33 @@ def particles(name, pos, kind, per_metre=0.0, per_second=0.0, spread=0.5):
                                       spread=spread)])
 
 
-def pivots(height=2.5):
-    return [obj("Pivot", (0, height, 0), tag="Pivot"), obj("PivotRight", (4, height, 2), tag="PivotRight"),
-            obj("PivotUp", (0, height + 1.2, 0.6), tag="PivotUp"), obj("PivotLeft", (-4, height, 2), tag="PivotLeft")]
+# The follow views, as the game's mode tables have them: how far behind and above its pivot each
+# tag's view puts the camera, in metres. The levels driven from the chase view (2 to 9) use the
+# first; levels 1 and 10 the second.
+CHASE_VIEWS = {"Pivot": (13, 4), "PivotRight": (13, 4), "PivotUp": (1, 0.4), "PivotLeft": (13, 4)}
+NEAR_VIEWS = {"Pivot": (6, 1), "PivotRight": (20, 5), "PivotUp": (4, 2), "PivotLeft": (20, 5)}
+
+
+def pivots(front, back, look_y, close_camera, views, k=1):
+    """The camera pivots of a vehicle whose rig (with what it pulls) runs from `front` to `back`
+    along its z, in vehicle space. A view looks at its pivot from `distance` behind it (along the
+    pivot's heading) and `height` above, so a pivot stands where its view is to look, turned the
+    way its camera is to look along. Behind and beside, the camera looks at the rig's middle at
+    `look_y`: from behind it frames the whole rig with room around it, and the side views turn the
+    camera to stand at the rig's side. The close view looks at the rig's middle from `close_camera`
+    (vehicle space), near it and above."""
+    centre = (0, look_y, (front + back) / 2)
+
+    def aimed(tag, camera):
+        distance, height = (v / k for v in views[tag])
+        dx, dz = centre[0] - camera[0], centre[2] - camera[2]
+        n = math.hypot(dx, dz)
+        ux, uz = dx / n, dz / n
+        return obj(tag, (camera[0] + ux * distance, camera[1] - height, camera[2] + uz * distance),
+                   (0, math.degrees(math.atan2(ux, uz)), 0), tag=tag)
+
+    return [obj("Pivot", centre, tag="Pivot"), obj("PivotRight", centre, (0, -90, 0), tag="PivotRight"),
+            aimed("PivotUp", close_camera), obj("PivotLeft", centre, (0, 90, 0), tag="PivotLeft")]
 
 
 def spare(i):
@@ -938,7 +962,9 @@ def tractor(name, index, saw=False, trolley_goods="water_tank", k=VEHICLE_SCALE)
         obj("Body", comps=[mesh("tractor", "default", True), comp("Paintwork", vehicle="tractor")],  # 1
             children=[obj("Cab Glass", comps=[mesh("tractor_glass", "glass")]),
                       cab_driver((0, 1.55, -0.93))]),
-        *pivots(),                                                 # 2-5
+        # 2-5: level 1's tractor (life size, no implement) is followed by the near views.
+        *(pivots(2.2, -1.8, 1.4, (3.5, 4.2, -5.5), NEAR_VIEWS) if k == 1 else
+          pivots(2.2, -3.6, 1.1, (2.8, 4.0, -4.7), CHASE_VIEWS, k)),
         attached("SeedDrill Attached", "seed_drill", sound=rumble, kids=[  # 6
             obj(f"Drill Wheel {side}", (x, 0.35, -0.1), comps=[comp("SeedDrillWheels"), mesh("seed_drill_wheel")])
             for side, x in (("L", -1.38), ("R", 1.38))]),
@@ -976,7 +1002,7 @@ def harvester(name, index, k=HARVESTER_SCALE):
         obj("Body", comps=[mesh("harvester", "default", True), comp("Paintwork", vehicle="harvester")],
             children=[obj("Cab Glass", comps=[mesh("harvester_glass", "glass")]),
                       cab_driver((0, 3.35, 1.33), 0.7)]),
-        *pivots(3.4),
+        *pivots(4.6, -3.0, 1.6, (3.9, 5.4, -5.7), CHASE_VIEWS, k),
         obj("Reel", (0, 1.55, 3.95), comps=[mesh("harvester_reel"), comp("HarvesterRotator"),
                                             *work_sound("rumble", 0.3, needsHitch=False, needsWork=False)]),
         obj("polySurface27", (0, 0.8, 3.4), comps=[box((4.4, 1.6, 1.4), trigger=True)]),
@@ -1127,10 +1153,13 @@ def goods_stack(name, pos):
 
 
 def fence_line(name, pos, length):
-    """A crash obstacle the follow camera sees over: a low fence of one-metre sections, one body."""
+    """A crash obstacle behind a start: a low fence of two-metre sections, one body. A vehicle backed
+    into it has the follow camera beyond it, so its sections are not static: they are drawn
+    see-through while they stand between the camera and the vehicle."""
     # As tall as the big vehicles' bodies stand above the ground, so that they cannot drive over it.
-    sections = [obj(f"{name} Section {i}", (-length / 2 + 0.5 + i, 0, 0), scale=(1, 1.8, 1),
-                    comps=[mesh("fence", "default", True, True)]) for i in range(int(length))]
+    n = max(1, int(round(length / 2)))
+    sections = [obj(f"{name} Section {i}", (-length / 2 + (i + 0.5) * length / n, 0, 0), scale=(length / n, 1.8, 1),
+                    comps=[mesh("fence", "default", True)]) for i in range(n)]
     return obj(name, pos, comps=[box((length, 2.0, 0.6), (0, 1.0, 0)), comp("RigidBody", mass=1, isKinematic=True)],
                children=sections)
 
@@ -1502,7 +1531,8 @@ def hud():
                extra=[shortcut("V", "PadRightShoulder")]),
         obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
-                                 comp("CameraModeName", names=["camera.behind", "camera.close", "camera.right", "camera.left"])]),
+                                 comp("CameraModeName", names=["camera.behind", "camera.close", "camera.right", "camera.left"],
+                                      tags=["Pivot", "PivotUp", "PivotRight", "PivotLeft"])]),
         # Points at the button to press: the level's work button, or the saw with a tree in it.
         image("Hand", "bottomright", safe("bottomright", (-350, 330)), (90, 90), "hand", enabled=False, raycast=False,
               extra=[comp("PointingHand", targets=[f"{pedals}/DigButton", f"{pedals}/Shower", f"{pedals}/SawButton"])]),

@@ -46,6 +46,43 @@ Camera* Camera::viewOf(Scene& scene) {
   return marked ? marked : first;
 }
 
+namespace {
+// Slab test of the segment a..b against the box lo..hi.
+bool crosses(Vec3 a, Vec3 b, Vec3 lo, Vec3 hi) {
+  float t0 = 0, t1 = 1;
+  const Vec3 d = b - a;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-6f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float ta = (lo[i] - a[i]) / d[i], tb = (hi[i] - a[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool Camera::hidesFocus(Vec3 eye, Vec3 lo, Vec3 hi) const {
+  if (!hasFocus) return false;
+  const Vec3 to = focus - eye;
+  Vec3 right = glm::cross(to, Vec3(0, 1, 0));
+  right = glm::length(right) > 1e-6f ? glm::normalize(right) : Vec3(1, 0, 0);
+  const float r = std::max(focusRadius, 0.0f);
+  const Vec3 ends[] = {focus, focus + right * r, focus - right * r, focus - Vec3(0, r, 0), focus + Vec3(0, r, 0)};
+  const int count = r > 0 ? 5 : 1;
+  for (int k = 0; k < count; ++k) {
+    const Vec3 line = ends[k] - eye;
+    const float length = glm::length(line);
+    if (length <= kFocusClearance) continue;
+    if (crosses(eye, eye + line * ((length - kFocusClearance) / length), lo, hi)) return true;
+  }
+  return false;
+}
+
 void ParticleEmitter::describe(Type<ParticleEmitter>& t) {
   t.field("kind", &ParticleEmitter::kind)
       .field("perMetre", &ParticleEmitter::perMetre)

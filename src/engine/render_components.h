@@ -60,6 +60,7 @@ class Camera : public Component {
   // into batches and always drawn solid.
   bool hasFocus = false;
   Vec3 focus{0};
+  float focusRadius = 0;       // how far the body reaches from the focus, across and below it
   Weak<GameObject> focusBody;  // what the focus belongs to: its own meshes never fade
   static void describe(Type<Camera>& t);
 
@@ -69,6 +70,11 @@ class Camera : public Component {
   Vec3 worldToScreen(Vec3 world, Vec2 screen) const;
   // The camera the picture is seen through: the active one marked `main`, else the first active one.
   static Camera* viewOf(class Scene& scene);
+  // Whether a box (`lo` to `hi`, on the world's axes) stands in the line of sight from `eye` to
+  // the focus or to the body's sides around it (`focusRadius` to the left, right, below and above
+  // it as seen from the eye), short of the body itself: a mesh there is drawn see-through.
+  bool hidesFocus(Vec3 eye, Vec3 lo, Vec3 hi) const;
+  static constexpr float kFocusClearance = 2.5f;  // metres of each line kept clear before its end
 };
 
 // Puffs of something thrown up by a moving part, drawn by the renderer (none at low quality): a

@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "game/audio/AudioScript.h"
 #include "game/camera/CameraState.h"
+#include "game/camera/FollowCamera.h"
 
 namespace furrow::content {
 
@@ -141,7 +142,20 @@ void TiltToggle::update() {
 }
 
 void CameraModeName::describe(Type<CameraModeName>& t) {
-  t.field("names", &CameraModeName::names).field("seconds", &CameraModeName::seconds);
+  t.field("names", &CameraModeName::names)
+      .field("tags", &CameraModeName::tags)
+      .field("seconds", &CameraModeName::seconds);
+}
+
+std::string CameraModeName::nameOf(int mode) const {
+  if (tags.empty()) return mode >= 0 && mode < static_cast<int>(names.size()) ? names[static_cast<size_t>(mode)] : "";
+  std::string tag;
+  if (GameObject* camera = scene().find("Main Camera"))
+    for (auto* follow : camera->getComponents<game::FollowCamera>())
+      if (follow->isActiveAndEnabled()) tag = follow->viewTag(mode);
+  for (size_t i = 0; i < tags.size() && i < names.size(); ++i)
+    if (!tag.empty() && tags[i] == tag) return names[i];
+  return "";
 }
 
 void CameraModeName::start() {
@@ -156,9 +170,9 @@ void CameraModeName::update() {
   const double now = engine().time().unscaledTime;
   if (mode != shown_) {
     shown_ = mode;
-    bool named = mode >= 0 && mode < static_cast<int>(names.size());
-    if (named)
-      text->show(names[static_cast<size_t>(mode)]);
+    const std::string name = nameOf(mode);
+    if (!name.empty())
+      text->show(name);
     else
       text->showPlain("");
     until_ = now + seconds;

@@ -87,16 +87,22 @@ class TiltToggle : public Component {
   void update() override;
 };
 
-// Names the camera view for a moment when it changes, over the camera button.
+// Names the camera view for a moment when it changes, over the camera button. The two follow views
+// number their views differently, so with `tags` set a view is named by the pivot it follows: the
+// name of the tag that the follow view running on "Main Camera" follows in the new mode.
 class CameraModeName : public Component {
  public:
-  std::vector<std::string> names;  // text keys of modes 0, 1, 2, ...
+  std::vector<std::string> names;  // text keys of modes 0, 1, 2, ..., or of `tags`
+  std::vector<std::string> tags;   // the pivot tags `names` name; empty: names are by mode
   float seconds = 1.5f;            // how long a name shows (real time: also while paused)
   static void describe(Type<CameraModeName>& t);
   void start() override;
   void update() override;
 
  private:
+  // The text key naming `mode`; empty when it has none.
+  std::string nameOf(int mode) const;
+
   int shown_ = -1;
   double until_ = 0;
 };

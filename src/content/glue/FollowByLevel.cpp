@@ -25,6 +25,10 @@ void FollowByLevel::choose() {
     follow->setEnabled(!driving);
 }
 
+namespace {
+constexpr float kFocusShare = 0.35f;  // of the pivot's height above its body: where the focus is
+}  // namespace
+
 void FollowByLevel::lateUpdate() {
   auto* camera = getComponent<Camera>();
   if (!camera) return;
@@ -33,9 +37,23 @@ void FollowByLevel::lateUpdate() {
                                      static_cast<game::FollowCamera*>(getComponent<game::UtilitySmoothFollow>())})
     if (follow && follow->isActiveAndEnabled())
       if (GameObject* target = follow->target.get()) {
+        GameObject* body = target->parent();  // the pivot's body: a vehicle never fades itself
+        // What is looked at is the body, low in its middle: its chase pivot stands in its middle
+        // (wherever the pivot of the view stands: the close view's is beside the camera), and
+        // whatever stands in the line to its lower part hides most of it.
+        Vec3 focus = target->transform().position();
+        float reach = 0;
+        if (body) {
+          for (auto& child : body->children())
+            if (child->compareTag("Pivot")) focus = child->transform().position();
+          const float ground = body->transform().position().y;
+          reach = std::max(focus.y - ground, 0.0f);  // the body reaches about as far round as that
+          focus.y = ground + kFocusShare * reach;
+        }
         camera->hasFocus = true;
-        camera->focus = target->transform().position();
-        camera->focusBody = target->parent();  // the pivot's body: a vehicle never fades itself
+        camera->focus = focus;
+        camera->focusRadius = reach;
+        camera->focusBody = body;
       }
 }
 

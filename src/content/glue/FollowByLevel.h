@@ -2,7 +2,8 @@
 // each place it every frame; only one runs. In the levels listed the vehicle is driven from the
 // chase view whose mode 0 pulls back once the trolley is hitched; once the player is on foot (the
 // arrival modes 5 and 6), and in the other levels, the view with the on-foot modes runs. It also
-// tells the camera what it follows, so that whatever stands in between is drawn see-through.
+// tells the camera what it follows (the middle of the body its pivot rides on: the body's own
+// "Pivot"), so that whatever stands in between is drawn see-through.
 #pragma once
 
 #include <vector>

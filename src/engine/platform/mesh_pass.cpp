@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
+#include <utility>
 
 #include "engine/platform/Shaders.h"
 #include "engine/platform/mark_canvases.h"
@@ -12,15 +14,8 @@ namespace furrow::platform {
 
 namespace {
 constexpr float kSeeThroughAlpha = 0.3f;
-constexpr float kFocusClearance = 2.5f;  // metres kept clear around the focus (the vehicle itself)
-
-// True if the box, placed in the world by `world`, crosses the line of sight from the eye to the
-// view's focus (short of the focus, so that what is followed never hides itself).
-bool blocksFocus(Vec3 eye, Vec3 focus, const Mat4& world, Vec3 lo, Vec3 hi) {
-  Vec3 to = focus - eye;
-  float length = glm::length(to);
-  if (length <= kFocusClearance) return false;
-  Vec3 end = eye + to * ((length - kFocusClearance) / length);
+// The box of a mesh's bounds placed in the world by `world`, on the world's axes.
+std::pair<Vec3, Vec3> worldBox(const Mat4& world, Vec3 lo, Vec3 hi) {
   Vec3 wlo(1e30f), whi(-1e30f);
   for (int k = 0; k < 8; ++k) {
     Vec3 c(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
@@ -28,21 +23,7 @@ bool blocksFocus(Vec3 eye, Vec3 focus, const Mat4& world, Vec3 lo, Vec3 hi) {
     wlo = glm::min(wlo, w);
     whi = glm::max(whi, w);
   }
-  // Slab test of the segment eye..end against the world box.
-  float t0 = 0, t1 = 1;
-  Vec3 d = end - eye;
-  for (int a = 0; a < 3; ++a) {
-    if (std::fabs(d[a]) < 1e-6f) {
-      if (eye[a] < wlo[a] || eye[a] > whi[a]) return false;
-      continue;
-    }
-    float ta = (wlo[a] - eye[a]) / d[a], tb = (whi[a] - eye[a]) / d[a];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
-  }
-  return true;
+  return {wlo, whi};
 }
 
 bool partOf(const GameObject& o, const GameObject* body) {
@@ -71,8 +52,9 @@ void MeshPass::gather(RenderContext& ctx, const View& v) {
     const Mat4& world = r->transform().localToWorld();
     Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
     // An opaque mesh in the way of the focus is drawn with the transparent ones, faded.
-    const bool seeThrough = !m.transparent && v.hasFocus && blocksFocus(v.eye, v.focus, world, lo, hi) &&
-                            !partOf(r->gameObject(), v.focusBody);
+    const bool seeThrough =
+        !m.transparent && v.camera && v.camera->hasFocus && !partOf(r->gameObject(), v.focusBody) &&
+        std::apply([&](Vec3 a, Vec3 b) { return v.camera->hidesFocus(v.eye, a, b); }, worldBox(world, lo, hi));
     if ((m.transparent || seeThrough) != transparent_) continue;
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
     float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});

@@ -72,8 +72,7 @@ View View::through(const Camera& camera, Vec2 size, const Lighting& lighting) {
   v.viewProj = proj * view;
   v.inverseViewProj = glm::inverse(v.viewProj);
   v.horizon = camera.clearColor;
-  v.hasFocus = camera.hasFocus;
-  v.focus = camera.focus;
+  v.camera = &camera;
   v.focusBody = camera.focusBody.get();
   v.focalPixels = size.y / (2 * std::tan(fov / 2));
   v.fogEnd = std::min(lighting.fogEnd, farClip);

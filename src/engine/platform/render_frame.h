@@ -80,9 +80,8 @@ struct View {
   Color horizon;
   float fogStart = 0, fogEnd = 1;
   std::array<Vec4, 6> planes{};
-  float focalPixels = 1;  // a metre's size in pixels a metre away
-  bool hasFocus = false;
-  Vec3 focus{0};
+  float focalPixels = 1;           // a metre's size in pixels a metre away
+  const Camera* camera = nullptr;  // seen through; its focus is what meshes in the way fade for
   const GameObject* focusBody = nullptr;
 
   // The view through `camera` of a picture `size` pixels wide and high, fogged as `lighting` says.

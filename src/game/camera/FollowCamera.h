@@ -34,6 +34,11 @@ class FollowCamera : public Component {
   };
   // The first row for `mode` that applies now to `camera`; null when the table has none.
   static const View* viewFor(std::span<const View> table, int mode, const Component& camera);
+  // The tag of the pivot this camera follows in `mode` now; empty when its table has no such mode.
+  std::string viewTag(int mode) const {
+    const View* v = viewFor(views(), mode, *this);
+    return v ? v->tag : "";
+  }
 
   // The follow step: turns the camera's yaw toward the target's and its height toward the target's
   // height + `height`, each by the damping times `dt` (clamped to 0..1), then places it.
