@@ -317,7 +317,9 @@ int main(int argc, char** argv) {
     window.maxSeconds = o.maxSeconds;
     window.width = o.windowWidth;
     window.height = o.windowHeight;
-    window.closeAdsWhenAllowed = o.autoplay;
+    // Whenever the autopilot plays, a whole run or a script's stretch of a level, as it cannot see the
+    // placeholder to close it.
+    window.closeAdsWhen = [r = run.get()] { return r->options.autoplay || r->autopilot->busy(); };
 #ifndef __EMSCRIPTEN__  // a page has its own icons; the browser would ignore the window's
     window.icon = content::assets::paintIcon(kWindowIconSize);
 #endif

@@ -141,7 +141,7 @@ TEST_F(WindowedTest, AFullScreenAdHoldsTheGamesTime) {
 TEST_F(WindowedTest, TheAutopilotsWindowClosesAnAdOnceItsWaitIsOverAndNotBefore) {
   platform::WindowedOptions o;
   o.width = 320, o.height = 180;
-  o.closeAdsWhenAllowed = true;
+  o.closeAdsWhen = [] { return true; };
   o.maxSeconds = 10;  // a run that never closed it still ends
   bool shown = false;
   double shownAt = 0, closedAfter = -1;

@@ -92,8 +92,14 @@ void Autopilot::playFullRun(int retries, bool homeAtEnd) {
 
 void Autopilot::playCurrent(double seconds) {
   mode_ = Mode::Level;
-  until_ = seconds < 0 ? -1 : engine_.time().unscaledTime + seconds;
+  const double now = engine_.time().unscaledTime;
+  until_ = seconds < 0 ? -1 : now + seconds;
+  // Without a time of its own it still ends: at the latest when the level has had as long as a full
+  // run gives one.
+  giveUpAt_ = now + kLevelPatience;
+  playedLevel_ = false;
   finished_ = false;
+  failure_.clear();
 }
 
 void Autopilot::giveUp(std::string why) {
@@ -145,6 +151,11 @@ void Autopilot::beforeFrame() {
       return;
     }
   }
+  if (mode_ == Mode::Level && until_ < 0 && engine_.time().unscaledTime >= giveUpAt_) {
+    giveUp("the level did not end within " + std::to_string(static_cast<int>(kLevelPatience)) + " s");
+    engine_.log().warning("autopilot: " + failure_ + "; it stops playing");
+    return;
+  }
   if (mode_ == Mode::Level && until_ >= 0 && engine_.time().unscaledTime >= until_) {
     stopMoving();
     ui_.releaseAll();
@@ -153,13 +164,16 @@ void Autopilot::beforeFrame() {
   }
   const std::string& name = scene.name();
   if (name == game::scenes::Gameplay) {
+    playedLevel_ = true;
     gameplay();
-  } else if (name == game::scenes::GameOver) {
+  } else if (name == game::scenes::GameOver && (mode_ == Mode::FullRun || playedLevel_)) {
     results();
   } else if (mode_ == Mode::FullRun) {
     menus();
   } else {
-    mode_ = Mode::Idle;  // a single level ends when its scene does
+    // A single level ends when its scene does; given a results screen or a menu, there is no level
+    // to play, and nothing to wait for.
+    mode_ = Mode::Idle;
   }
 }
 

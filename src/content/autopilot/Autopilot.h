@@ -30,7 +30,8 @@ class Autopilot {
   // menu, and level selection starts it at level 1 (so that runs can follow one another).
   void playFullRun(int retries = 2, bool homeAtEnd = false);
   // Plays the level that is running (or about to run) until its results screen, or for `seconds`
-  // when that is not negative.
+  // when that is not negative. Started anywhere but in a level it ends at once; a level that has not
+  // ended after the patience of a full run (15 minutes) is given up, with a warning.
   void playCurrent(double seconds);
   bool busy() const { return mode_ != Mode::Idle; }
   bool finished() const { return finished_; }
@@ -69,6 +70,8 @@ class Autopilot {
   bool homeAtEnd_ = false;
   int retries_ = 0, triesLeft_ = 0;
   double until_ = -1;
+  double giveUpAt_ = 0;       // unscaled time at which a level played with no time of its own ends
+  bool playedLevel_ = false;  // this single-level stretch has played in a level (so its results are its own)
   double levelStart_ = 0;
   uint64_t lastScene_ = 0;  // serial of the scene seen last frame
   long sceneFrames_ = 0;

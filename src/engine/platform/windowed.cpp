@@ -143,7 +143,7 @@ class WindowedLoop {
       input_.handle(e, drawable, size);
     }
     if (!running) return false;
-    if (options_.closeAdsWhenAllowed && overlay_.closable(now_)) {
+    if (options_.closeAdsWhen && overlay_.closable(now_) && options_.closeAdsWhen()) {
       Rect close = overlay_.closeButton(drawable);
       overlay_.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now_);
     }

@@ -20,9 +20,10 @@ struct WindowedOptions {
   bool fullscreen = false;
   Image8 icon;             // the window's icon, straight RGBA; none when empty
   double maxSeconds = -1;  // stop after this much real time; negative runs until the window closes
-  // Close each full-screen ad as soon as its close button shows, by pressing it as a player would
-  // (the autopilot, which plays through the game's input, cannot see the placeholder).
-  bool closeAdsWhenAllowed = false;
+  // Asked at each pass while a full-screen ad is up: true closes it as soon as its close button
+  // shows, by pressing it as a player would (the autopilot, which plays through the game's input,
+  // cannot see the placeholder). Unset: the player closes it.
+  std::function<bool()> closeAdsWhen;
 };
 
 // Runs the engine's current scene in a window until the window is closed, `beforeFrame` returns
