@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   engine.setPhysics(makePhysics(engine));
   // Nothing draws a headless run's assets: they keep only what the game reads.
   engine.assets().setDrawn(!o.headless);
-  content::makeAssets(engine);
+  content::prepareEngine(engine);
   if (engine.buildList().entries().empty()) {
     // A build list that could not be read has said why already.
     const auto& logged = engine.log().recent();

@@ -93,7 +93,7 @@ inline Problem sceneLoader(std::string_view input) {
     auto* e = new Engine(EngineConfig{});  // lives as long as the process: one world for every input
     e->log().setEcho(false);
     e->setPhysics(makePhysics(*e));
-    content::makeAssets(*e);
+    content::prepareEngine(*e);
     return e;
   }();
   std::string error;

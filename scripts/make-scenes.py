@@ -626,7 +626,7 @@ def level_selection_scene():
             obj("Grid", comps=[rect("center", (0, -30), (1000, 400))], children=buttons),
             text("Campaign", "levels.campaign", "center", (0, -235), (800, 50), TYPE["body"], (1, 0.92, 0.6, 1)),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("PadB")]),
+                   click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("MenuBack")]),
             loading_image(),
         ]),
     ])
@@ -682,7 +682,7 @@ def vehicle_selection_scene():
             text("Paint Notice", "", "bottom", (0, 135), (440, 36), TYPE["small"], (1, 0.85, 0.4, 1)),
             text("Wallet", "garage.wallet", "topright", (-190, -50), (340, 50), TYPE["body"], (1, 0.9, 0.3, 1)),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("PadB")]),
+                   click=[bind(sel, "VehicleSelection.Back")], extra=[shortcut("MenuBack")]),
             loading_image(),
         ]),
     ])
@@ -1458,9 +1458,10 @@ def safe(anchor, pos):
     return (x, y)
 
 
-def shortcut(*keys):
-    """Keys that work a button as a click does (the controller's as "Pad..." names)."""
-    return comp("KeyShortcut", keys=list(keys))
+def shortcut(*actions):
+    """Actions that work a button as a click does: the game's table of actions says which keys and
+    controller buttons hold them (src/content/controls/Actions.cpp)."""
+    return comp("KeyShortcut", actions=list(actions))
 
 
 def hud():
@@ -1488,19 +1489,19 @@ def hud():
                    release=[bind(pedals + "/Wheel/SteeringWheel", "SteeringWheel.Up")]),
             text("WheelAngle", "0", "bottomleft", safe("bottomleft", (175, 305)), (160, 40), 26)]),
         button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
-               color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("H", "PadY"), comp("AlphaButtonClickMask")]),
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("Horn"), comp("AlphaButtonClickMask")]),
         button("SawButton", None, "bottomright", safe("bottomright", (-350, 90)), (110, 110), sprite="saw_button",
                color=(1, 1, 1, 1),
-               extra=[comp("ShowInLevels", levels=[2])],
+               extra=[comp("ShowInLevels", levels=[2]), shortcut("Tool")],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
         button("DigButton", None, "bottomright", safe("bottomright", (-350, 230)), (110, 110), sprite="dig",
                color=(1, 1, 1, 1),
-               enabled=False, extra=[comp("FieldWorkButton", levels=[2, 4, 6, 10])],
+               enabled=False, extra=[comp("FieldWorkButton", levels=[2, 4, 6, 10]), shortcut("Work")],
                click=[bind("/HUD/Gameplaybuttons/DigButton", "FieldWorkButton.Press")]),
         button("Shower", None, "bottomright", safe("bottomright", (-350, 230)), (110, 110), sprite="shower",
                color=(1, 1, 1, 1),
-               enabled=False, extra=[comp("FieldWorkButton", shower=True, levels=[3, 5])],
+               enabled=False, extra=[comp("FieldWorkButton", shower=True, levels=[3, 5]), shortcut("Work")],
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
@@ -1522,13 +1523,13 @@ def hud():
         # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
         # one column at the right edge, clear of the banner at the top centre.
         button("Pause", None, "topright", safe("topright", (-60, -60)), (90, 90), sprite="icon_pause",
-               color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("P", "PadStart")]),
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("Pause")]),
         button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="button_round",
-               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")],
+               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")], extra=[shortcut("Settings")],
                children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
         button("CameraButton", None, "topright", safe("topright", (-60, -270)), (90, 90), sprite="icon_camera",
                color=(1, 1, 1, 1), click=[bind(m, "MainScript.CameraChange")],
-               extra=[shortcut("V", "PadRightShoulder")]),
+               extra=[shortcut("Camera")]),
         obj("CameraName", comps=[rect("topright", safe("topright", (-230, -270)), (220, 50)),
                                  comp("Text", text="", fontSize=30, color=[1, 1, 1, 1], alignment="right"),
                                  comp("CameraModeName", names=["camera.behind", "camera.close", "camera.right", "camera.left"],
@@ -1572,7 +1573,7 @@ def hud():
         # No label: a label would show while the button's image is still hidden.
         button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="button_round",
                enabled=False,
-               color=(0.85, 0.45, 0.1, 1),
+               color=(0.85, 0.45, 0.1, 1), extra=[shortcut("Tool")],
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
         obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
@@ -1596,13 +1597,13 @@ def panels():
                                    comp("Text", text="", fontSize=23, color=[1, 0.92, 0.65, 1], alignment="center"),
                                    comp("LevelHint", texts=[f"hint.{n}" for n in range(1, 11)])]),
             button("OkButton", "common.ok", "bottom", (0, 50), (220, 66), click=[bind(m, "MainScript.OkButton")],
-                   extra=[shortcut("Return", "PadA")]),
+                   extra=[shortcut("MenuPress")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
         image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Paused", "pause.title", "center", (0, 175), (500, 80), 56),
             button("Resume", "pause.resume", "center", (0, 95), (300, 68), click=[bind(m, "MainScript.resume")],
-                   extra=[shortcut("P", "PadStart", "PadB")]),
+                   extra=[shortcut("Pause", "MenuBack")]),
             button("Restart", "pause.restart", "center", (0, 15), (300, 68), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.Restart")]),
             button("Levels", "pause.levels", "center", (0, -65), (300, 68), color=(0.25, 0.45, 0.7, 1),
@@ -1641,7 +1642,7 @@ def panels():
             setting_row("WaypointButton", "Waypoint Label", "settings.waypointOff", (215, -240), "SettingButton", "Next",
                         setting="waypoint"),
             button("Close", "settings.close", "center", (-215, -240), (340, 64), click=[bind(m, "MainScript.resume")],
-                   extra=[shortcut("P", "PadStart", "PadB")]),
+                   extra=[shortcut("Pause", "MenuBack")]),
         ]),
         image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
@@ -1649,7 +1650,7 @@ def panels():
                   text("Crash Title", "crash.title", "center", (0, 170), (600, 80), 56),
                   text("Crash Text", "crash.text", "center", (0, 55), (900, 110), 34),
                   button("WatchAdButton", "crash.watch", "center", (0, -50), (460, 80),
-                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("Return")]),
+                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("MenuPress")]),
                   button("GiveUp", "crash.giveUp", "center", (0, -150), (300, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),

@@ -15,6 +15,7 @@
 
 #include "content/Content.h"
 #include "content/autopilot/Autopilot.h"
+#include "content/controls/Actions.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/physics/bullet_physics.h"
@@ -80,7 +81,10 @@ inline std::unique_ptr<Engine> makeHeadlessEngine(const std::string& dataDir, bo
   engine->log().setEchoLevel(LogLevel::Warning);
   engine->setPhysics(std::make_unique<TimedPhysics>(*engine));
   engine->assets().setDrawn(drawn);
-  if (withAssets) content::makeAssets(*engine);
+  if (withAssets)
+    content::prepareEngine(*engine);
+  else
+    content::useActionTable(*engine);
   return engine;
 }
 

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/assets/Assets.h"
+#include "content/controls/Actions.h"
 #include "content/glue/Types.h"
 #include "engine/assets.h"
 #include "engine/engine.h"
@@ -19,5 +20,10 @@ void registerAllTypes() {
 }
 
 void makeAssets(Engine& engine) { assets::makeAll(engine.assets()); }
+
+void prepareEngine(Engine& engine) {
+  makeAssets(engine);
+  useActionTable(engine);
+}
 
 }  // namespace furrow::content

@@ -12,5 +12,8 @@ namespace furrow::content {
 void registerAllTypes();
 // Makes every asset the shipped scenes refer to.
 void makeAssets(Engine& engine);
+// Gives an engine what the shipped game needs: every asset the scenes refer to (makeAssets), and
+// the table of actions that the keys and controller buttons hold.
+void prepareEngine(Engine& engine);
 
 }  // namespace furrow::content

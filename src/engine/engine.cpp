@@ -404,8 +404,10 @@ void Engine::frame(float unscaledSeconds) {
   prefs_->holdWrites();
 
   // 1. Input.
+  input_->beginFrame();
   ui_->dispatch(*scene_, input_->takePointers());
-  ui_->dispatchKeys(*this, *scene_, *input_);
+  ui_->dispatchActions(*this, *scene_, *input_);
+  ui_->pollControls(*scene_, *input_, unscaledSeconds);
   // 2. Fixed steps.
   runFixedSteps();
   // 3. Update.

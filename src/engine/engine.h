@@ -1,7 +1,9 @@
 // The engine: owns the active scene and every system, and runs frames.
 //
 // One frame, in this order:
-//   1. Input: this frame's pointer events go to the UI.
+//   1. Input: the keys held become actions (and the keys' share of the vehicle input); this
+//      frame's pointer events go to the UI, then its actions (shortcuts and menu moves), then the
+//      screen controls give theirs.
 //   2. Fixed steps: scaled time is accumulated; each whole 0.02 s runs one step (fixed update of
 //      every component, the physics step, then its trigger and collision events). Time scale 0 runs
 //      none; at most 12 steps (0.24 s) run in one frame and the rest is dropped.

@@ -133,7 +133,7 @@ void Button::release(bool click) {
     for (size_t i = 0; i < onClick.size(); ++i) onClick[i].call();
 }
 
-void KeyShortcut::describe(Type<KeyShortcut>& t) { t.field("keys", &KeyShortcut::keys).passive(); }
+void KeyShortcut::describe(Type<KeyShortcut>& t) { t.field("actions", &KeyShortcut::actions).passive(); }
 
 // ---- Dispatch -----------------------------------------------------------------------------------
 
@@ -243,6 +243,22 @@ void UiSystem::dispatch(Scene& scene, const std::vector<PointerEvent>& events) {
 
 namespace furrow {
 
+void ScreenControl::onEnable() { engine().ui().controlEnabled(this); }
+void ScreenControl::onDisable() { engine().ui().controlDisabled(this); }
+
+void UiSystem::controlEnabled(ScreenControl* c) {
+  if (std::find(controls_.begin(), controls_.end(), c) == controls_.end()) controls_.push_back(c);
+}
+
+void UiSystem::controlDisabled(ScreenControl* c) { std::erase(controls_, c); }
+
+void UiSystem::pollControls(Scene& scene, Input& input, float unscaledSeconds) {
+  // A control may hide or show others as it polls: walk a copy.
+  for (ScreenControl* c : std::vector<ScreenControl*>(controls_))
+    if (std::find(controls_.begin(), controls_.end(), c) != controls_.end() && &c->scene() == &scene)
+      c->poll(input, unscaledSeconds);
+}
+
 namespace {
 bool adjustable(const Button& b) { return b.getComponent<FocusAdjustable>() != nullptr; }
 bool held(const Button& b) { return !adjustable(b) && (!b.onPress.empty() || !b.onRelease.empty()); }
@@ -253,7 +269,23 @@ Vec2 centreOf(const Button& b, Vec2 screen) {
 }
 
 const std::pair<const char*, Vec2> kFocusMoves[] = {
-    {"PadUp", {0, 1}}, {"PadDown", {0, -1}}, {"PadLeft", {-1, 0}}, {"PadRight", {1, 0}}};
+    {menu::kUp, {0, 1}}, {menu::kDown, {0, -1}}, {menu::kLeft, {-1, 0}}, {menu::kRight, {1, 0}}};
+
+// The nearest button from `now` in direction `move`, counting a step aside twice as far as a step
+// ahead; null if there is none that way.
+Button* nearestThatWay(const std::vector<Button*>& options, Button* now, Vec2 move, Vec2 screen) {
+  Vec2 from = centreOf(*now, screen);
+  Button* best = nullptr;
+  float bestCost = 0;
+  for (Button* b : options) {
+    Vec2 d = centreOf(*b, screen) - from;
+    float ahead = d.x * move.x + d.y * move.y;
+    if (b == now || ahead <= 1) continue;
+    float cost = ahead + 2 * std::fabs(d.x * move.y - d.y * move.x);
+    if (!best || cost < bestCost) best = b, bestCost = cost;
+  }
+  return best;
+}
 }  // namespace
 
 bool UiSystem::reachable(Scene& scene, Button* b) const {
@@ -270,77 +302,84 @@ std::vector<Button*> UiSystem::focusable(Scene& scene) const {
     if (held(*b)) return {};
     if (!b->onClick.empty() || adjustable(*b)) out.push_back(b);
   }
+  // Reading order: rows from the top (a row's centres within a few pixels), left to right in each.
+  auto row = [&](Button* b) { return std::lround(-centreOf(*b, screen_).y / 4.0f); };
+  std::stable_sort(out.begin(), out.end(), [&](Button* a, Button* b) {
+    long ra = row(a), rb = row(b);
+    return ra != rb ? ra < rb : centreOf(*a, screen_).x < centreOf(*b, screen_).x;
+  });
   return out;
 }
 
-void UiSystem::dispatchKeys(Engine& engine, Scene& scene, const Input& input) {
-  const auto& down = input.keysPressed();
-  const auto& up = input.keysReleased();
+void UiSystem::moveFocus(Scene& scene, const std::string& action) {
+  const Vec2* move = nullptr;
+  for (auto& [name, dir] : kFocusMoves)
+    if (action == name) move = &dir;
+  int step = action == menu::kNext ? 1 : action == menu::kPrevious ? -1 : 0;
+  if (!move && !step && action != menu::kPress) return;
+  std::vector<Button*> options = focusable(scene);
+  if (options.empty()) {
+    focused_ = nullptr;
+    return;
+  }
+  // The first move only shows the focus, where reading starts (or ends, going back).
+  Button* now = focused_.get();
+  auto at = std::find(options.begin(), options.end(), now);
+  if (!now || at == options.end()) {
+    focused_ = step < 0 ? options.back() : options.front();
+    return;
+  }
+  if (step) {
+    auto n = static_cast<long>(options.size());
+    focused_ = options[static_cast<size_t>(((at - options.begin()) + step + n) % n)];
+    return;
+  }
+  if (!move) return;
+  if (auto* a = now->getComponent<FocusAdjustable>(); a && move->y == 0) {
+    a->adjust(move->x > 0 ? 1 : -1);
+    now->release(false);
+    return;
+  }
+  if (Button* best = nearestThatWay(options, now, *move, screen_)) focused_ = best;
+}
+
+void UiSystem::dispatchActions(Engine& engine, Scene& scene, const Input& input) {
+  const auto& down = input.actionsPressed();
+  const auto& up = input.actionsReleased();
   if (down.empty() && up.empty()) return;
-  auto work = [&](const std::string& key, Button* b) {
-    keyPressed_.emplace_back(key, Weak<Button>(b));
+  auto work = [&](const std::string& action, Button* b) {
+    actionPressed_.push_back(ActionPress{action, std::string(input.pressedBy(action)), Weak<Button>(b)});
     b->press();
   };
-  for (const std::string& key : down) {
-    // The focused button takes the focus key first; then the topmost button with the key as its
-    // shortcut; then the focus moves.
-    if (key == "PadA" && reachable(scene, focused_.get())) {
-      work(key, focused_.get());
+  for (const std::string& action : down) {
+    // The focused button takes the menu's press first; then the topmost button with the action as
+    // its shortcut; then the focus moves.
+    if (action == menu::kPress && reachable(scene, focused_.get())) {
+      work(action, focused_.get());
       continue;
     }
     Button* shortcut = nullptr;
     for (Image* img : drawOrder(scene)) {
       auto* k = img->getComponent<KeyShortcut>();
       Button* b = img->getComponent<Button>();
-      if (k && k->enabled() && b && std::find(k->keys.begin(), k->keys.end(), key) != k->keys.end() &&
+      if (k && k->enabled() && b && std::find(k->actions.begin(), k->actions.end(), action) != k->actions.end() &&
           reachable(scene, b))
         shortcut = b;
     }
-    if (shortcut) {
-      work(key, shortcut);
-      continue;
-    }
-    const Vec2* move = nullptr;
-    for (auto& [name, dir] : kFocusMoves)
-      if (key == name) move = &dir;
-    if (!move && key != "PadA") continue;
-    std::vector<Button*> options = focusable(scene);
-    if (options.empty()) {
-      focused_ = nullptr;
-      continue;
-    }
-    Button* now = focused_.get();
-    if (!now || std::find(options.begin(), options.end(), now) == options.end()) {
-      focused_ = options.front();
-      continue;
-    }
-    if (!move) continue;
-    if (auto* a = now->getComponent<FocusAdjustable>(); a && move->y == 0) {
-      a->adjust(move->x > 0 ? 1 : -1);
-      now->release(false);
-      continue;
-    }
-    // The nearest button that way, counting a step aside twice as far as a step ahead.
-    Vec2 from = centreOf(*now, screen_);
-    Button* best = nullptr;
-    float bestCost = 0;
-    for (Button* b : options) {
-      Vec2 d = centreOf(*b, screen_) - from;
-      float ahead = d.x * move->x + d.y * move->y;
-      if (b == now || ahead <= 1) continue;
-      float cost = ahead + 2 * std::fabs(d.x * move->y - d.y * move->x);
-      if (!best || cost < bestCost) best = b, bestCost = cost;
-    }
-    if (best) focused_ = best;
+    if (shortcut)
+      work(action, shortcut);
+    else
+      moveFocus(scene, action);
   }
-  for (const std::string& key : up)
-    for (auto it = keyPressed_.begin(); it != keyPressed_.end();) {
-      if (it->first != key) {
+  for (const std::string& action : up)
+    for (auto it = actionPressed_.begin(); it != actionPressed_.end();) {
+      if (it->action != action) {
         ++it;
         continue;
       }
-      Button* b = it->second.get();
-      it = keyPressed_.erase(it);
+      Button* b = it->button.get();
+      std::string key = std::move(it->key);
+      it = actionPressed_.erase(it);
       if (!b) continue;
       bool ok = b->interactable && b->isActiveAndEnabled();
       if (engine.tracing())

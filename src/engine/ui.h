@@ -107,22 +107,44 @@ class Button : public Component {
 };
 
 // A control on a button's object that the focus keys can set as well as a finger can drag it (a
-// slider): while its button has the focus, "PadLeft" and "PadRight" step it, and its button's
-// release bindings run as when a finger lets go. Such a button counts as a menu control, not a
+// slider): while its button has the focus, the menu's left and right moves step it, and its
+// button's release bindings run as when a finger lets go. Such a button counts as a menu control, not a
 // held one, so a screen with sliders still takes the focus keys.
 class FocusAdjustable : public Component {
  public:
   virtual void adjust(int direction) = 0;  // -1 left, +1 right
 };
 
-// Keys that work the button on the same object as a finger does: a key's press presses it and the
-// key's release clicks it, when a finger at the button's centre would reach it (active,
-// interactable, not covered). Of several buttons with one key, the topmost takes it.
+// Actions (engine/input.h) that work the button on the same object as a finger does: the action's
+// press presses it and its release clicks it, when a finger at the button's centre would reach it
+// (active, interactable, not covered). Of several buttons with one action, the topmost takes it.
 class KeyShortcut : public Component {
  public:
-  std::vector<std::string> keys;  // engine key names: "H", "Return", "PadStart", ...
+  std::vector<std::string> actions;  // "Horn", "Pause", "MenuPress", ...
   static void describe(Type<KeyShortcut>& t);
 };
+
+// A control on screen that turns what the player does with it into input during the frame's
+// input phase, after the pointers and keys have been dispatched: what it gives reaches the
+// vehicle in the same frame's fixed steps, as the keys do. A control that overrides `onEnable` or
+// `onDisable` calls these first.
+class ScreenControl : public Component {
+ public:
+  virtual void poll(class Input& input, float unscaledSeconds) = 0;
+  void onEnable() override;
+  void onDisable() override;
+};
+
+// The menu moves the focus takes: the game's table binds keys to them.
+namespace menu {
+inline constexpr const char* kUp = "MenuUp";
+inline constexpr const char* kDown = "MenuDown";
+inline constexpr const char* kLeft = "MenuLeft";
+inline constexpr const char* kRight = "MenuRight";
+inline constexpr const char* kNext = "MenuNext";          // the next button in reading order
+inline constexpr const char* kPrevious = "MenuPrevious";  // the one before
+inline constexpr const char* kPress = "MenuPress";        // works the focused button
+}  // namespace menu
 
 // Pointer dispatch for the active scene: the topmost enabled image under the pointer that accepts
 // the hit takes it; the nearest button at or above it gets the press.
@@ -142,30 +164,41 @@ class UiSystem {
   std::vector<Image*> drawOrder(Scene& scene) const;
   void forgetPresses() {
     pressed_.clear();
-    keyPressed_.clear();
+    actionPressed_.clear();
   }
-  // This frame's key presses and releases: the keys of `KeyShortcut`s, and the focus keys
-  // "PadUp", "PadDown", "PadLeft", "PadRight" (move the focus) and "PadA" (works the focused
-  // button). Buttons a key works are traced as clicks.
-  void dispatchKeys(class Engine& engine, Scene& scene, const class Input& input);
-  // The button that the focus keys work, while the screen is a menu (no held control on it).
+  // This frame's pressed and released actions: those of `KeyShortcut`s, and the menu moves (move
+  // the focus, or work the focused button). Buttons an action works are traced as clicks, with
+  // the key that pressed it.
+  void dispatchActions(class Engine& engine, Scene& scene, const class Input& input);
+  // The screen controls of the scene turn this frame's input into theirs.
+  void pollControls(Scene& scene, class Input& input, float unscaledSeconds);
+  // The button that the menu moves work, while the screen is a menu (no held control on it).
   Button* focused() const { return focused_.get(); }
   void setFocus(Button* b) { focused_ = b; }
-  // Buttons the focus may go to: reachable click buttons, none if a held control (pedal,
-  // joystick) is on the screen, for there the focus keys drive.
+  // Buttons the focus may go to, in reading order (top row first, left to right): reachable
+  // click buttons, none if a held control (pedal, joystick) is on the screen, for there the keys
+  // drive.
   std::vector<Button*> focusable(Scene& scene) const;
   // True when a finger at the button's centre would press it.
   bool reachable(Scene& scene, Button* b) const;
-  // Canvases report their enabling and disabling here.
+  // Canvases and screen controls report their enabling and disabling here.
   void canvasEnabled(Canvas* c);
   void canvasDisabled(Canvas* c);
+  void controlEnabled(ScreenControl* c);
+  void controlDisabled(ScreenControl* c);
 
  private:
+  struct ActionPress {
+    std::string action, key;
+    Weak<Button> button;
+  };
+  void moveFocus(Scene& scene, const std::string& action);
   Vec2 screen_{1280, 720};
   float textScale_ = 1;
-  std::vector<Canvas*> canvases_;  // enabled on active objects, of any scene
+  std::vector<Canvas*> canvases_;         // enabled on active objects, of any scene
+  std::vector<ScreenControl*> controls_;  // likewise
   std::vector<std::pair<int, Weak<Button>>> pressed_;
-  std::vector<std::pair<std::string, Weak<Button>>> keyPressed_;
+  std::vector<ActionPress> actionPressed_;
   Weak<Button> focused_;
 };
 

@@ -1,7 +1,7 @@
-// Keys working buttons: a shortcut presses the topmost reachable button that has it (never one
-// that is covered or hidden) and clicks it on release; the focus keys walk a menu's buttons by
-// direction and "PadA" clicks the focused one; with a held control (a pedal) on screen they leave
-// the focus alone, for there they drive.
+// Actions working buttons: a shortcut presses the topmost reachable button that has it (never one
+// that is covered or hidden) and clicks it on release; the menu moves walk a menu's buttons by
+// direction or in reading order, and the menu's press clicks the focused one; with a held control
+// (a pedal) on screen they leave the focus alone, for there the keys drive.
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
@@ -33,13 +33,26 @@ struct Registered {
   }
 };
 
+// The keys of these tests: P pauses, the controller's pad and A work the menus, Tab and Shift+Tab
+// go through them in reading order.
+std::vector<ActionBinding> keys() {
+  return {{"Pause", {"P"}, {}, true},
+          {menu::kUp, {"PadUp"}, {}, false},
+          {menu::kDown, {"PadDown"}, {}, false},
+          {menu::kLeft, {"PadLeft"}, {}, false},
+          {menu::kRight, {"PadRight"}, {}, false},
+          {menu::kPress, {"PadA"}, {}, false},
+          {menu::kNext, {"Tab"}, {}, false},
+          {menu::kPrevious, {"Shift+Tab"}, {}, false}};
+}
+
 // A menu of three buttons in a column and one to the right of the middle one, a cover over the
 // whole screen that starts hidden, and a held button that starts inactive.
 const char* kMenu = R"({"objects": [
   {"name": "Menu", "components": [{"type": "Canvas"}], "children": [
     {"name": "Top", "components": [{"type": "RectTransform", "anchoredPosition": [0, 150], "sizeDelta": [200, 60]},
        {"type": "Image"}, {"type": "Button", "onClick": [{"object": "/Menu/Top", "call": "Clicks.Click"}]},
-       {"type": "Clicks"}, {"type": "KeyShortcut", "keys": ["P"]}]},
+       {"type": "Clicks"}, {"type": "KeyShortcut", "actions": ["Pause"]}]},
     {"name": "Middle", "components": [{"type": "RectTransform", "sizeDelta": [200, 60]},
        {"type": "Image"}, {"type": "Button", "onClick": [{"object": "/Menu/Middle", "call": "Clicks.Click"}]},
        {"type": "Clicks"}]},
@@ -56,7 +69,7 @@ const char* kMenu = R"({"objects": [
        "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Image"}], "children": [
       {"name": "Resume", "components": [{"type": "RectTransform", "sizeDelta": [200, 60]},
          {"type": "Image"}, {"type": "Button", "onClick": [{"object": "/Menu/Cover/Resume", "call": "Clicks.Click"}]},
-         {"type": "Clicks"}, {"type": "KeyShortcut", "keys": ["P"]}]}]}
+         {"type": "Clicks"}, {"type": "KeyShortcut", "actions": ["Pause"]}]}]}
   ]}
 ]})";
 
@@ -67,6 +80,7 @@ class UiKeys : public ::testing::Test {
     Clicks::log.clear();
     fx.load(kMenu);
     fx.engine().ui().setScreen(Vec2(1280, 720));
+    fx.engine().input().setBindings(keys());
   }
   void tap(const char* key) {
     fx.engine().input().setKey(key, true);
@@ -94,7 +108,7 @@ TEST_F(UiKeys, AShortcutClicksTheTopmostButtonAFingerCouldReach) {
   EXPECT_EQ(Clicks::log.size(), 2u) << "a button that cannot be pressed was clicked by its key";
 }
 
-TEST_F(UiKeys, TheFocusKeysWalkTheMenuByDirectionAndAClicks) {
+TEST_F(UiKeys, TheMenuMovesWalkTheMenuByDirectionAndThePressClicks) {
   const std::pair<const char*, const char*> steps[] = {
       {"PadDown", "Top"},  // the first key only shows the focus, on the first button
       {"PadDown", "Middle"}, {"PadRight", "Side"},  {"PadRight", "Side"},  // nothing further right
@@ -111,7 +125,23 @@ TEST_F(UiKeys, TheFocusKeysWalkTheMenuByDirectionAndAClicks) {
   EXPECT_EQ(focused(), "");
 }
 
-TEST_F(UiKeys, WithAHeldControlOnScreenTheFocusKeysLeaveTheButtonsAlone) {
+TEST_F(UiKeys, TabAndShiftTabGoThroughTheMenuInReadingOrderRoundAndRound) {
+  // Side sits a little higher than Middle: a row above it.
+  const std::pair<const char*, const char*> steps[] = {{"Tab", "Top"},         {"Tab", "Side"}, {"Tab", "Middle"},
+                                                       {"Tab", "Bottom"},      {"Tab", "Top"},  {"Shift+Tab", "Bottom"},
+                                                       {"Shift+Tab", "Middle"}};
+  for (auto [key, expected] : steps) {
+    bool shift = std::string_view(key) == "Shift+Tab";
+    if (shift) fx.engine().input().setKey("LeftShift", true);
+    tap("Tab");
+    if (shift) fx.engine().input().setKey("LeftShift", false);
+    EXPECT_EQ(focused(), expected) << "after " << key;
+  }
+  tap("PadA");
+  EXPECT_EQ(Clicks::log, (std::vector<std::string>{"Middle"}));
+}
+
+TEST_F(UiKeys, WithAHeldControlOnScreenTheMenuMovesLeaveTheButtonsAlone) {
   fx.object("Pedal").setActive(true);
   tap("PadDown");
   tap("PadA");
@@ -135,6 +165,7 @@ TEST(UiKeysSlider, TheFocusReachesASliderAndLeftAndRightStepIt) {
          {"type": "Button", "onRelease": [{"object": "/Panel/Music", "call": "Clicks.Click"}]},
          {"type": "Clicks"}, {"type": "Dial"}]}]}]})");
   fx.engine().ui().setScreen(Vec2(1280, 720));
+  fx.engine().input().setBindings(keys());
   auto tap = [&](const char* key) {
     fx.engine().input().setKey(key, true);
     fx.frames(1);

@@ -1,5 +1,6 @@
-// SDL events reaching the engine's input: key names, the keyboard's and controller's share of the
-// vehicle input, axes and buttons, and pointers in the engine's screen convention.
+// SDL events reaching the engine's input: keys and controller buttons by the table's names, the
+// controller's sticks and triggers, and pointers in the engine's screen convention. What the keys
+// then do is the game's table of actions (tests/content/controls).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -74,6 +75,7 @@ TEST_F(SdlInputTest, KeysHaveTheEngineNames) {
                                                         {SDL_SCANCODE_0, "0"},
                                                         {SDL_SCANCODE_7, "7"},
                                                         {SDL_SCANCODE_F11, "F11"},
+                                                        {SDL_SCANCODE_KP_ENTER, "Return"},
                                                         {SDL_SCANCODE_LSHIFT, "LeftShift"}};
   for (auto [code, name] : cases) {
     EXPECT_EQ(platform::SdlInput::keyName(code), name);
@@ -83,40 +85,10 @@ TEST_F(SdlInputTest, KeysHaveTheEngineNames) {
     send(key(code, false));
     EXPECT_FALSE(in().key(name)) << name;
   }
-}
-
-TEST_F(SdlInputTest, ArrowsAndLettersDriveTheVehicleAndTheAxes) {
-  struct Case {
-    std::vector<SDL_Scancode> held;
-    float throttle, brake, steer;
-  };
-  const Case cases[] = {
-      {{SDL_SCANCODE_UP}, 1, 0, 0},
-      {{SDL_SCANCODE_S}, -1, 0, 0},
-      {{SDL_SCANCODE_W, SDL_SCANCODE_D}, 1, 0, 1},
-      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_A}, 0, 0, -1},  // both ways of one direction are one push
-      {{SDL_SCANCODE_LEFT, SDL_SCANCODE_RIGHT}, 0, 0, 0},
-      {{SDL_SCANCODE_SPACE}, 0, 1, 0},
-  };
-  for (const Case& k : cases) {
-    for (auto code : k.held) send(key(code, true));
-    VehicleInput v = in().vehicle();
-    EXPECT_FLOAT_EQ(v.throttle, k.throttle);
-    EXPECT_FLOAT_EQ(v.brake, k.brake);
-    EXPECT_FLOAT_EQ(v.steer, k.steer);
-    EXPECT_FLOAT_EQ(in().axis("Vertical"), k.throttle);
-    EXPECT_FLOAT_EQ(in().axis("Horizontal"), k.steer);
-    for (auto code : k.held) send(key(code, false));
-    EXPECT_FLOAT_EQ(in().vehicle().throttle, 0);
-  }
-  send(key(SDL_SCANCODE_SPACE, true));
-  send(key(SDL_SCANCODE_F, true));
-  EXPECT_TRUE(in().button("Jump"));
-  EXPECT_TRUE(in().button("Punch"));
-  input.releaseAll();
-  EXPECT_FALSE(in().button("Jump"));
-  EXPECT_FALSE(in().key("Space"));
-  EXPECT_FLOAT_EQ(in().vehicle().brake, 0);
+  // A key the game has no name for reaches nothing.
+  EXPECT_EQ(platform::SdlInput::keyName(SDL_SCANCODE_APPLICATION), "");
+  send(key(SDL_SCANCODE_APPLICATION, true));
+  EXPECT_EQ(in().keysPressed().size(), std::size(cases) - 1) << "one key each, Enter's two as one";
 }
 
 TEST_F(SdlInputTest, MouseAndFingersArePointersFromTheBottomLeftInPixels) {
@@ -173,19 +145,33 @@ TEST_F(SdlInputTest, ControllerSticksTriggersAndButtons) {
   // A resting stick that drifts a little reads as centred.
   send(padAxis(SDL_CONTROLLER_AXIS_LEFTX, 3000));
   EXPECT_FLOAT_EQ(in().vehicle().steer, 0);
-  send(padButton(SDL_CONTROLLER_BUTTON_A, true));
-  send(padButton(SDL_CONTROLLER_BUTTON_X, true));
-  send(padButton(SDL_CONTROLLER_BUTTON_B, true));
-  EXPECT_TRUE(in().button("Jump"));
-  EXPECT_TRUE(in().button("Punch"));
-  EXPECT_FLOAT_EQ(in().vehicle().brake, 1);
-  // Unplugging the controller lets go of what it held.
+  // Buttons are keys by their names; the guide button is the system's.
+  const std::pair<SDL_GameControllerButton, const char*> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_A, "PadA"},
+      {SDL_CONTROLLER_BUTTON_START, "PadStart"},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, "PadLeftShoulder"},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "PadRight"}};
+  for (auto [button, name] : buttons) {
+    send(padButton(button, true));
+    EXPECT_TRUE(in().key(name)) << name;
+  }
+  send(padButton(SDL_CONTROLLER_BUTTON_GUIDE, true));
+  EXPECT_EQ(in().keysPressed().size(), std::size(buttons));
+  // A second controller holding A too: A stays held until both let go.
+  send(padButton(SDL_CONTROLLER_BUTTON_A, true, 2));
+  send(padButton(SDL_CONTROLLER_BUTTON_A, false, 2));
+  EXPECT_TRUE(in().key("PadA"));
+  send(padButton(SDL_CONTROLLER_BUTTON_A, true, 2));
+  // Unplugging the first controller lets go of what it held alone.
   SDL_Event removed{};
   removed.type = SDL_CONTROLLERDEVICEREMOVED;
   removed.cdevice.which = 1;
   send(removed);
-  EXPECT_FALSE(in().button("Jump"));
+  EXPECT_FALSE(in().key("PadStart"));
+  EXPECT_TRUE(in().key("PadA")) << "the second controller still holds A";
   EXPECT_FLOAT_EQ(in().vehicle().throttle, 0);
+  input.releaseAll();
+  EXPECT_FALSE(in().key("PadA"));
 }
 
 }  // namespace

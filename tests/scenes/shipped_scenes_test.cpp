@@ -3,10 +3,14 @@
 // without an error in the log.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/settings.h"
 #include "engine/texts.h"
 #include "engine/ui.h"
@@ -149,6 +153,40 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Text size: 150 %", [](Engine& e) { return sized(e, 150); }},
                                {"Text size: 100 %", [](Engine& e) { return sized(e, 100); }}}}),
     [](const auto& p) { return std::string(p.param.row); });
+
+}  // namespace
+}  // namespace furrow
+
+namespace furrow {
+namespace {
+
+// Every shortcut of the shipped scenes, and every action the game's code reads, names an action of
+// the game's table: a misspelt name would leave its button without a key and nothing would say so.
+TEST(ShippedShortcuts, NameActionsOfTheTable) {
+  std::vector<std::string> named = {"Back", "Capture"};  // MainScript leaves the level, ScreenShot captures
+  for (const char* scene : {"MainMenu", "VehicleSelection", "LevelSelection", "Gameplay", "GameOver"}) {
+    test::SceneFixture world;
+    world.loadShipped(scene);
+    std::vector<GameObject*> open;
+    for (auto& root : world.scene().roots()) open.push_back(root.get());
+    while (!open.empty()) {
+      GameObject* o = open.back();
+      open.pop_back();
+      for (auto& child : o->children()) open.push_back(child.get());
+      if (auto* k = o->getComponent<KeyShortcut>())
+        for (const std::string& a : k->actions) named.push_back(std::string(scene) + ": " + o->path() + ": " + a);
+    }
+  }
+  test::SceneFixture world;
+  const Input& table = world.engine().input();
+  for (const std::string& entry : named) {
+    std::string action = entry.substr(entry.rfind(' ') + 1);
+    EXPECT_NE(table.binding(action), nullptr) << entry << " is not an action of the table";
+    EXPECT_FALSE(table.keysOf(action).empty()) << entry << " has no keys";
+  }
+  EXPECT_NE(std::find(named.begin(), named.end(), "Gameplay: /HUD/Pause: Pause"), named.end())
+      << "the walk found no shortcut";
+}
 
 }  // namespace
 }  // namespace furrow

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
     Engine engine(config);
     engine.log().setEchoLevel(LogLevel::Warning);
     engine.setPhysics(makePhysics(engine));
-    content::makeAssets(engine);
+    content::prepareEngine(engine);
     if (engine.buildList().entries().empty() ||
         !engine.loadSceneNow(engine.buildList().entries().front().names.front())) {
       std::fprintf(stderr, "furrow_soak: cannot start the game from %s\n", config.scenesDir.c_str());

@@ -30,10 +30,10 @@ void SteeringWheel::describe(Type<SteeringWheel>& t) {
 }
 
 // The pointer's angle about the wheel's centre, clockwise from up, in degrees.
-float SteeringWheel::pointerAngle() const {
+float SteeringWheel::pointerAngle(Vec2 pointer) const {
   auto* rect = getComponent<RectTransform>();
   if (!rect) return 0;
-  Vec2 d = engine().input().pointerPosition(pointer_) - rect->screenRect(engine().ui().screen()).center();
+  Vec2 d = pointer - rect->screenRect(engine().ui().screen()).center();
   return std::atan2(d.x, d.y) * kRadToDeg;
 }
 
@@ -41,25 +41,36 @@ void SteeringWheel::Down() {
   auto* button = getComponent<Button>();
   pointer_ = button ? button->pointerId() : -1;
   held_ = true;
-  grabAngle_ = pointerAngle();
+  grabAngle_ = pointerAngle(engine().input().pointerPosition(pointer_));
 }
 
-void SteeringWheel::update() {
+void SteeringWheel::poll(Input& input, float unscaledSeconds) {
   if (held_) {
     // The wheel turns with the finger: by how far the finger went round the centre since last frame.
     // Close to the centre the angle is unsteady, so a finger there holds the wheel still.
     auto* rect = getComponent<RectTransform>();
     Rect r = rect ? rect->screenRect(engine().ui().screen()) : Rect{};
-    Vec2 d = engine().input().pointerPosition(pointer_) - r.center();
-    if (glm::length(d) > r.size().x * 0.12f) {
-      float now = pointerAngle();
+    Vec2 finger = input.pointerPosition(pointer_);
+    if (glm::length(finger - r.center()) > r.size().x * 0.12f) {
+      float now = pointerAngle(finger);
       angle_ = std::clamp(angle_ + wrap(now - grabAngle_), -maxAngle, maxAngle);
       grabAngle_ = now;
     }
   } else if (angle_ != 0) {
-    float step = returnSpeed * engine().time().unscaledDeltaTime;
+    float step = returnSpeed * unscaledSeconds;
     angle_ = std::fabs(angle_) <= step ? 0 : angle_ - std::copysign(step, angle_);
   }
+  // It gives its steer when that changes, and leaves the arrows' alone otherwise.
+  if (steer() != given_) {
+    given_ = steer();
+    VehicleInput v = input.vehicleFrom(InputSource::Screen);
+    v.steer = given_;
+    input.setVehicle(InputSource::Screen, v);
+  }
+  show();
+}
+
+void SteeringWheel::show() {
   transform().setLocalEulerAngles(Vec3(0, 0, -angle_));  // a turn to the right is clockwise
   if (readout) {
     int shown = static_cast<int>(std::lround(angle_));
@@ -71,9 +82,17 @@ void SteeringWheel::update() {
 }
 
 void SteeringWheel::onDisable() {
+  ScreenControl::onDisable();
   held_ = false;
   angle_ = 0;
   transform().setLocalEulerAngles(Vec3(0));
+  // Hidden (the arrows chosen, the player on foot): it steers no more.
+  if (given_ != 0) {
+    given_ = 0;
+    VehicleInput v = engine().input().vehicleFrom(InputSource::Screen);
+    v.steer = 0;
+    engine().input().setVehicle(InputSource::Screen, v);
+  }
 }
 
 void SteeringChoice::describe(Type<SteeringChoice>& t) {

@@ -13,8 +13,10 @@
 namespace furrow::content {
 
 // An on-screen steering wheel, turned by dragging it with one finger. It turns as far as
-// `maxAngle` either way and springs back to the centre when let go; its image shows the angle.
-class SteeringWheel : public Component {
+// `maxAngle` either way and springs back to the centre when let go; its image shows the angle. It
+// follows its finger and gives its steer in the input phase, so the vehicle steers with it in the
+// same frame's steps.
+class SteeringWheel : public ScreenControl {
  public:
   float maxAngle = 135;     // degrees of the wheel for a full lock
   float returnSpeed = 540;  // degrees a second back to the centre once let go
@@ -22,18 +24,20 @@ class SteeringWheel : public Component {
   static void describe(Type<SteeringWheel>& t);
   void Down();
   void Up() { held_ = false; }
-  void update() override;
+  void poll(Input& input, float unscaledSeconds) override;
   void onDisable() override;
   // -1 (full left) .. 1 (full right).
   float steer() const { return angle_ / maxAngle; }
   float angle() const { return angle_; }
 
  private:
-  float pointerAngle() const;
+  float pointerAngle(Vec2 pointer) const;
+  void show();
   bool held_ = false;
   int pointer_ = -1;
   float angle_ = 0;      // degrees, positive to the right (clockwise on screen)
   float grabAngle_ = 0;  // the pointer's angle about the centre when it last moved the wheel
+  float given_ = 0;      // the steer it last gave the vehicle input
 };
 
 // Shows the steering wheel or the arrow buttons, as the steering setting says, from the frame the

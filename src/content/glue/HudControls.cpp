@@ -27,14 +27,15 @@ void VehiclePedals::describe(Type<VehiclePedals>& t) {
       .method("RightUp", &VehiclePedals::RightUp);
 }
 
-void VehiclePedals::update() {
-  VehicleInput in;
-  in.throttle = gas_ ? 1.0f : 0.0f;
-  in.brake = brake_ ? 1.0f : 0.0f;
-  in.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
-  if (engine().settings().steering == SteeringMode::Wheel && wheel && wheel->isActiveAndEnabled())
-    in.steer = wheel->steer();
-  engine().input().setVehicle(InputSource::Screen, in);
+void VehiclePedals::set(bool& control, bool down) {
+  control = down;
+  Input& in = engine().input();
+  VehicleInput v = in.vehicleFrom(InputSource::Screen);
+  v.throttle = gas_ ? 1.0f : 0.0f;
+  v.brake = brake_ ? 1.0f : 0.0f;
+  if (!(engine().settings().steering == SteeringMode::Wheel && wheel && wheel->isActiveAndEnabled()))
+    v.steer = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+  in.setVehicle(InputSource::Screen, v);
 }
 
 void VehiclePedals::onDisable() {
@@ -103,21 +104,27 @@ void ScreenJoystick::describe(Type<ScreenJoystick>& t) {
   t.field("radius", &ScreenJoystick::radius).method("Down", &ScreenJoystick::Down).method("Up", &ScreenJoystick::Up);
 }
 
+void ScreenJoystick::Down() {
+  auto* button = getComponent<Button>();
+  pointer_ = button ? button->pointerId() : -1;
+  held_ = true;
+}
+
 void ScreenJoystick::Up() {
   held_ = false;
   engine().input().setAxis(InputSource::Screen, "Horizontal", 0);
   engine().input().setAxis(InputSource::Screen, "Vertical", 0);
 }
 
-void ScreenJoystick::update() {
+void ScreenJoystick::poll(Input& input, float) {
   if (!held_) return;
   auto* rect = getComponent<RectTransform>();
   if (!rect) return;
   Rect r = rect->screenRect(engine().ui().screen());
-  Vec2 offset = engine().input().pointerPosition() - r.center();
+  Vec2 offset = input.pointerPosition(pointer_) - r.center();
   float reach = std::max(1.0f, r.size().x * 0.5f);
-  engine().input().setAxis(InputSource::Screen, "Horizontal", std::clamp(offset.x / reach, -1.0f, 1.0f));
-  engine().input().setAxis(InputSource::Screen, "Vertical", std::clamp(offset.y / reach, -1.0f, 1.0f));
+  input.setAxis(InputSource::Screen, "Horizontal", std::clamp(offset.x / reach, -1.0f, 1.0f));
+  input.setAxis(InputSource::Screen, "Vertical", std::clamp(offset.y / reach, -1.0f, 1.0f));
 }
 
 void EnableImages::describe(Type<EnableImages>& t) { t.field("images", &EnableImages::images); }

@@ -12,24 +12,26 @@ namespace furrow::content {
 
 class SteeringWheel;
 
-// Held buttons: each press and release is bound in the scene. With the steering wheel chosen, the
-// wheel steers instead of the arrows.
+// The pedals and the steering arrows: held buttons, each press and release bound in the scene.
+// Each press or release gives the vehicle input at once, in the input phase, so the vehicle feels
+// it in the same frame's steps as a key. With the steering wheel chosen, the wheel steers instead
+// of the arrows.
 class VehiclePedals : public Component {
  public:
   Weak<SteeringWheel> wheel;
   static void describe(Type<VehiclePedals>& t);
-  void GasDown() { gas_ = true; }
-  void GasUp() { gas_ = false; }
-  void BrakeDown() { brake_ = true; }
-  void BrakeUp() { brake_ = false; }
-  void LeftDown() { left_ = true; }
-  void LeftUp() { left_ = false; }
-  void RightDown() { right_ = true; }
-  void RightUp() { right_ = false; }
-  void update() override;
+  void GasDown() { set(gas_, true); }
+  void GasUp() { set(gas_, false); }
+  void BrakeDown() { set(brake_, true); }
+  void BrakeUp() { set(brake_, false); }
+  void LeftDown() { set(left_, true); }
+  void LeftUp() { set(left_, false); }
+  void RightDown() { set(right_, true); }
+  void RightUp() { set(right_, false); }
   void onDisable() override;
 
  private:
+  void set(bool& control, bool down);
   bool gas_ = false, brake_ = false, left_ = false, right_ = false;
 };
 
@@ -69,17 +71,19 @@ class ModalPanels : public Component {
   void lateUpdate() override;
 };
 
-// The on-foot joystick: while held, the pointer's offset from the joystick's centre is the axes.
-class ScreenJoystick : public Component {
+// The on-foot joystick: while held, the offset of the finger that holds it from the joystick's
+// centre is the axes, given in the input phase.
+class ScreenJoystick : public ScreenControl {
  public:
   float radius = 90;  // canvas units for a full deflection
   static void describe(Type<ScreenJoystick>& t);
-  void Down() { held_ = true; }
+  void Down();
   void Up();
-  void update() override;
+  void poll(Input& input, float unscaledSeconds) override;
 
  private:
   bool held_ = false;
+  int pointer_ = -1;
 };
 
 // Shows UI images when the level starts (a level that begins on foot shows its joystick).

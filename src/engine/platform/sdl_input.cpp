@@ -5,7 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/input.h"
-#include "engine/physics/physics.h"
+#include "engine/keys.h"
 #include "engine/settings.h"
 
 namespace furrow::platform {
@@ -15,6 +15,12 @@ constexpr float kStickDeadZone = 0.15f;
 constexpr float kTriggerDeadZone = 0.05f;
 const Vec2 kAway{-1e6f, -1e6f};  // where held pointers are let go when input is dropped
 
+// The engine's table numbers keys as SDL does and controller buttons in SDL's order.
+static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_RETURN == 40 && SDL_SCANCODE_UP == 82 && SDL_SCANCODE_LSHIFT == 225);
+static_assert(SDL_CONTROLLER_BUTTON_A == static_cast<int>(PadButton::A) &&
+              SDL_CONTROLLER_BUTTON_START == static_cast<int>(PadButton::Start) &&
+              SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::Right));
+
 Vec2 mousePixels(int x, int y, Vec2 drawable, Vec2 window) {
   Vec2 scale{window.x > 0 ? drawable.x / window.x : 1, window.y > 0 ? drawable.y / window.y : 1};
   return Vec2(static_cast<float>(x) * scale.x, drawable.y - static_cast<float>(y) * scale.y);
@@ -22,24 +28,6 @@ Vec2 mousePixels(int x, int y, Vec2 drawable, Vec2 window) {
 
 Vec2 fingerPixels(const SDL_TouchFingerEvent& f, Vec2 drawable) {
   return Vec2(f.x * drawable.x, (1 - f.y) * drawable.y);
-}
-
-std::string padKeyName(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "PadA";
-    case SDL_CONTROLLER_BUTTON_B: return "PadB";
-    case SDL_CONTROLLER_BUTTON_X: return "PadX";
-    case SDL_CONTROLLER_BUTTON_Y: return "PadY";
-    case SDL_CONTROLLER_BUTTON_START: return "PadStart";
-    case SDL_CONTROLLER_BUTTON_BACK: return "PadBack";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
-    default: return "";
-  }
 }
 
 float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
@@ -64,9 +52,7 @@ bool SdlInput::openControllers() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
   controllersStarted_ = true;
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_IsGameController(i))
-      if (SDL_GameController* c = SDL_GameControllerOpen(i))
-        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+    if (SDL_IsGameController(i)) controllerAdded(i);
   return true;
 }
 
@@ -88,76 +74,7 @@ float SdlInput::tiltSteer(const float accel[3], bool flipped) {
   return deadZone(steer, kStraight);
 }
 
-std::string SdlInput::keyName(SDL_Scancode code) {
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
-    return std::string(1, static_cast<char>('A' + (code - SDL_SCANCODE_A)));
-  if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
-    return std::string(1, static_cast<char>('1' + (code - SDL_SCANCODE_1)));
-  if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return "F" + std::to_string(1 + (code - SDL_SCANCODE_F1));
-  switch (code) {
-    case SDL_SCANCODE_0: return "0";
-    case SDL_SCANCODE_LEFT: return "LeftArrow";
-    case SDL_SCANCODE_RIGHT: return "RightArrow";
-    case SDL_SCANCODE_UP: return "UpArrow";
-    case SDL_SCANCODE_DOWN: return "DownArrow";
-    case SDL_SCANCODE_SPACE: return "Space";
-    case SDL_SCANCODE_ESCAPE: return "Escape";
-    case SDL_SCANCODE_AC_BACK: return "Escape";  // a phone's back button
-    case SDL_SCANCODE_RETURN: return "Return";
-    case SDL_SCANCODE_KP_ENTER: return "Return";
-    case SDL_SCANCODE_TAB: return "Tab";
-    case SDL_SCANCODE_BACKSPACE: return "Backspace";
-    case SDL_SCANCODE_LSHIFT: return "LeftShift";
-    case SDL_SCANCODE_RSHIFT: return "RightShift";
-    case SDL_SCANCODE_LCTRL: return "LeftControl";
-    case SDL_SCANCODE_RCTRL: return "RightControl";
-    case SDL_SCANCODE_LALT: return "LeftAlt";
-    case SDL_SCANCODE_RALT: return "RightAlt";
-    default: break;
-  }
-  const char* name = SDL_GetScancodeName(code);
-  return name ? name : "";
-}
-
-void SdlInput::keyboardChanged() {
-  auto held = [this](const char* a, const char* b) { return keys_.count(a) || keys_.count(b); };
-  float throttle = (held("UpArrow", "W") ? 1.0f : 0.0f) - (held("DownArrow", "S") ? 1.0f : 0.0f);
-  float steer = (held("RightArrow", "D") ? 1.0f : 0.0f) - (held("LeftArrow", "A") ? 1.0f : 0.0f);
-  Input& in = engine_.input();
-  in.setVehicle(InputSource::Keyboard, VehicleInput{throttle, keys_.count("Space") ? 1.0f : 0.0f, steer});
-  in.setAxis(InputSource::Keyboard, "Horizontal", steer);
-  in.setAxis(InputSource::Keyboard, "Vertical", throttle);
-  in.setButton(InputSource::Keyboard, "Jump", keys_.count("Space") > 0);
-  in.setButton(InputSource::Keyboard, "Punch", keys_.count("F") > 0);
-}
-
-void SdlInput::padsChanged() {
-  // With several controllers, each control reads the one pushed furthest.
-  Pad all;
-  auto stronger = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
-  for (auto& [_, p] : pads_) {
-    float dx = (p.right ? 1.0f : 0.0f) - (p.left ? 1.0f : 0.0f), dy = (p.up ? 1.0f : 0.0f) - (p.down ? 1.0f : 0.0f);
-    all.stickX = stronger(all.stickX, stronger(deadZone(p.stickX, kStickDeadZone), dx));
-    all.stickY = stronger(all.stickY, stronger(-deadZone(p.stickY, kStickDeadZone), dy));
-    all.leftTrigger = std::max(all.leftTrigger, deadZone(p.leftTrigger, kTriggerDeadZone));
-    all.rightTrigger = std::max(all.rightTrigger, deadZone(p.rightTrigger, kTriggerDeadZone));
-    all.a |= p.a, all.b |= p.b, all.x |= p.x;
-    if (p.up) all.rightTrigger = 1;
-    if (p.down) all.leftTrigger = std::max(all.leftTrigger, 1.0f);
-  }
-  Input& in = engine_.input();
-  in.setVehicle(InputSource::Controller,
-                VehicleInput{all.rightTrigger - all.leftTrigger, all.b ? 1.0f : 0.0f, all.stickX});
-  in.setAxis(InputSource::Controller, "Horizontal", all.stickX);
-  in.setAxis(InputSource::Controller, "Vertical", all.stickY);
-  in.setButton(InputSource::Controller, "Jump", all.a);
-  in.setButton(InputSource::Controller, "Punch", all.x);
-}
-
-void SdlInput::pointer(int kind, int id, Vec2 at) {
-  engine_.input().setPointerPosition(at);
-  engine_.input().pushPointer(PointerEvent{static_cast<PointerEvent::Kind>(kind), id, at});
-}
+std::string SdlInput::keyName(SDL_Scancode code) { return std::string(keyNameOf(static_cast<int>(code))); }
 
 std::optional<Vec2> SdlInput::pressPosition(const SDL_Event& e, Vec2 drawable, Vec2 window) {
   if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID)
@@ -167,120 +84,150 @@ std::optional<Vec2> SdlInput::pressPosition(const SDL_Event& e, Vec2 drawable, V
 }
 
 void SdlInput::handle(const SDL_Event& e, Vec2 drawable, Vec2 window) {
-  using Kind = PointerEvent::Kind;
-  auto mouseAt = [&](int x, int y) { return mousePixels(x, y, drawable, window); };
   switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) return;
-      std::string name = keyName(e.key.keysym.scancode);
-      if (name.empty()) return;
-      bool down = e.type == SDL_KEYDOWN;
-      engine_.input().setKey(name, down);
-      down ? (void)keys_.insert(name) : (void)keys_.erase(name);
-      keyboardChanged();
-      return;
-    }
+    case SDL_KEYUP: keyboard(e.key); return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return;  // the finger events carry it
-      int id = e.button.button - 1;
-      bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (down == (mouseHeld_.count(id) > 0)) return;
-      down ? (void)mouseHeld_.insert(id) : (void)mouseHeld_.erase(id);
-      pointer(static_cast<int>(down ? Kind::Down : Kind::Up), id, mouseAt(e.button.x, e.button.y));
-      return;
-    }
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-      pointer(static_cast<int>(Kind::Move), mouseHeld_.empty() ? 0 : *mouseHeld_.begin(),
-              mouseAt(e.motion.x, e.motion.y));
-      return;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: mouse(e, drawable, window); return;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-      Vec2 at = fingerPixels(e.tfinger, drawable);
-      auto it = fingers_.find(e.tfinger.fingerId);
-      if (e.type == SDL_FINGERDOWN) {
-        if (it != fingers_.end()) return;
-        int id = kFirstFingerId;  // the lowest id no finger holds
-        while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& f) { return f.second == id; })) ++id;
-        fingers_[e.tfinger.fingerId] = id;
-        pointer(static_cast<int>(Kind::Down), id, at);
-      } else if (it != fingers_.end()) {
-        int id = it->second;
-        if (e.type == SDL_FINGERUP) fingers_.erase(it);
-        pointer(static_cast<int>(e.type == SDL_FINGERUP ? Kind::Up : Kind::Move), id, at);
-      }
-      return;
-    }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
-      return;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-        SDL_GameControllerClose(it->second);
-        controllers_.erase(it);
-      }
-      pads_.erase(e.cdevice.which);
-      padsChanged();
-      return;
-    case SDL_CONTROLLERAXISMOTION: {
-      Pad& p = pads_[e.caxis.which];
-      float v = axisValue(e.caxis.value);
-      switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: p.stickX = v; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: p.stickY = v; break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: p.leftTrigger = std::max(v, 0.0f); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: p.rightTrigger = std::max(v, 0.0f); break;
-        default: return;
-      }
-      padsChanged();
-      return;
-    }
+    case SDL_FINGERMOTION: finger(e.tfinger, e.type, drawable); return;
+    case SDL_CONTROLLERDEVICEADDED: controllerAdded(e.cdevice.which); return;
+    case SDL_CONTROLLERDEVICEREMOVED: controllerRemoved(e.cdevice.which); return;
+    case SDL_CONTROLLERAXISMOTION: padAxis(e.caxis); return;
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-      Pad& p = pads_[e.cbutton.which];
-      bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      // Every button is also a key ("PadA", "PadStart", ...): the HUD's shortcuts and the menus'
-      // focus keys read those.
-      if (std::string name = padKeyName(e.cbutton.button); !name.empty() && down != (keys_.count(name) > 0)) {
-        engine_.input().setKey(name, down);
-        down ? (void)keys_.insert(name) : (void)keys_.erase(name);
-      }
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: p.a = down; break;
-        case SDL_CONTROLLER_BUTTON_B: p.b = down; break;
-        case SDL_CONTROLLER_BUTTON_X: p.x = down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: p.up = down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: p.down = down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: p.left = down; break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: p.right = down; break;
-        default: return;
-      }
-      padsChanged();
-      return;
-    }
+    case SDL_CONTROLLERBUTTONUP: padButton(e.cbutton); return;
+    case SDL_SENSORUPDATE: tilt(e.sensor); return;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
       return;
-    case SDL_SENSORUPDATE: {
-      if (!accelerometer_ || e.sensor.which != SDL_SensorGetInstanceID(accelerometer_)) return;
-      float steer = 0;
-      if (engine_.settings().tilt)
-        steer = tiltSteer(e.sensor.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
-      engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
-      return;
-    }
     default: return;
   }
 }
 
+void SdlInput::key(const std::string& name, bool down) {
+  if (down == (keys_.count(name) > 0)) return;
+  down ? (void)keys_.insert(name) : (void)keys_.erase(name);
+  engine_.input().setKey(name, down);
+}
+
+void SdlInput::keyboard(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  std::string name = keyName(e.keysym.scancode);
+  if (!name.empty()) key(name, e.type == SDL_KEYDOWN);
+}
+
+void SdlInput::mouse(const SDL_Event& e, Vec2 drawable, Vec2 window) {
+  using Kind = PointerEvent::Kind;
+  if (e.type == SDL_MOUSEMOTION) {
+    if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+    pointer(static_cast<int>(Kind::Move), mouseHeld_.empty() ? 0 : *mouseHeld_.begin(),
+            mousePixels(e.motion.x, e.motion.y, drawable, window));
+    return;
+  }
+  if (e.button.which == SDL_TOUCH_MOUSEID) return;  // the finger events carry it
+  int id = e.button.button - 1;
+  bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (down == (mouseHeld_.count(id) > 0)) return;
+  down ? (void)mouseHeld_.insert(id) : (void)mouseHeld_.erase(id);
+  pointer(static_cast<int>(down ? Kind::Down : Kind::Up), id, mousePixels(e.button.x, e.button.y, drawable, window));
+}
+
+void SdlInput::finger(const SDL_TouchFingerEvent& f, Uint32 type, Vec2 drawable) {
+  using Kind = PointerEvent::Kind;
+  Vec2 at = fingerPixels(f, drawable);
+  auto it = fingers_.find(f.fingerId);
+  if (type == SDL_FINGERDOWN) {
+    if (it != fingers_.end()) return;
+    int id = kFirstFingerId;  // the lowest id no finger holds
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](auto& held) { return held.second == id; })) ++id;
+    fingers_[f.fingerId] = id;
+    pointer(static_cast<int>(Kind::Down), id, at);
+  } else if (it != fingers_.end()) {
+    int id = it->second;
+    if (type == SDL_FINGERUP) fingers_.erase(it);
+    pointer(static_cast<int>(type == SDL_FINGERUP ? Kind::Up : Kind::Move), id, at);
+  }
+}
+
+void SdlInput::controllerAdded(int deviceIndex) {
+  if (SDL_GameController* c = SDL_GameControllerOpen(deviceIndex))
+    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void SdlInput::controllerRemoved(SDL_JoystickID which) {
+  if (auto it = controllers_.find(which); it != controllers_.end()) {
+    SDL_GameControllerClose(it->second);
+    controllers_.erase(it);
+  }
+  // What it held is let go: its buttons, then its sticks and triggers.
+  std::set<std::string> held = std::move(padKeys_[which]);
+  padKeys_.erase(which);
+  for (const std::string& name : held) {
+    bool other = std::any_of(padKeys_.begin(), padKeys_.end(), [&](auto& p) { return p.second.count(name) > 0; });
+    if (!other) key(name, false);
+  }
+  pads_.erase(which);
+  padsChanged();
+}
+
+void SdlInput::padAxis(const SDL_ControllerAxisEvent& e) {
+  Pad& p = pads_[e.which];
+  float v = axisValue(e.value);
+  switch (e.axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: p.stickX = v; break;
+    case SDL_CONTROLLER_AXIS_LEFTY: p.stickY = v; break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: p.leftTrigger = std::max(v, 0.0f); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: p.rightTrigger = std::max(v, 0.0f); break;
+    default: return;
+  }
+  padsChanged();
+}
+
+void SdlInput::padButton(const SDL_ControllerButtonEvent& e) {
+  if (e.button >= static_cast<int>(PadButton::Count)) return;
+  std::string name(padButtonName(static_cast<PadButton>(e.button)));
+  if (name.empty()) return;
+  std::set<std::string>& mine = padKeys_[e.which];
+  e.type == SDL_CONTROLLERBUTTONDOWN ? (void)mine.insert(name) : (void)mine.erase(name);
+  // With several controllers a button is held while any of them holds it.
+  bool any = std::any_of(padKeys_.begin(), padKeys_.end(), [&](auto& p) { return p.second.count(name) > 0; });
+  key(name, any);
+}
+
+void SdlInput::padsChanged() {
+  // With several controllers, each control reads the one pushed furthest.
+  Pad all;
+  auto stronger = [](float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; };
+  for (auto& [_, p] : pads_) {
+    all.stickX = stronger(all.stickX, deadZone(p.stickX, kStickDeadZone));
+    all.stickY = stronger(all.stickY, -deadZone(p.stickY, kStickDeadZone));
+    all.leftTrigger = std::max(all.leftTrigger, deadZone(p.leftTrigger, kTriggerDeadZone));
+    all.rightTrigger = std::max(all.rightTrigger, deadZone(p.rightTrigger, kTriggerDeadZone));
+  }
+  Input& in = engine_.input();
+  in.setVehicle(InputSource::Controller, VehicleInput{all.rightTrigger - all.leftTrigger, 0, all.stickX});
+  in.setAxis(InputSource::Controller, "Horizontal", all.stickX);
+  in.setAxis(InputSource::Controller, "Vertical", all.stickY);
+}
+
+void SdlInput::tilt(const SDL_SensorEvent& e) {
+  if (!accelerometer_ || e.which != SDL_SensorGetInstanceID(accelerometer_)) return;
+  float steer = 0;
+  if (engine_.settings().tilt)
+    steer = tiltSteer(e.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
+  engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
+}
+
+void SdlInput::pointer(int kind, int id, Vec2 at) {
+  engine_.input().setPointerPosition(at);
+  engine_.input().pushPointer(PointerEvent{static_cast<PointerEvent::Kind>(kind), id, at});
+}
+
 void SdlInput::releaseAll() {
-  for (const std::string& k : keys_) engine_.input().setKey(k, false);
-  keys_.clear();
-  keyboardChanged();
+  for (const std::string& k : std::set<std::string>(keys_)) key(k, false);
+  padKeys_.clear();
   for (auto& [_, p] : pads_) p = Pad{};
   padsChanged();
   for (int id : mouseHeld_) engine_.input().pushPointer(PointerEvent{PointerEvent::Kind::Up, id, kAway});

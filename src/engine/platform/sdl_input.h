@@ -1,13 +1,12 @@
-// SDL events turned into the engine's input: keys by name, the keyboard's and game controllers'
-// share of the virtual axes, buttons and vehicle input, and mouse and touch as pointer events.
+// SDL events turned into what the engine's input reads: keys and controller buttons by their
+// names (engine/keys.h), the controllers' sticks and triggers, the device's tilt, and mouse and
+// touch as pointer events. What the keys and buttons do is the game's table of actions, not this
+// layer's.
 //
-// Keyboard: arrows or W/S and A/D give throttle and steer (and "Vertical"/"Horizontal"), Space
-// brakes and is "Jump", F is "Punch". Controller: the left stick steers (and gives the axes), the
-// right trigger drives and the left trigger pulls back (the vehicle brakes when pulled against its
-// motion, then reverses), B brakes, A is "Jump", X is "Punch"; the D-pad works like the arrows.
-// Each controller button is also a key named "PadA", "PadB", "PadX", "PadY", "PadStart",
-// "PadBack", "PadLeftShoulder", "PadRightShoulder", "PadUp", "PadDown", "PadLeft", "PadRight"
-// (the HUD's shortcuts and the menus' focus keys).
+// Controller: the left stick steers (and gives the axes), the right trigger drives and the left
+// trigger pulls back (the vehicle brakes when pulled against its motion, then reverses). Each
+// button is a key named "PadA", "PadB", "PadX", "PadY", "PadStart", "PadBack", "PadLeftShoulder",
+// "PadRightShoulder", "PadUp", "PadDown", "PadLeft", "PadRight", ...
 // Pointers: the mouse buttons are ids 0 (left), 1 (middle) and 2 (right); fingers take ids from 10
 // up, each for as long as it touches; positions are in drawable pixels from the bottom left.
 #pragma once
@@ -53,23 +52,32 @@ class SdlInput {
 
   // Where a mouse button or finger went down, in drawable pixels; nothing for other events.
   static std::optional<Vec2> pressPosition(const SDL_Event& e, Vec2 drawable, Vec2 window);
-  // The engine's name of a key ("LeftArrow", "W", "Space", "F11", ...); empty for none.
+  // The engine's name of a key ("LeftArrow", "W", "Space", "F11", ...); empty for a key the game
+  // does not know.
   static std::string keyName(SDL_Scancode code);
 
  private:
   struct Pad {
     float stickX = 0, stickY = 0, leftTrigger = 0, rightTrigger = 0;
-    bool a = false, b = false, x = false, up = false, down = false, left = false, right = false;
   };
-  void keyboardChanged();
+  void key(const std::string& name, bool down);
+  void keyboard(const SDL_KeyboardEvent& e);
+  void mouse(const SDL_Event& e, Vec2 drawable, Vec2 window);
+  void finger(const SDL_TouchFingerEvent& f, Uint32 type, Vec2 drawable);
+  void controllerAdded(int deviceIndex);
+  void controllerRemoved(SDL_JoystickID which);
+  void padAxis(const SDL_ControllerAxisEvent& e);
+  void padButton(const SDL_ControllerButtonEvent& e);
+  void tilt(const SDL_SensorEvent& e);
   void padsChanged();
   void pointer(int kind, int id, Vec2 at);
 
   Engine& engine_;
-  std::set<std::string> keys_;
+  std::set<std::string> keys_;  // held, keyboard's and controllers' alike
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   SDL_Sensor* accelerometer_ = nullptr;
   std::map<SDL_JoystickID, Pad> pads_;
+  std::map<SDL_JoystickID, std::set<std::string>> padKeys_;  // the buttons each controller holds
   std::map<SDL_FingerID, int> fingers_;
   std::set<int> mouseHeld_;
   bool controllersStarted_ = false;

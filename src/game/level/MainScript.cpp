@@ -169,8 +169,11 @@ void MainScript::InitializeLevel() {
 
 void MainScript::update() {
   // Escape goes back one scene in the build list for as long as it is held; with no scene before
-  // this one there is nowhere to go.
-  if (engine().input().key("Escape") && scene().buildIndex() > 0) engine().loadScene(scene().buildIndex() - 1);
+  // this one there is nowhere to go. Over the pause or settings panel it goes back to the game
+  // instead (the panel's own button takes it), so a player who paused does not lose the level.
+  const bool panel = (PauseScreen && PauseScreen->activeSelf()) || (settingsScreen && settingsScreen->activeSelf());
+  if (engine().input().action("Back") && !panel && scene().buildIndex() > 0)
+    engine().loadScene(scene().buildIndex() - 1);
   if (!IsComplete) TotalTime += engine().time().deltaTime;
   const int mode = CameraState::of(*this).PivotChange;
   setActive(camerabutton.get(), mode >= 0 && mode <= 3);

@@ -18,7 +18,7 @@ void ScreenShot::describe(Type<ScreenShot>& t) {
 
 void ScreenShot::update() {
   Host& e = engine();
-  if (!e.input().key("C")) return;
+  if (!e.input().action("Capture")) return;  // the C key, unless the player chose another
   ++count;
   std::string n = std::to_string(count);
   log().info("ScreenShot" + n + "created");

@@ -10,7 +10,7 @@ void prepareTypes() { content::registerAllTypes(); }
 
 // The game's own words too: its components show the shipped text table's texts.
 void prepareAssets(Engine& engine) {
-  content::makeAssets(engine);
+  content::prepareEngine(engine);
   engine.texts().load(FURROW_SCENES_DIR);
 }
 
