@@ -57,6 +57,8 @@ TEXTS = {
     "saving.browserLastSave": ("this browser could not store the last save",
                                "przeglądarka nie przechowała ostatniego zapisu",
                                "браузер не зміг зберегти останній запис"),
+    "saving.otherTab": ("the game is open in another tab of this browser",
+                        "gra jest otwarta w innej karcie tej przeglądarki", "гру відкрито в іншій вкладці цього браузера"),
     "saving.browserUnreadable": ("this browser could not read the saved progress back",
                                  "przeglądarka nie mogła odczytać zapisanego postępu",
                                  "браузер не зміг прочитати збережений прогрес"),

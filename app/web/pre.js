@@ -78,6 +78,41 @@
     }
   }
 
+  // One tab at a time keeps the game's data. Each tab holds the whole data folder in memory and
+  // writes all of it back, so two would write over each other's progress: the first tab holds a
+  // lock for as long as it is open (the browser lets it go when the tab goes, however it goes), and
+  // a tab that finds it held reads the saved progress but never writes it back, and the main menu
+  // says why. done(held) answers once.
+  function holdTheData(done) {
+    var answered = false;
+    function answer(held) {
+      if (answered) return;
+      answered = true;
+      done(held);
+    }
+    if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+      navigator.locks.request('furrow-data', {ifAvailable: true}, function (lock) {
+        answer(!!lock);
+        if (lock) return new Promise(function () {});  // held until the page goes
+      }).catch(function () { answer(true); });
+      return;
+    }
+    // Without locks: the tabs that hold the data answer the others' question.
+    if (typeof BroadcastChannel === 'undefined') return answer(true);
+    var channel = new BroadcastChannel('furrow-data');
+    var holding = false;
+    channel.onmessage = function (e) {
+      if (e.data === 'who holds the data?' && holding) channel.postMessage('held');
+      if (e.data === 'held') answer(false);
+    };
+    channel.postMessage('who holds the data?');
+    setTimeout(function () {
+      if (answered) return;
+      holding = true;
+      answer(true);
+    }, 300);
+  }
+
   // Writes the data folder back to IndexedDB. The game's durable writes end in a rename, and the
   // browser's fsync keeps nothing, so each rename into the folder starts one write-back; renames
   // while one runs are covered by one more after it. A write-back that fails is told to the game
@@ -124,21 +159,24 @@
     });
     // The saved progress is read before main runs, from IndexedDB if the browser keeps it.
     addRunDependency('furrow-progress');
-    checkStorage(function (reason) {
-      if (reason) {
-        tellStorage(reason);
-        removeRunDependency('furrow-progress');
-        return;
-      }
-      FS.mount(IDBFS, {}, dataDir);
-      FS.syncfs(true, function (err) {
-        if (err) {
-          console.warn('furrow: cannot read the saved progress from IndexedDB:', err);
-          tellStorage('saving.browserUnreadable');
-        } else {
-          keeping = true;
+    holdTheData(function (held) {
+      if (!held) tellStorage('saving.otherTab');
+      checkStorage(function (reason) {
+        if (reason) {
+          tellStorage(reason);
+          removeRunDependency('furrow-progress');
+          return;
         }
-        removeRunDependency('furrow-progress');
+        FS.mount(IDBFS, {}, dataDir);
+        FS.syncfs(true, function (err) {
+          if (err) {
+            console.warn('furrow: cannot read the saved progress from IndexedDB:', err);
+            tellStorage('saving.browserUnreadable');
+          } else {
+            keeping = held;
+          }
+          removeRunDependency('furrow-progress');
+        });
       });
     });
   });

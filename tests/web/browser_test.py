@@ -17,6 +17,8 @@
 3. five browsers that will not keep the game's data (no IndexedDB, opening it throws, opening it
    fails, its storage full, a write-back failing later), side by side: each reaches the main menu,
    which says that progress is not being saved and why, and plays level 1.
+4. the page open in two tabs of one browser: the second's main menu says the game is open in
+   another tab, and it writes nothing back over the first's progress.
 
 Usage: browser_test.py BUILD_DIR [SCREENSHOT_DIR]. Screenshots are left in SCREENSHOT_DIR (default
 BUILD_DIR/screenshots) for a person to look at.
@@ -476,6 +478,37 @@ def storage_failures(site, profile):
             print('storage ' + said)
 
 
+def two_tabs(site, profile):
+    """The page open twice in one browser: the first tab keeps the game's data; the second reads the
+    saved progress and plays, its main menu says that progress is not being saved because the game is
+    open in another tab, and it never writes back over what the first keeps. The first says nothing."""
+    with Browser(profile) as browser:
+        first = browser.page()
+        first.phone(640, 296, 1)
+        first.open(site.url('index.html'))
+        wait_scene(first, 'MainMenu')
+        tap_to(first, 'Play', 'LevelSelection')  # the open levels are stored, and written back
+        first.wait_for('Module.savedToBrowser > 0', 30, 'the first tab to write its progress back')
+        second = browser.new_page()
+        second.phone(640, 296, 1)
+        second.open(site.url('index.html'))
+        wait_scene(second, 'MainMenu')
+        second.wait_for('JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], [%s])).active'
+                        % json.dumps(NOTICE), 10, 'the second tab\'s main menu to say that progress is not saved')
+        said = thing(second, NOTICE).get('text', '')
+        if 'open in another tab' not in said:
+            raise Failure('the second tab\'s main menu says %r, not that the game is open in another tab' % said)
+        wait_scene(first, 'LevelSelection')
+        if thing(first, NOTICE).get('active'):
+            raise Failure('the first tab says progress is not saved: %s' % thing(first, NOTICE))
+        tap_to(second, 'Play', 'LevelSelection')
+        tap_to(second, 'Level 1', 'Gameplay')  # the level's start stores its result keys
+        time.sleep(2)
+        if saved_to_browser(second):
+            raise Failure('the second tab wrote its data back over the first\'s')
+        print('two tabs: the second says "%s" and writes nothing back' % said)
+
+
 # What a visit downloads: the page, the program, its data, the service worker, the manifest and the
 # icons. With brotli all of it stays within 900 KB, for a phone on a slow network.
 SERVED = {
@@ -604,6 +637,7 @@ def main():
             second_session(site, profile, shots)
             served_files(site, build)
             storage_failures(site, tempfile.mkdtemp(dir=profile))
+            two_tabs(site, tempfile.mkdtemp(dir=profile))
         installable_offline_updated(build, profile)
     except Failure as e:
         print('FAILED: %s' % e)

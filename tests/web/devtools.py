@@ -105,6 +105,11 @@ class Browser:
         target = self.call('Target.createTarget', url='about:blank', browserContextId=context)['targetId']
         return Page('ws://127.0.0.1:%d/devtools/page/%s' % (self.port, target))
 
+    def new_page(self):
+        """A new tab beside the first, sharing its storage: the same page open twice in one browser."""
+        target = self.call('Target.createTarget', url='about:blank')['targetId']
+        return Page('ws://127.0.0.1:%d/devtools/page/%s' % (self.port, target))
+
     def page(self):
         """The first tab, as a Page."""
         import urllib.request
