@@ -1569,7 +1569,9 @@ def hud():
                               extra=[comp("Button", interactable=True, onClick=[],
                                           onPress=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Down")],
                                           onRelease=[bind("/HUD/Joystick/Knob", "ScreenJoystick.Up")]),
-                                     comp("ScreenJoystick")])]),
+                                     comp("ScreenJoystick", knob="/HUD/Joystick/Knob/Thumb")],
+                              children=[image("Thumb", "center", (0, 0), (96, 96), "joystick_knob", enabled=False,
+                                              raycast=False)])]),
         # No label: a label would show while the button's image is still hidden.
         button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="button_round",
                enabled=False,
@@ -1611,7 +1613,9 @@ def panels():
             button("Home", "common.mainMenu", "center", (0, -145), (300, 68), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")]),
             # Kept below the buttons and inside a 4:3 screen's width.
-            text("Keys", "pause.keys", "bottom", (0, 70), (1000, 110), 20, (1, 1, 1, 0.9)),
+            obj("Keys", comps=[rect("bottom", (0, 70), (1000, 110)),
+                               words("pause.keys", fontSize=20, color=[1, 1, 1, 0.9], alignment="center"),
+                               comp("InputHints", keys="pause.keys", touch="pause.touch")]),
         ]),
         image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),

@@ -201,6 +201,12 @@ TEXTS = {
     "pause.restart": ("Restart", "Od nowa", "Заново"),
     "pause.levels": ("Levels", "Poziomy", "Рівні"),
     # No-break spaces (\u00a0) keep each key on one line with what it does.
+    "pause.touch": ("Touch: hold the pedals to drive; the arrows or the wheel steer.\n"
+                    "The camera button changes the view; the round buttons do the level's work.",
+                    "Dotyk: przytrzymaj pedały, by jechać; strzałki albo kierownica skręcają.\n"
+                    "Przycisk kamery zmienia widok; okrągłe przyciski wykonują pracę poziomu.",
+                    "Дотик: тримайте педалі, щоб їхати; стрілки або кермо повертають.\n"
+                    "Кнопка камери змінює вигляд; круглі кнопки виконують роботу рівня."),
     "pause.keys": ("Keys:\u00a0arrows\u00a0or\u00a0W\u00a0A\u00a0S\u00a0D\u00a0drive   Space\u00a0brake   H\u00a0horn   V\u00a0camera   P\u00a0pause   Enter\u00a0OK\n"
                    "Controller:\u00a0RT\u00a0drive   LT\u00a0reverse   stick\u00a0steers   B\u00a0brake   Y\u00a0horn\n"
                    "RB\u00a0camera   Start\u00a0pause   A\u00a0OK\u00a0and\u00a0jump   D-pad\u00a0moves\u00a0the\u00a0focus",

@@ -101,6 +101,9 @@ class Input {
   float tiltSensitivity = 1;
   // Whether the device reports an accelerometer that tilt steering can read.
   bool tiltSensor = false;
+  // Whether the device has a touch screen and no mouse or keyboard to speak of (a phone): hints
+  // then speak of the screen's controls only. The platform says so.
+  bool touchOnly = false;
 
   void pushPointer(PointerEvent e);
   std::vector<PointerEvent> takePointers() { return std::exchange(pointers_, {}); }

@@ -101,7 +101,10 @@ void ModalPanels::lateUpdate() {
 }
 
 void ScreenJoystick::describe(Type<ScreenJoystick>& t) {
-  t.field("radius", &ScreenJoystick::radius).method("Down", &ScreenJoystick::Down).method("Up", &ScreenJoystick::Up);
+  t.field("radius", &ScreenJoystick::radius)
+      .field("knob", &ScreenJoystick::knob)
+      .method("Down", &ScreenJoystick::Down)
+      .method("Up", &ScreenJoystick::Up);
 }
 
 void ScreenJoystick::Down() {
@@ -112,17 +115,30 @@ void ScreenJoystick::Down() {
 
 void ScreenJoystick::Up() {
   held_ = false;
+  if (knob) knob->anchoredPosition = Vec2(0, 0);
   engine().input().setAxis(InputSource::Screen, "Horizontal", 0);
   engine().input().setAxis(InputSource::Screen, "Vertical", 0);
 }
 
 void ScreenJoystick::poll(Input& input, float) {
+  if (knob)
+    if (auto* ring = getComponent<Image>(); ring)
+      if (auto* drawn = knob->getComponent<Image>()) drawn->setEnabled(ring->enabled());
   if (!held_) return;
   auto* rect = getComponent<RectTransform>();
   if (!rect) return;
   Rect r = rect->screenRect(engine().ui().screen());
   Vec2 offset = input.pointerPosition(pointer_) - r.center();
   float reach = std::max(1.0f, r.size().x * 0.5f);
+  if (knob) {
+    // Within the ring: the knob's middle keeps a knob's half inside the ring's edge.
+    Rect k = knob->screenRect(engine().ui().screen());
+    float room = std::max(0.0f, reach - k.size().x * 0.5f), length = glm::length(offset);
+    Vec2 place = length > room ? offset * (room / length) : offset;
+    const Canvas* canvas = knob->canvas();
+    float pixelsPerUnit = canvas ? canvas->scaleFor(engine().ui().screen()) : 1.0f;
+    knob->anchoredPosition = place / std::max(pixelsPerUnit, 1e-6f);
+  }
   input.setAxis(InputSource::Screen, "Horizontal", std::clamp(offset.x / reach, -1.0f, 1.0f));
   input.setAxis(InputSource::Screen, "Vertical", std::clamp(offset.y / reach, -1.0f, 1.0f));
 }

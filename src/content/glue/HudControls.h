@@ -76,6 +76,9 @@ class ModalPanels : public Component {
 class ScreenJoystick : public ScreenControl {
  public:
   float radius = 90;  // canvas units for a full deflection
+  // The knob drawn under the thumb: it follows the finger within the ring and goes back to the
+  // middle when let go, and shows while the ring does.
+  Weak<RectTransform> knob;
   static void describe(Type<ScreenJoystick>& t);
   void Down();
   void Up();

@@ -30,6 +30,7 @@ void registerGlueTypes() {
   r.add<TiltToggle>("TiltToggle");
   r.add<FollowByLevel>("FollowByLevel");
   r.add<LevelHint>("LevelHint");
+  r.add<InputHints>("InputHints");
   r.add<FillPercent>("FillPercent");
   r.add<CropCount>("CropCount");
   r.add<ImagesInLevels>("ImagesInLevels");
