@@ -218,6 +218,46 @@
     });
   }
 
+  // The device. Tilt steering reads the orientation events: the angles become gravity in the
+  // device's axes, as an accelerometer would give it (beta about x, gamma about y, W3C's order), for
+  // the game's one way of steering by tilt. A browser that shows the orientation only once the
+  // player allows it (iOS) is asked when the tilt switch is touched; a touch only screen gets touch
+  // hints.
+  if (typeof window !== 'undefined') {
+    var ready = function () { return runtimeInitialized && Module['calledRun'] && Module['ccall']('furrow_page_scene', 'string') !== ''; };
+    var G = 9.81, RAD = Math.PI / 180;
+    window.addEventListener('deviceorientation', function (e) {
+      if (e.beta === null || e.gamma === null || !ready()) return;
+      var b = e.beta * RAD, g = e.gamma * RAD;
+      var angle = screen.orientation ? screen.orientation.angle : (window.orientation || 0);
+      Module['ccall']('furrow_page_tilt', null, ['number', 'number', 'number', 'number'],
+                      [-G * Math.cos(b) * Math.sin(g), G * Math.sin(b), G * Math.cos(b) * Math.cos(g),
+                       angle === 270 || angle === -90 ? 1 : 0]);
+    });
+    var asksFirst = typeof DeviceOrientationEvent !== 'undefined' &&
+                    typeof DeviceOrientationEvent.requestPermission === 'function';
+    var told = false;
+    var tellDevice = function () {
+      if (told || !ready()) return;
+      told = true;
+      var touchOnly = window.matchMedia && matchMedia('(pointer: coarse)').matches && !matchMedia('(any-pointer: fine)').matches;
+      Module['ccall']('furrow_page_device', null, ['number', 'number'], [asksFirst ? 1 : 0, touchOnly ? 1 : 0]);
+    };
+    var timer = setInterval(function () { tellDevice(); if (told) clearInterval(timer); }, 250);
+    if (asksFirst) {
+      document.addEventListener('touchend', function (e) {
+        if (!ready() || !e.changedTouches.length) return;
+        var tilt = JSON.parse(Module['ccall']('furrow_page_object', 'string', ['string'], ['Tilt']));
+        if (!tilt.found || !tilt.active || !tilt.rect) return;
+        var canvas = Module['canvas'], scale = canvas.width / canvas.clientWidth, bounds = canvas.getBoundingClientRect();
+        var t = e.changedTouches[0], x = (t.clientX - bounds.left) * scale, y = (t.clientY - bounds.top) * scale;
+        var r = tilt.rect;
+        if (x >= r[0] && x <= r[0] + r[2] && y >= r[1] && y <= r[1] + r[3])
+          DeviceOrientationEvent.requestPermission().catch(function () { /* refused: no tilt */ });
+      }, true);
+    }
+  }
+
   // A page that is hidden may be closed without another word: write back then too.
   if (typeof document !== 'undefined') {
     document.addEventListener('visibilitychange', function () {

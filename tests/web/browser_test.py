@@ -94,6 +94,14 @@ def tap_to(page, name, next_scene, seconds=60):
         time.sleep(0.3)
 
 
+def play_for(page, seconds):
+    """Waits for `seconds` of the game's own time: on a busy machine SwiftShader's frames come slowly,
+    and the game's time goes slower than the clock's (a frame counts 0.1 s at most)."""
+    clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string")).gameSeconds'
+    page.wait_for('%s >= %f' % (clock, page.js(clock) + seconds), 30 + 10 * seconds,
+                  '%g seconds of play' % seconds)
+
+
 def read_file(page, path):
     return page.js('(function(){try{return FS.readFile(%s, {encoding: "utf8"});}catch(e){return null;}})()'
                    % json.dumps(path))
@@ -261,7 +269,7 @@ def first_session(site, profile, shots):
             raise Failure('level 1 has no active vehicle tagged Player: %s' % start)
         x, y = centre(page, 'Gas')
         page.touch('touchStart', x, y)
-        time.sleep(3)
+        play_for(page, 3)
         moved = thing(page, 'Player', tagged=True)
         check_picture(page, os.path.join(shots, 'level1.png'))
         page.touch('touchEnd', x, y)
@@ -272,7 +280,7 @@ def first_session(site, profile, shots):
         a, b = start['position'], moved['position']
         distance = ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
         if distance < 2:
-            raise Failure('three seconds on the gas pedal moved the vehicle %.2f m (from %s to %s)' % (distance, a, b))
+            raise Failure('three seconds of play on the gas pedal moved the vehicle %.2f m (from %s to %s)' % (distance, a, b))
         print('level 1 by touch: the gas pedal moved the vehicle %.1f m; canvas %dx%d at first, %s now; sound at %.3f'
               % (distance, w, h, page.js('[canvas.width, canvas.height]'), level))
 
@@ -307,10 +315,14 @@ def first_session(site, profile, shots):
             raise Failure("back from hiding, the level's time runs on behind the pause panel")
         if ad(page)['showing'] or len(ad_events(page)) != ads_before:
             raise Failure('the pause on coming back asked for an ad: %s' % ad_events(page)[ads_before:])
+        # A phone has a touch screen only: the pause panel speaks of the screen's controls alone.
+        hints = thing(page, '/Panels/PauseScreen/Keys').get('text', '')
+        if not hints.startswith('Touch:') or 'Space' in hints or 'Controller' in hints:
+            raise Failure('on a touch-only phone the pause panel shows the hints %r' % hints)
         tap(page, 'Resume')
         page.wait_for('%s.gameSeconds > %f' % (clock, shown['gameSeconds'] + 0.5), 10, 'the level to go on after Resume')
         print('hidden: the game stood still at frame %d, silent, and wrote its data back; shown again, the sound '
-              'came back and the level waited behind the pause panel' % hidden_at['frames'])
+              'came back and the level waited behind the pause panel, with touch hints only' % hidden_at['frames'])
 
         # A setting changed by a tap is stored too: the graphics button steps the quality.
         settings_before = read_file(page, SETTINGS)
@@ -333,6 +345,9 @@ def first_session(site, profile, shots):
                 raise Failure('after a reload the %s file reads\n%s\ninstead of\n%s' % (name, now, was))
         print('reload: the progress and the settings (%s) came back from IndexedDB unchanged'
               % json.loads(after[1]).get('quality'))
+        # Play lowered the pixel ratio (SwiftShader cannot keep up at the cap); a menu has it whole.
+        page.wait_for('furrowPixels().ratio === furrowPixels().cap && Math.abs(canvas.width - Math.floor(%d * '
+                      'furrowPixels().cap)) <= 1' % WIDTH, 10, 'the main menu at the full pixel ratio')
         page.close()
 
 
@@ -619,7 +634,71 @@ def installable_offline_updated(build, profile):
         page.wait_for('caches.keys().then(function (k) { return k.join() === "furrow-%s"; })' % new_id, 30,
                       'the new build to replace the kept one')
         print('a new build served: the page ran it, and its worker kept it in place of the old one')
+        resolution_follows_the_frame_rate(page)
+        tilt_steers(page)
         page.close()
+
+
+def resolution_follows_the_frame_rate(page):
+    """During play a GPU that cannot keep up gets fewer pixels after a few slow seconds, and more again
+    once it keeps up; a menu has the full ratio at once, however slow. SwiftShader's own speed
+    depends on how busy the machine is, so the page is told the frame rate to act on."""
+    tap_to(page, 'Play', 'LevelSelection')
+    tap_to(page, 'Level 1', 'Gameplay')
+    tap(page, 'OkButton')
+    cap = page.js('furrowPixels().cap')
+    page.js('furrowAssumedFps = 20')
+    page.wait_for('furrowPixels().ratio <= 1', 60, 'the ratio to come down to 1 while play is slow')
+    page.js('furrowAssumedFps = 60')
+    page.wait_for('furrowPixels().ratio > 1', 30, 'the ratio to go up again once play keeps up')
+    raised = page.js('furrowPixels().ratio')
+    page.wait_for('Math.abs(canvas.width - Math.floor(%d * furrowPixels().ratio)) <= 1' % WIDTH, 10,
+                  'the canvas to follow the ratio')
+    # Back to the main menu, still slow, from the pause panel that a hidden page leaves up.
+    page.js('furrowAssumedFps = 20')
+    tab = page.call('Target.createTarget', url='about:blank')['targetId']
+    page.wait_for('document.visibilityState === "hidden"', 10, 'the page to be hidden')
+    page.call('Target.closeTarget', targetId=tab)
+    tap_to(page, 'Home', 'MainMenu')
+    page.wait_for('furrowPixels().ratio === furrowPixels().cap', 5, 'the main menu at the full ratio')
+    time.sleep(5)
+    if page.js('furrowPixels().ratio') != cap:
+        raise Failure('the main menu lowered its pixel ratio to %s' % page.js('furrowPixels()'))
+    page.js('furrowAssumedFps = null')
+    print('resolution: slow play brought the ratio from %.2f down to 1, smooth play raised it to %.2f, the menu had '
+          'it whole however slow' % (cap, raised))
+
+
+def tilt_steers(page):
+    """With the phone's orientation known, the settings' tilt switch offers tilt steering; turned on,
+    turning the phone like a wheel steers the vehicle, and held level it drives straight."""
+    page.phone(WIDTH, HEIGHT, SCALE)
+    # The phone lies level, held sideways (its long side across).
+    page.call('DeviceOrientation.setDeviceOrientationOverride', alpha=0, beta=0, gamma=-90)
+    tap_to(page, 'Play', 'LevelSelection')
+    tap_to(page, 'Level 1', 'Gameplay')
+    tap(page, 'OkButton')
+    label = 'JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Tilt Label"])).text'
+    tap(page, 'Settings')
+    page.wait_for('%s === "Tilt steering: off"' % label, 10, 'the tilt switch to offer tilt steering')
+    tap(page, 'Tilt')
+    page.wait_for('%s === "Tilt steering: on"' % label, 10, 'tilt steering to be on')
+    tap(page, 'Close')
+    x, y = centre(page, 'Gas')
+
+    def turned(beta):
+        page.call('DeviceOrientation.setDeviceOrientationOverride', alpha=0, beta=beta, gamma=-90)
+        before = thing(page, 'Player', tagged=True)['rotation'][1]
+        page.touch('touchStart', x, y)
+        play_for(page, 2)
+        page.touch('touchEnd', x, y)
+        return (thing(page, 'Player', tagged=True)['rotation'][1] - before + 540) % 360 - 180
+
+    level, left, right = turned(0), turned(-15), turned(15)
+    if abs(level) > 5 or left > -10 or right < 10:
+        raise Failure('with tilt steering on, 2 s on the gas turned the vehicle %.0f degrees held level, '
+                      '%.0f tilted left and %.0f tilted right' % (level, left, right))
+    print('tilt: held level the vehicle turned %.0f degrees, tilted left %.0f, right %.0f' % (level, left, right))
 
 
 def main():
@@ -631,14 +710,24 @@ def main():
             return 1
     os.makedirs(shots, exist_ok=True)
     profile = tempfile.mkdtemp(prefix='furrow-browser-')
+    import concurrent.futures
     try:
-        with Site(build) as site:
-            first_session(site, profile, shots)
-            second_session(site, profile, shots)
-            served_files(site, build)
-            storage_failures(site, tempfile.mkdtemp(dir=profile))
-            two_tabs(site, tempfile.mkdtemp(dir=profile))
-        installable_offline_updated(build, profile)
+        # Two players side by side, each in browsers of their own: one plays and keeps progress, the
+        # other meets a browser that keeps nothing, then installs the game and plays it offline.
+        with Site(build) as site, concurrent.futures.ThreadPoolExecutor(2) as pool:
+            def keeping():
+                own = tempfile.mkdtemp(dir=profile)
+                first_session(site, own, shots)
+                second_session(site, own, shots)
+
+            def elsewhere():
+                served_files(site, build)
+                storage_failures(site, tempfile.mkdtemp(dir=profile))
+                two_tabs(site, tempfile.mkdtemp(dir=profile))
+                installable_offline_updated(build, tempfile.mkdtemp(dir=profile))
+
+            for done in [pool.submit(keeping), pool.submit(elsewhere)]:
+                done.result()
     except Failure as e:
         print('FAILED: %s' % e)
         return 1

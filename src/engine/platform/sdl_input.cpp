@@ -74,6 +74,11 @@ float SdlInput::tiltSteer(const float accel[3], bool flipped) {
   return deadZone(steer, kStraight);
 }
 
+void SdlInput::feedTilt(Engine& engine, const float accel[3], bool flipped) {
+  float steer = engine.settings().tilt ? tiltSteer(accel, flipped) : 0;
+  engine.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
+}
+
 std::string SdlInput::keyName(SDL_Scancode code) { return std::string(keyNameOf(static_cast<int>(code))); }
 
 std::optional<Vec2> SdlInput::pressPosition(const SDL_Event& e, Vec2 drawable, Vec2 window) {
@@ -214,10 +219,7 @@ void SdlInput::padsChanged() {
 
 void SdlInput::tilt(const SDL_SensorEvent& e) {
   if (!accelerometer_ || e.which != SDL_SensorGetInstanceID(accelerometer_)) return;
-  float steer = 0;
-  if (engine_.settings().tilt)
-    steer = tiltSteer(e.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
-  engine_.input().setVehicle(InputSource::Tilt, VehicleInput{0, 0, steer});
+  feedTilt(engine_, e.data, SDL_GetDisplayOrientation(0) == SDL_ORIENTATION_LANDSCAPE_FLIPPED);
 }
 
 void SdlInput::pointer(int kind, int id, Vec2 at) {

@@ -43,6 +43,9 @@ class SdlInput {
   // The steer that a tilt gives, -1..1, from the accelerometer's reading (m/s², in the device's
   // own axes) with the screen in landscape; `flipped` for the other landscape way round.
   static float tiltSteer(const float accel[3], bool flipped);
+  // A reading of the device's tilt (gravity in the device's axes, m/s²) steers the vehicle while
+  // tilt steering is on; SDL's accelerometer and the web page's orientation events both come here.
+  static void feedTilt(Engine& engine, const float accel[3], bool flipped);
   // `drawable` is the picture's size in pixels, `window` the window's size in SDL's units (they
   // differ on high-density screens).
   void handle(const SDL_Event& e, Vec2 drawable, Vec2 window);

@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/platform/ad_overlay.h"
+#include "engine/platform/sdl_input.h"
 #include "engine/prefs.h"
 #include "engine/ui.h"
 
@@ -37,6 +39,8 @@ const char* describe(GameObject* o) {
     j["active"] = o->activeInHierarchy();
     Vec3 p = o->transform().position();
     j["position"] = {p.x, p.y, p.z};
+    Vec3 r = o->transform().eulerAngles();
+    j["rotation"] = {r.x, r.y, r.z};
     if (auto* rt = o->getComponent<RectTransform>()) {
       Vec2 screen = exposed->ui().screen();
       j["rect"] = fromTop(rt->screenRect(screen), screen);
@@ -98,6 +102,27 @@ EMSCRIPTEN_KEEPALIVE void furrow_page_storage_problem(const char* reason) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* furrow_page_ad() { return furrow::platform::describeAd(); }
+
+// The device's tilt from the page's orientation events: gravity in the device's axes (m/s², as an
+// accelerometer reads it) and whether the screen is turned the other way round. The first reading
+// says the device can steer by tilting.
+EMSCRIPTEN_KEEPALIVE void furrow_page_tilt(float x, float y, float z, int flipped) {
+  using furrow::platform::exposed;
+  if (!exposed) return;
+  exposed->input().tiltSensor = true;
+  const float accel[3] = {x, y, z};
+  furrow::platform::SdlInput::feedTilt(*exposed, accel, flipped != 0);
+}
+
+// What the page knows of the device before any reading: it can be tilted (a browser that shows the
+// orientation only once the player allows it, asked at the tilt switch's touch), and it has a touch
+// screen and no mouse (then the game shows touch hints only).
+EMSCRIPTEN_KEEPALIVE void furrow_page_device(int canTilt, int touchOnly) {
+  using furrow::platform::exposed;
+  if (!exposed) return;
+  if (canTilt) exposed->input().tiltSensor = true;
+  exposed->input().touchOnly = touchOnly != 0;
+}
 
 // Frames the engine has run and the game's unscaled seconds, which stand still while the page is
 // hidden; and the game's own (scaled) seconds, which also stand still while it is paused.

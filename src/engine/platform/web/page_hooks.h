@@ -12,9 +12,14 @@
 // game has started: the reason is kept until it has.
 //   Module.ccall('furrow_page_context_lost')                 the canvas's WebGL context is gone
 //   Module.ccall('furrow_page_context_restored')             it is back (empty: everything made again)
-// Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z]} plus
-// "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI rectangle, and "text"
-// for an object that shows one.
+//   Module.ccall('furrow_page_tilt', null, ['number', 'number', 'number', 'number'], [x, y, z, flipped])
+// a reading of the device's tilt (gravity in the device's axes, m/s²), which steers while tilt
+// steering is on;
+//   Module.ccall('furrow_page_device', null, ['number', 'number'], [canTilt, touchOnly])
+// the device can be tilted (before any reading), and it has a touch screen and no mouse.
+// Each object answer is JSON: {"found":false}, or {"found":true,"active":..,"position":[x,y,z],
+// "rotation":[x,y,z]} (degrees) plus "rect":[left,top,width,height] in canvas pixels (origin top left) for a UI
+// rectangle, and "text" for an object that shows one.
 #pragma once
 
 #include <functional>
