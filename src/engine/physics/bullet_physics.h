@@ -129,7 +129,8 @@ class BulletPhysics : public PhysicsSystem {
   static bool wantPair(const Roles& a, const Roles& b);
 
  private:
-  struct Touch {  // one collider pair touching in this step
+  friend class CharacterMove;  // one character move, by its stages (character.cpp)
+  struct Touch {               // one collider pair touching in this step
     bool trigger = false;
     Collider* a = nullptr;  // the one registered first
     Collider* b = nullptr;
@@ -163,6 +164,8 @@ class BulletPhysics : public PhysicsSystem {
   void applySettings(BodyState& bs);
   void writeBack(BodyState& bs);
   void stepWheels(float dt);
+  WheelContact castWheel(WheelCollider& w, const BodyState* owner) const;
+  static void reportWheel(WheelContact& c, btRigidBody* body, float dt);
   void collectTouches(std::map<PairKey, Touch>& touches);
   void dispatch(const Event& e);
   void deliver(Collider& self, RigidBody* selfBody, Collider& other, RigidBody* otherBody, const Event& e, bool sideA);

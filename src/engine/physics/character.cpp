@@ -104,102 +104,56 @@ void BulletPhysics::recoverCharacter(ColliderState& cs, btVector3& pos) {
   }
 }
 
-int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
-  flush();
-  auto it = colliderIndex_.find(&c);
-  if (it == colliderIndex_.end() || !it->second->object || !isFinite(displacement)) {
-    if (isFinite(displacement)) c.transform().translate(displacement);
-    c.grounded_ = false;
-    c.flags_ = CharacterController::None;
-    return c.flags_;
+// One move of a character, by its stages: the sweeps it is made of, what it pushes, the edges it
+// steps onto and the slides, each at most a few rounds.
+class CharacterMove {
+ public:
+  CharacterMove(BulletPhysics& physics, CharacterController& c, ColliderState& cs, float dt)
+      : physics_(physics),
+        c_(c),
+        cs_(cs),
+        shape_(static_cast<btConvexShape*>(cs.shape.get())),
+        dt_(dt),
+        cosLimit_(std::cos(std::clamp(c.slopeLimit, 0.0f, 90.0f) * kDegToRad)),
+        start_(cs.object->getWorldTransform().getOrigin()),
+        pos_(start_) {
+    auto* capsule = static_cast<btCapsuleShape*>(cs.shape.get());
+    foot_ = start_.y() - capsule->getHalfHeight() - capsule->getRadius();
   }
-  ColliderState& cs = *it->second;
-  syncOwn(cs);
-  auto* shape = static_cast<btConvexShape*>(cs.shape.get());
-  const float dt = engine_.time().deltaTime > 0 ? engine_.time().deltaTime : Time::kFixedStep;
-  const float cosLimit = std::cos(std::clamp(c.slopeLimit, 0.0f, 90.0f) * kDegToRad);
-  const btVector3 start = cs.object->getWorldTransform().getOrigin();
-  btVector3 pos = start;
-  recoverCharacter(cs, pos);
-  int flags = CharacterController::None;
 
-  auto sweep = [&](const btVector3& from, const btVector3& dir, float length) {
-    SweepHit h;
-    btVector3 to = from + dir * length;
-    Sweep cb(from, to, selfOf(cs), dir);
-    world_->convexSweepTest(shape, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb);
-    if (cb.hasHit()) {
-      h.hit = true;
-      h.distance = cb.m_closestHitFraction * length;
-      h.point = cb.m_hitPointWorld;
-      h.normal = cb.m_hitNormalWorld.normalized();
-      h.object = cb.m_hitCollisionObject;
-      h.child = cb.child;
-    }
-    return h;
-  };
+  // 1. Out of whatever it was left inside.
+  void recover() { physics_.recoverCharacter(cs_, pos_); }
 
-  // A dynamic body in the way is pushed along the horizontal move, and touches the character.
-  auto pushed = [&](const SweepHit& h, const btVector3& dir, float length) {
-    Roles roles = rolesOf(h.object);
-    if (!roles.dynamic()) return;
-    auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(h.object));
-    Collider* other = roles.colliderAt(h.child);
-    if (other) {
-      moveTouches_.push_back(
-          {&c, cs.serial, other, colliderIndex_.at(other)->serial, pos + dir * h.distance, -h.normal});
-    }
-    btVector3 flat(dir.x(), 0, dir.z());
-    if (!body || flat.length2() < 1e-8f) return;
-    flat.normalize();
-    float want = length * dir.dot(flat) / dt;
-    float now = body->getLinearVelocity().dot(flat);
-    if (want > now && body->getInvMass() > 0) {
-      float mass = 1.0f / body->getInvMass();
-      body->applyCentralImpulse(flat * ((want - now) * std::min(mass, kPushMass)));
-    }
-  };
+  // 2. Standing on ground and moving sideways, it lifts by the step offset (less under a ceiling);
+  // returns the lift, which the last stage takes back.
+  float stepUp(const btVector3& flat) {
+    if (!c_.grounded_ || flat.length2() <= 1e-12f || c_.stepOffset <= 0) return 0;
+    SweepHit up = sweep(btVector3(0, 1, 0), c_.stepOffset + kSkin);
+    const float lift = up.hit ? std::clamp(up.distance - kSkin, 0.0f, c_.stepOffset) : c_.stepOffset;
+    pos_.setY(pos_.y() + lift);
+    return lift;
+  }
 
-  // The round bottom meets the edge of a step at a slant; what counts is the top behind the edge.
-  auto* capsule = static_cast<btCapsuleShape*>(cs.shape.get());
-  const float foot = start.y() - capsule->getHalfHeight() - capsule->getRadius();
-  auto onFlatTop = [&](const SweepHit& h) {
-    if (h.point.y() > foot + std::max(c.stepOffset, 0.0f) + kSkin) return false;  // too high to step on
-    btVector3 in(-h.normal.x(), 0, -h.normal.z());
-    if (in.length2() < 1e-8f) return false;
-    btVector3 from = h.point + in.normalized() * 0.02f + btVector3(0, 0.05f, 0);
-    btVector3 to = from - btVector3(0, 0.1f, 0);
-    SolidRay ray(from, to, selfOf(cs));
-    ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world_->rayTest(from, to, ray);
-    return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= cosLimit;
-  };
-
-  auto slide = [&](btVector3 delta, bool vertical) {
+  // 3 (sideways) and 4 (down): collide and slide, a skin short of what it touches.
+  void slide(btVector3 delta, bool vertical) {
     const btVector3 original = delta;
     for (int round = 0; round < kSlideRounds; ++round) {
-      float length = delta.length();
+      const float length = delta.length();
       // Going down (or not at all) always feels for the ground, so a character resting a skin
       // above it stays grounded.
-      bool probe = vertical && delta.y() <= 0;
+      const bool probe = vertical && delta.y() <= 0;
       if (length < 1e-6f && !probe) break;
-      btVector3 dir = length >= 1e-6f ? delta / length : btVector3(0, -1, 0);
-      SweepHit h = sweep(pos, dir, length + 2 * kSkin);
+      const btVector3 dir = length >= 1e-6f ? delta / length : btVector3(0, -1, 0);
+      const SweepHit h = sweep(dir, length + 2 * kSkin);
       if (!h.hit) {
-        pos += dir * length;
+        pos_ += dir * length;
         break;
       }
-      float travel = std::clamp(h.distance - kSkin, 0.0f, length);
-      pos += dir * travel;
-      bool ground = h.normal.y() > 1e-3f && (h.normal.y() >= cosLimit || onFlatTop(h));
-      if (ground)
-        flags |= CharacterController::Below;
-      else if (h.normal.y() < -0.3f)
-        flags |= CharacterController::Above;
-      else
-        flags |= CharacterController::Sides;
-      pushed(h, dir, length);
+      const float travel = std::clamp(h.distance - kSkin, 0.0f, length);
+      pos_ += dir * travel;
+      const bool ground = h.normal.y() > 1e-3f && (h.normal.y() >= cosLimit_ || onFlatTop(h));
+      note(h, ground);
+      push(h, dir, length);
       if (length < 1e-6f) break;                                // only felt for the ground
       if (vertical && (ground || h.normal.y() < -0.3f)) break;  // landed, or hit the head
       btVector3 plane = h.normal;
@@ -212,28 +166,108 @@ int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
       delta -= plane * delta.dot(plane);
       if (delta.dot(original) <= 0) break;  // never slide back against the move
     }
-  };
-
-  const btVector3 move = toBt(displacement);
-  btVector3 flat(move.x(), 0, move.z());
-  float lift = 0;
-  if (c.grounded_ && flat.length2() > 1e-12f && c.stepOffset > 0) {
-    SweepHit up = sweep(pos, btVector3(0, 1, 0), c.stepOffset + kSkin);
-    lift = up.hit ? std::clamp(up.distance - kSkin, 0.0f, c.stepOffset) : c.stepOffset;
-    pos.setY(pos.y() + lift);
   }
-  slide(flat, false);
-  slide(btVector3(0, move.y() - lift, 0), true);
 
-  Vec3 delta = fromBt(pos - start);
-  cs.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos));
-  world_->updateSingleAabb(cs.object.get());
-  c.transform().translate(delta);
-  cs.seen = c.transform().version();
-  c.velocity_ = delta / dt;
-  c.flags_ = flags;
-  c.grounded_ = (flags & CharacterController::Below) != 0;
-  return flags;
+  // The move made: the capsule, the object and what the controller reports.
+  int finish() {
+    const Vec3 delta = fromBt(pos_ - start_);
+    cs_.object->setWorldTransform(btTransform(btQuaternion::getIdentity(), pos_));
+    physics_.world_->updateSingleAabb(cs_.object.get());
+    c_.transform().translate(delta);
+    cs_.seen = c_.transform().version();
+    c_.velocity_ = delta / dt_;
+    c_.flags_ = flags_;
+    c_.grounded_ = (flags_ & CharacterController::Below) != 0;
+    return flags_;
+  }
+
+ private:
+  SweepHit sweep(const btVector3& dir, float length) const {
+    SweepHit h;
+    const btVector3 to = pos_ + dir * length;
+    Sweep cb(pos_, to, selfOf(cs_), dir);
+    physics_.world_->convexSweepTest(shape_, btTransform(btQuaternion::getIdentity(), pos_),
+                                     btTransform(btQuaternion::getIdentity(), to), cb);
+    if (cb.hasHit()) {
+      h.hit = true;
+      h.distance = cb.m_closestHitFraction * length;
+      h.point = cb.m_hitPointWorld;
+      h.normal = cb.m_hitNormalWorld.normalized();
+      h.object = cb.m_hitCollisionObject;
+      h.child = cb.child;
+    }
+    return h;
+  }
+
+  void note(const SweepHit& h, bool ground) {
+    if (ground)
+      flags_ |= CharacterController::Below;
+    else if (h.normal.y() < -0.3f)
+      flags_ |= CharacterController::Above;
+    else
+      flags_ |= CharacterController::Sides;
+  }
+
+  // A dynamic body in the way is pushed along the horizontal move, and touches the character.
+  void push(const SweepHit& h, const btVector3& dir, float length) {
+    const auto roles = BulletPhysics::rolesOf(h.object);
+    if (!roles.dynamic()) return;
+    auto* body = const_cast<btRigidBody*>(btRigidBody::upcast(h.object));
+    if (Collider* other = roles.colliderAt(h.child))
+      physics_.moveTouches_.push_back(
+          {&c_, cs_.serial, other, physics_.colliderIndex_.at(other)->serial, pos_ + dir * h.distance, -h.normal});
+    btVector3 flat(dir.x(), 0, dir.z());
+    if (!body || flat.length2() < 1e-8f) return;
+    flat.normalize();
+    const float want = length * dir.dot(flat) / dt_;
+    const float now = body->getLinearVelocity().dot(flat);
+    if (want > now && body->getInvMass() > 0) {
+      const float mass = 1.0f / body->getInvMass();
+      body->applyCentralImpulse(flat * ((want - now) * std::min(mass, kPushMass)));
+    }
+  }
+
+  // The round bottom meets the edge of a step at a slant; what counts is the top behind the edge.
+  bool onFlatTop(const SweepHit& h) const {
+    if (h.point.y() > foot_ + std::max(c_.stepOffset, 0.0f) + kSkin) return false;  // too high to step on
+    const btVector3 in(-h.normal.x(), 0, -h.normal.z());
+    if (in.length2() < 1e-8f) return false;
+    const btVector3 from = h.point + in.normalized() * 0.02f + btVector3(0, 0.05f, 0);
+    const btVector3 to = from - btVector3(0, 0.1f, 0);
+    SolidRay ray(from, to, selfOf(cs_));
+    ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    physics_.world_->rayTest(from, to, ray);
+    return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= cosLimit_;
+  }
+
+  BulletPhysics& physics_;
+  CharacterController& c_;
+  ColliderState& cs_;
+  btConvexShape* shape_;
+  float dt_, cosLimit_, foot_ = 0;
+  btVector3 start_, pos_;
+  int flags_ = CharacterController::None;
+};
+
+int BulletPhysics::moveCharacter(CharacterController& c, Vec3 displacement) {
+  flush();
+  auto it = colliderIndex_.find(&c);
+  if (it == colliderIndex_.end() || !it->second->object || !isFinite(displacement)) {
+    if (isFinite(displacement)) c.transform().translate(displacement);
+    c.grounded_ = false;
+    c.flags_ = CharacterController::None;
+    return c.flags_;
+  }
+  ColliderState& cs = *it->second;
+  syncOwn(cs);
+  CharacterMove move(*this, c, cs, engine_.time().deltaTime > 0 ? engine_.time().deltaTime : Time::kFixedStep);
+  move.recover();
+  const btVector3 d = toBt(displacement);
+  const btVector3 flat(d.x(), 0, d.z());
+  const float lift = move.stepUp(flat);
+  move.slide(flat, false);
+  move.slide(btVector3(0, d.y() - lift, 0), true);
+  return move.finish();
 }
 
 int CharacterController::move(Vec3 displacement) {

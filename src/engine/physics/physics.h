@@ -121,9 +121,18 @@ struct WheelHit {
   Collider* collider = nullptr;
 };
 
+// What drives a wheel through the coming physics steps. The vehicle controller sets it every fixed
+// step; it is no setting, and no scene sets it.
+struct WheelDrive {
+  float motorTorque = 0;  // N m, positive drives forward
+  float brakeTorque = 0;  // N m
+  float steerAngle = 0;   // degrees about the wheel's up axis, positive turns right
+};
+
 // A raycast wheel under the nearest parent rigid body. Local x is the wheel's right, y its up, z its
 // forward axis; the object's position is the top of the suspension, and the wheel hangs
-// `suspensionDistance` below it at full extension.
+// `suspensionDistance` below it at full extension. Its fields are its settings (the scene's); what
+// drives it now is `drive`, apart from them.
 class WheelCollider : public Component {
  public:
   float radius = 0.4f;
@@ -133,12 +142,11 @@ class WheelCollider : public Component {
   // Height above the contact at which the tyre forces act; a value near the centre of mass rolls
   // the vehicle less in turns.
   float forceAppPointDistance = 0;
-  float motorTorque = 0;       // N m, positive drives forward
-  float brakeTorque = 0;       // N m
-  float steerAngle = 0;        // degrees about the wheel's up axis, positive turns right
   float forwardFriction = 1;   // grip along the wheel, times the load
   float sidewaysFriction = 1;  // grip across the wheel, times the load
   static void describe(Type<WheelCollider>& t);
+
+  WheelDrive drive;
 
   // The contact of the last physics step; false (and a zeroed hit) without contact.
   bool getGroundHit(WheelHit& hit) const;
@@ -181,6 +189,7 @@ class CharacterController : public Collider {
 
  private:
   friend class BulletPhysics;
+  friend class CharacterMove;
   bool grounded_ = false;
   int flags_ = None;
   Vec3 velocity_{0, 0, 0};

@@ -77,13 +77,13 @@ void VehicleController::fixedUpdate() {
 
   for (const Weak<WheelCollider>& w : wheels) {
     if (!w) continue;
-    w->motorTorque = 0;
-    w->brakeTorque = brake * maxBrakeTorque;
+    w->drive.motorTorque = 0;
+    w->drive.brakeTorque = brake * maxBrakeTorque;
   }
   for (const Weak<WheelCollider>& w : driveWheels)
-    if (w) w->motorTorque = motor;
+    if (w) w->drive.motorTorque = motor;
   for (const Weak<WheelCollider>& w : steerWheels)
-    if (w) w->steerAngle = angle;
+    if (w) w->drive.steerAngle = angle;
 
   tippedSeconds_ = isTipped() ? tippedSeconds_ + Time::kFixedStep : 0.0f;
   if (uprightAfter > 0 && tippedSeconds_ >= uprightAfter) setUpright();

@@ -1,8 +1,9 @@
-// Raycast wheels. Before each step every wheel casts a ray down its suspension; the spring and damper
-// push the body up along the contact normal, and the tyre's grip is solved as impulses at the
-// contact: a few rounds over all wheels of a body, each wheel taking out the slip it still sees,
-// within what its load allows. Sideways that holds the wheel on its line; along the wheel the motor
-// pushes and the brakes (and a little rolling resistance) hold.
+// Raycast wheels. Before each step, by stages: every wheel casts a ray down its suspension (1); the
+// spring and damper push the body up along the contact normal and the load sets the tyre's grip,
+// within which the motor drives (2); the grip is solved as impulses at the contacts, a few rounds
+// over all wheels of a body, each wheel taking out the slip it still sees: sideways that holds the
+// wheel on its line, along it the brakes (and a little rolling resistance) hold (3); each wheel
+// reports its contact and turns (4).
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -46,143 +47,160 @@ btVector3 groundVelocity(const WheelContact& c) {
   return {0, 0, 0};
 }
 
-// A dynamic ground takes the opposite impulse.
-void pushGround(const WheelContact& c, const btVector3& impulse) {
-  auto* rb = const_cast<btRigidBody*>(btRigidBody::upcast(c.ground));
-  if (rb && !rb->isStaticOrKinematicObject()) rb->applyImpulse(-impulse, c.app - rb->getCenterOfMassPosition());
-}
-
 btVector3 along(const btVector3& v, const btVector3& n) {
   btVector3 p = v - n * v.dot(n);
   return p.length2() > 1e-12f ? p.normalized() : btVector3(0, 0, 0);
 }
 
+// The body a group of wheels carries, as the tyre solver pushes it (null: a kinematic or static
+// body, which the wheels report on but do not move).
+struct Carried {
+  btRigidBody* body;
+  btVector3 velocityAt(const btVector3& p) const {
+    return body ? body->getVelocityInLocalPoint(p - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+  }
+  // The impulse at the contact's force point; a dynamic ground takes the opposite one.
+  void push(const WheelContact& c, const btVector3& impulse) const {
+    body->applyImpulse(impulse, c.app - body->getCenterOfMassPosition());
+    auto* ground = const_cast<btRigidBody*>(btRigidBody::upcast(c.ground));
+    if (ground && !ground->isStaticOrKinematicObject())
+      ground->applyImpulse(-impulse, c.app - ground->getCenterOfMassPosition());
+  }
+  float massAlong(const WheelContact& c, const btVector3& dir) const {
+    float d = body->computeImpulseDenominator(c.app, dir);
+    return d > 1e-9f ? 1.0f / d : 0.0f;
+  }
+};
+
+// Stage 2: each wheel's spring and damper push the body up; the load sets what its tyre may do
+// this step, and the motor drives as far as the grip allows.
+void loadTyres(std::vector<WheelContact>& contacts, const Carried& b, float dt) {
+  for (WheelContact& c : contacts) {
+    if (!c.hit) continue;
+    WheelCollider& w = *c.wheel;
+    const float radius = std::max(w.radius, kMinRadius);
+    btVector3 v = b.velocityAt(c.app) - groundVelocity(c);
+    c.sideSlip = v.dot(c.side);
+    c.load = std::max(0.0f, w.spring * c.compression + w.damper * -v.dot(c.up));
+    if (!b.body) continue;
+    b.push(c, c.normal * (c.load * dt));
+    c.gripForward = std::max(w.forwardFriction, 0.0f) * c.load * dt;
+    c.gripSide = std::max(w.sidewaysFriction, 0.0f) * c.load * dt;
+    c.massForward = b.massAlong(c, c.forward);
+    c.massSide = b.massAlong(c, c.side);
+    const float drive = w.drive.motorTorque / radius * dt;
+    const float applied = std::clamp(drive, -c.gripForward, c.gripForward);
+    b.push(c, c.forward * applied);
+    if (c.massForward > 0) c.forwardSlip = (drive - applied) / c.massForward;  // wheel spin
+    const float brake = (std::max(w.drive.brakeTorque, 0.0f) / radius + kRollingResistance * c.load) * dt;
+    c.locked = brake > c.gripForward - std::fabs(applied);
+    c.brakeLimit = std::max(0.0f, std::min(brake, c.gripForward - std::fabs(applied)));
+  }
+}
+
+// Stage 3: a few rounds over the wheels, each taking out the slip it still sees within its grip:
+// sideways that holds it on its line, along it the brakes (and rolling resistance) hold.
+void solveGrip(std::vector<WheelContact>& contacts, const Carried& b) {
+  if (!b.body) return;
+  for (int round = 0; round < kGripRounds; ++round)
+    for (WheelContact& c : contacts) {
+      if (!c.hit) continue;
+      btVector3 v = b.velocityAt(c.app) - groundVelocity(c);
+      float next = std::clamp(c.accSide - v.dot(c.side) * c.massSide, -c.gripSide, c.gripSide);
+      b.push(c, c.side * (next - c.accSide));
+      c.accSide = next;
+      v = b.velocityAt(c.app) - groundVelocity(c);
+      next = std::clamp(c.accForward - v.dot(c.forward) * c.massForward, -c.brakeLimit, c.brakeLimit);
+      b.push(c, c.forward * (next - c.accForward));
+      c.accForward = next;
+    }
+}
+
 }  // namespace
 
+// Stage 1: the ray down the wheel's suspension, and what it found.
+WheelContact BulletPhysics::castWheel(WheelCollider& w, const BodyState* owner) const {
+  WheelContact c;
+  c.wheel = &w;
+  const Transform& t = w.transform();
+  const Quat mount = t.rotation();
+  const Quat steered = mount * angleAxis(w.drive.steerAngle, Vec3(0, 1, 0));
+  const float radius = std::max(w.radius, kMinRadius);
+  const float rest = std::max(w.suspensionDistance, 0.0f);
+  c.top = toBt(t.position());
+  c.up = toBt(mount * Vec3(0, 1, 0));
+  const btVector3 to = c.top - c.up * (rest + radius);
+  WheelRay ray(c.top, to, owner);
+  ray.m_flags =
+      btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on big boxes
+  world_->rayTest(c.top, to, ray);
+  c.travel = rest;
+  if (!ray.hasHit()) return c;
+  c.hit = true;
+  const float distance = ray.m_closestHitFraction * (rest + radius);
+  c.travel = std::clamp(distance - radius, 0.0f, rest);
+  c.compression = rest - c.travel;
+  c.point = ray.m_hitPointWorld;
+  c.normal = ray.m_hitNormalWorld.normalized();
+  c.ground = ray.m_collisionObject;
+  c.collider = rolesOf(ray.m_collisionObject).colliderAt(ray.child);
+  c.forward = along(toBt(steered * Vec3(0, 0, 1)), c.normal);
+  c.side = along(toBt(steered * Vec3(1, 0, 0)), c.normal);
+  c.app = c.point + c.up * w.forceAppPointDistance;
+  return c;
+}
+
+// Stage 4: what the wheel reports (its contact, slips and pose) and how it turns: with the ground
+// it rolls with it, in the air the motor and brakes spin it.
+void BulletPhysics::reportWheel(WheelContact& c, btRigidBody* body, float dt) {
+  WheelCollider& w = *c.wheel;
+  const float radius = std::max(w.radius, kMinRadius);
+  float omega = w.rpm_ * (2 * kPi / 60.0f);
+  w.grounded_ = c.hit;
+  w.hit_ = WheelHit{};
+  w.wheelPosition_ = fromBt(c.top - c.up * c.travel);
+  if (c.hit) {
+    const float ahead = (Carried{body}.velocityAt(c.app) - groundVelocity(c)).dot(c.forward);
+    if (c.locked && w.drive.brakeTorque > 0) c.forwardSlip = -ahead;  // a locked wheel stands while the ground moves
+    omega = (ahead + c.forwardSlip) / radius;
+    w.hit_.point = fromBt(c.point);
+    w.hit_.normal = fromBt(c.normal);
+    w.hit_.forwardSlip = c.forwardSlip;
+    w.hit_.sidewaysSlip = c.sideSlip;
+    w.hit_.collider = c.collider;
+  } else {
+    omega += w.drive.motorTorque / kWheelInertia * dt;
+    const float stop = std::max(w.drive.brakeTorque, 0.0f) / kWheelInertia * dt;
+    omega = std::fabs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
+    omega *= 0.99f;
+  }
+  w.rpm_ = omega * 60.0f / (2 * kPi);
+  w.spin_ = wrap360(w.spin_ + omega * dt * kRadToDeg);
+}
+
 void BulletPhysics::stepWheels(float dt) {
-  // Wheels by body, in registration order (only the first `used` of the kept lists are this step's).
+  // The wheels' contacts by body, in registration order (only the first `used` of the kept lists
+  // are this step's, so a step allocates nothing once the wheels are known).
   auto& groups = wheelGroups_;
   size_t used = 0;
   for (auto& [wheel, scene] : wheels_) {
-    WheelCollider& w = *wheel;
-    BodyState* bs = ownerOf(w.gameObject());
-    WheelContact c;
-    c.wheel = &w;
-    const Transform& t = w.transform();
-    Quat mount = t.rotation();
-    Quat steered = mount * angleAxis(w.steerAngle, Vec3(0, 1, 0));
-    float radius = std::max(w.radius, kMinRadius);
-    float rest = std::max(w.suspensionDistance, 0.0f);
-    c.top = toBt(t.position());
-    c.up = toBt(mount * Vec3(0, 1, 0));
-    btVector3 to = c.top - c.up * (rest + radius);
-    WheelRay ray(c.top, to, bs);
-    ray.m_flags =
-        btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on big boxes
-    world_->rayTest(c.top, to, ray);
-    c.travel = rest;
-    if (ray.hasHit()) {
-      c.hit = true;
-      float distance = ray.m_closestHitFraction * (rest + radius);
-      c.travel = std::clamp(distance - radius, 0.0f, rest);
-      c.compression = rest - c.travel;
-      c.point = ray.m_hitPointWorld;
-      c.normal = ray.m_hitNormalWorld.normalized();
-      c.ground = ray.m_collisionObject;
-      c.collider = rolesOf(ray.m_collisionObject).colliderAt(ray.child);
-      c.forward = along(toBt(steered * Vec3(0, 0, 1)), c.normal);
-      c.side = along(toBt(steered * Vec3(1, 0, 0)), c.normal);
-      c.app = c.point + c.up * w.forceAppPointDistance;
-    }
+    BodyState* owner = ownerOf(wheel->gameObject());
     auto end = groups.begin() + static_cast<std::ptrdiff_t>(used);
-    auto it = std::find_if(groups.begin(), end, [&](auto& g) { return g.first == bs; });
+    auto it = std::find_if(groups.begin(), end, [&](auto& g) { return g.first == owner; });
     if (it == end) {
       if (used == groups.size()) groups.emplace_back();
       it = groups.begin() + static_cast<std::ptrdiff_t>(used++);
-      it->first = bs;
+      it->first = owner;
       it->second.clear();
     }
-    it->second.push_back(c);
+    it->second.push_back(castWheel(*wheel, owner));
   }
-
   for (size_t g = 0; g < used; ++g) {
-    BodyState* bs = groups[g].first;
-    std::vector<WheelContact>& contacts = groups[g].second;
-    btRigidBody* body = bs && bs->object && bs->dynamic() ? bs->object.get() : nullptr;
-    auto velocityAt = [&](const btVector3& p) {
-      return body ? body->getVelocityInLocalPoint(p - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
-    };
-    auto push = [&](WheelContact& c, const btVector3& impulse) {
-      body->applyImpulse(impulse, c.app - body->getCenterOfMassPosition());
-      pushGround(c, impulse);
-    };
-    auto effectiveMass = [&](const WheelContact& c, const btVector3& dir) {
-      float d = body->computeImpulseDenominator(c.app, dir);
-      return d > 1e-9f ? 1.0f / d : 0.0f;
-    };
-    // Suspension, and what the tyres may do this step.
-    for (WheelContact& c : contacts) {
-      if (!c.hit) continue;
-      WheelCollider& w = *c.wheel;
-      float radius = std::max(w.radius, kMinRadius);
-      btVector3 v = velocityAt(c.app) - groundVelocity(c);
-      c.sideSlip = v.dot(c.side);
-      float closing = -v.dot(c.up);
-      c.load = std::max(0.0f, w.spring * c.compression + w.damper * closing);
-      if (!body) continue;
-      push(c, c.normal * (c.load * dt));
-      c.gripForward = std::max(w.forwardFriction, 0.0f) * c.load * dt;
-      c.gripSide = std::max(w.sidewaysFriction, 0.0f) * c.load * dt;
-      c.massForward = effectiveMass(c, c.forward);
-      c.massSide = effectiveMass(c, c.side);
-      float drive = w.motorTorque / radius * dt;
-      float applied = std::clamp(drive, -c.gripForward, c.gripForward);
-      push(c, c.forward * applied);
-      if (c.massForward > 0) c.forwardSlip = (drive - applied) / c.massForward;  // wheel spin
-      float brake = (std::max(w.brakeTorque, 0.0f) / radius + kRollingResistance * c.load) * dt;
-      c.locked = brake > c.gripForward - std::fabs(applied);
-      c.brakeLimit = std::max(0.0f, std::min(brake, c.gripForward - std::fabs(applied)));
-    }
-    if (body) {
-      for (int round = 0; round < kGripRounds; ++round)
-        for (WheelContact& c : contacts) {
-          if (!c.hit) continue;
-          btVector3 v = velocityAt(c.app) - groundVelocity(c);
-          float next = std::clamp(c.accSide - v.dot(c.side) * c.massSide, -c.gripSide, c.gripSide);
-          push(c, c.side * (next - c.accSide));
-          c.accSide = next;
-          v = velocityAt(c.app) - groundVelocity(c);
-          next = std::clamp(c.accForward - v.dot(c.forward) * c.massForward, -c.brakeLimit, c.brakeLimit);
-          push(c, c.forward * (next - c.accForward));
-          c.accForward = next;
-        }
-    }
-    // What the wheels report, and how they turn.
-    for (WheelContact& c : contacts) {
-      WheelCollider& w = *c.wheel;
-      float radius = std::max(w.radius, kMinRadius);
-      float omega = w.rpm_ * (2 * kPi / 60.0f);
-      w.grounded_ = c.hit;
-      w.hit_ = WheelHit{};
-      w.wheelPosition_ = fromBt(c.top - c.up * c.travel);
-      if (c.hit) {
-        float ahead = (velocityAt(c.app) - groundVelocity(c)).dot(c.forward);
-        if (c.locked && w.brakeTorque > 0) c.forwardSlip = -ahead;  // a locked wheel stands while the ground moves
-        omega = (ahead + c.forwardSlip) / radius;
-        w.hit_.point = fromBt(c.point);
-        w.hit_.normal = fromBt(c.normal);
-        w.hit_.forwardSlip = c.forwardSlip;
-        w.hit_.sidewaysSlip = c.sideSlip;
-        w.hit_.collider = c.collider;
-      } else {
-        omega += w.motorTorque / kWheelInertia * dt;
-        float stop = std::max(w.brakeTorque, 0.0f) / kWheelInertia * dt;
-        omega = std::fabs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
-        omega *= 0.99f;
-      }
-      w.rpm_ = omega * 60.0f / (2 * kPi);
-      w.spin_ = wrap360(w.spin_ + omega * dt * kRadToDeg);
-    }
+    BodyState* owner = groups[g].first;
+    const Carried carried{owner && owner->object && owner->dynamic() ? owner->object.get() : nullptr};
+    loadTyres(groups[g].second, carried, dt);
+    solveGrip(groups[g].second, carried);
+    for (WheelContact& c : groups[g].second) reportWheel(c, carried.body, dt);
   }
 }
 
@@ -211,9 +229,6 @@ void WheelCollider::describe(Type<WheelCollider>& t) {
   t.field("spring", &WheelCollider::spring);
   t.field("damper", &WheelCollider::damper);
   t.field("forceAppPointDistance", &WheelCollider::forceAppPointDistance);
-  t.field("motorTorque", &WheelCollider::motorTorque);
-  t.field("brakeTorque", &WheelCollider::brakeTorque);
-  t.field("steerAngle", &WheelCollider::steerAngle);
   t.field("forwardFriction", &WheelCollider::forwardFriction);
   t.field("sidewaysFriction", &WheelCollider::sidewaysFriction);
   t.passive();

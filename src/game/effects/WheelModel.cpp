@@ -19,7 +19,7 @@ void WheelModel::lateUpdate() {
   if (hub == Vec3(0)) return;
   Transform& mount = w->transform();
   transform().setLocalPosition(mount.inverseTransformPoint(hub));
-  transform().setLocalRotation(angleAxis(w->steerAngle, {0, 1, 0}) * angleAxis(w->spinDegrees(), {1, 0, 0}));
+  transform().setLocalRotation(angleAxis(w->drive.steerAngle, {0, 1, 0}) * angleAxis(w->spinDegrees(), {1, 0, 0}));
 }
 
 }  // namespace furrow::game

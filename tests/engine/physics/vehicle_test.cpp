@@ -135,9 +135,9 @@ TEST(Vehicle, SteeringTurnsTheVehicleAndTheLockNarrowsWithSpeed) {
   auto& rear = w.component<WheelCollider>("WheelRL");
   w.drive(0.3f, 0, 1);
   w.steps(50);
-  EXPECT_NEAR(front.steerAngle, 30.0f * (1 - 0.6f * w.component<VehicleController>("Tractor").currentSpeed() / 30.0f),
-              1.0f);
-  EXPECT_EQ(rear.steerAngle, 0.0f) << "only the front wheels steer";
+  EXPECT_NEAR(front.drive.steerAngle,
+              30.0f * (1 - 0.6f * w.component<VehicleController>("Tractor").currentSpeed() / 30.0f), 1.0f);
+  EXPECT_EQ(rear.drive.steerAngle, 0.0f) << "only the front wheels steer";
   w.steps(200);
   float yaw = w.object("Tractor").transform().eulerAngles().y;
   EXPECT_GT(yaw, 20.0f) << "turned right";
@@ -145,7 +145,7 @@ TEST(Vehicle, SteeringTurnsTheVehicleAndTheLockNarrowsWithSpeed) {
   w.drive(1, 0, 1);
   w.steps(10 * 50);
   EXPECT_NEAR(w.position("Tractor").y, 0.645f, 0.1f) << "a full-speed turn does not roll it over";
-  EXPECT_LT(front.steerAngle, 20.0f);
+  EXPECT_LT(front.drive.steerAngle, 20.0f);
 }
 
 // Keys give full lock at once; the wheels follow over about 0.3 s and straighten faster.
@@ -156,21 +156,21 @@ TEST(Vehicle, SteeringFromKeysEasesInAndComesBackFaster) {
   w.steps(50);
   w.drive(0, 0, 1);
   w.steps(5);  // 0.1 s: a tap
-  EXPECT_NEAR(front.steerAngle, 10.0f, 1.0f) << "a tap of the key steers a third of the way";
+  EXPECT_NEAR(front.drive.steerAngle, 10.0f, 1.0f) << "a tap of the key steers a third of the way";
   w.steps(5);
-  EXPECT_NEAR(front.steerAngle, 20.0f, 1.0f);
+  EXPECT_NEAR(front.drive.steerAngle, 20.0f, 1.0f);
   w.steps(5);
-  EXPECT_NEAR(front.steerAngle, 30.0f, 0.01f) << "full lock after 0.3 s";
+  EXPECT_NEAR(front.drive.steerAngle, 30.0f, 0.01f) << "full lock after 0.3 s";
   w.drive(0, 0, 0);
   w.steps(4);
-  EXPECT_NEAR(front.steerAngle, 10.0f, 1.0f) << "lets go faster than it steers in";
+  EXPECT_NEAR(front.drive.steerAngle, 10.0f, 1.0f) << "lets go faster than it steers in";
   w.steps(2);
-  EXPECT_EQ(front.steerAngle, 0.0f);
+  EXPECT_EQ(front.drive.steerAngle, 0.0f);
   w.drive(0, 0, 1);
   w.steps(15);
   w.drive(0, 0, -1);
   w.steps(6 + 15);
-  EXPECT_NEAR(front.steerAngle, -30.0f, 0.01f) << "across: back to the centre fast, then out as before";
+  EXPECT_NEAR(front.drive.steerAngle, -30.0f, 0.01f) << "across: back to the centre fast, then out as before";
 }
 
 // The rig with a tall cab and its weight up in it: laid on its side it stays there, as a tractor does.
@@ -240,8 +240,8 @@ TEST(Vehicle, WithoutInputItHoldsItsBrakesAndIgnoresThePedals) {
   w.drive(1);
   w.steps(150);
   EXPECT_LT(controller.currentSpeed(), 0.1f);
-  EXPECT_EQ(w.component<WheelCollider>("WheelRL").motorTorque, 0.0f);
-  EXPECT_GT(w.component<WheelCollider>("WheelRL").brakeTorque, 0.0f);
+  EXPECT_EQ(w.component<WheelCollider>("WheelRL").drive.motorTorque, 0.0f);
+  EXPECT_GT(w.component<WheelCollider>("WheelRL").drive.brakeTorque, 0.0f);
 }
 
 TEST(Vehicle, DrivenIntoAWallGetsCollisionEnter) {
