@@ -34,7 +34,7 @@ WEB_BIND ?= 127.0.0.1
 # Debian's emscripten finds its JavaScript tools there.
 EMENV := NODE_PATH=/usr/share/nodejs
 
-.PHONY: all help play test test-native build game package deps test-asan asan-build bench fuzz soak clean web serve-web test-web bench-web
+.PHONY: all help play test test-native build game package deps test-asan asan-build bench fuzz fuzz-stop soak clean web serve-web test-web bench-web
 
 all: build
 	@$(MAKE) --no-print-directory help
@@ -50,7 +50,7 @@ help:
 	@echo "  make build         build $(BUILD)/ only, tests and benchmarks too (what plain make does)"
 	@echo "  make test-asan     the tests with AddressSanitizer and UndefinedBehaviorSanitizer, in $(ASAN_BUILD)/"
 	@echo "  make bench         a Release build and every benchmark"
-	@echo "  make fuzz          the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each"
+	@echo "  make fuzz          the fuzz targets, FUZZ_SECONDS ($(FUZZ_SECONDS)) each; FUZZ_BACKGROUND=1 all at once, in the background"
 	@echo "  make soak          the whole game SOAK_RUNS ($(SOAK_RUNS)) times in one process"
 	@echo "  make web           the WebAssembly game in $(WEB_BUILD)/ (docs/web.md)"
 	@echo "  make serve-web     serve $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/"
@@ -149,10 +149,13 @@ bench: deps
 bench-web: web
 	/usr/bin/python3 bench/web/fps.py $(WEB_BUILD)
 
-# Each target runs FUZZ_SECONDS; new inputs go to $(FUZZ_BUILD)/corpus/NAME, seeds are read from
-# fuzz/corpus/NAME and the kept findings of fuzz/regressions/NAME. An input that breaks a reader is
-# written to $(FUZZ_BUILD)/findings/NAME/ and stops the run: fix it, then copy the input into
-# fuzz/regressions/NAME, which the normal test suite replays.
+# Each target runs FUZZ_SECONDS with the dictionary of its format (fuzz/dicts/); new inputs go to
+# $(FUZZ_BUILD)/corpus/NAME, seeds are read from fuzz/corpus/NAME and the kept findings of
+# fuzz/regressions/NAME. An input that breaks a reader is written to $(FUZZ_BUILD)/findings/NAME/ and
+# stops the run: fix it, then copy the input into fuzz/regressions/NAME, which the normal test suite
+# replays. FUZZ_BACKGROUND=1 starts every target at once in the background instead, collecting every
+# finding for as long as FUZZ_SECONDS says (make fuzz FUZZ_SECONDS=86400 FUZZ_BACKGROUND=1 for a
+# day); make fuzz-stop ends them. scripts/fuzz runs them.
 fuzz: deps
 	@if [ ! -f fuzz/CMakeLists.txt ]; then echo "No fuzz targets yet (fuzz/CMakeLists.txt is missing)."; exit 0; fi; \
 	if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
@@ -160,18 +163,12 @@ fuzz: deps
 	    -DFURROW_TESTS=OFF -DFURROW_BENCH=OFF -DFURROW_WINDOWED=OFF || exit 1; \
 	fi; \
 	cmake --build $(FUZZ_BUILD) -j$(NPROC) || exit 1; \
-	found=0; for target in $(FUZZ_BUILD)/fuzz/*; do \
-	  if [ -f "$$target" ] && [ -x "$$target" ]; then \
-	    found=1; name=$$(basename "$$target"); \
-	    mkdir -p $(FUZZ_BUILD)/corpus/$$name $(FUZZ_BUILD)/findings/$$name; \
-	    seeds=; for d in fuzz/corpus/$$name fuzz/regressions/$$name; do [ -d $$d ] && seeds="$$seeds $$d"; done; \
-	    echo "== $$name for $(FUZZ_SECONDS) s"; \
-	    "$$target" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	      -artifact_prefix=$(FUZZ_BUILD)/findings/$$name/ $(FUZZ_BUILD)/corpus/$$name $$seeds || { \
-	      echo "$$name found an input that breaks its reader (in $(FUZZ_BUILD)/findings/$$name/)"; exit 1; }; \
-	  fi; \
-	done; \
-	if [ $$found = 0 ]; then echo "No fuzz programs in $(FUZZ_BUILD)/fuzz yet."; fi
+	bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(if $(filter 1,$(FUZZ_BACKGROUND)),background)
+
+fuzz-stop:
+	@for pid in $(FUZZ_BUILD)/runs/*.pid; do \
+	  [ -f "$$pid" ] || continue; kill -- -$$(cat "$$pid") 2>/dev/null && echo "stopped $$(basename $$pid .pid)"; rm -f "$$pid"; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-debug build-release

@@ -196,7 +196,12 @@ bool SceneBuild::readRoot(std::string_view text, Json& root) {
   if (text.substr(0, kCompactMark.size()) == kCompactMark) {
     CompactReader reader(root);
     std::string_view body = text.substr(kCompactMark.size());
-    if (Json::sax_parse(body.begin(), body.end(), &reader, Json::input_format_t::cbor)) return true;
+    try {
+      if (Json::sax_parse(body.begin(), body.end(), &reader, Json::input_format_t::cbor)) return true;
+    } catch (const Json::exception&) {  // a list or an object said to hold more than memory could
+      return fail("(file)", "not a valid compact scene (CBOR): a list or object is said to be larger than any can be"),
+             false;
+    }
     if (reader.tooDeep) return tooDeep("");
     return fail("(file)",
                 "not a valid compact scene (CBOR) at byte " + std::to_string(kCompactMark.size() + reader.faultAt)),
