@@ -22,7 +22,7 @@ std::vector<std::string> dataFolders(const std::string& programFolder) {
   std::vector<std::string> out;
   if (!programFolder.empty())
     out.push_back((std::filesystem::path(programFolder) / ".." / "share" / "furrow").lexically_normal().string());
-  out.push_back(FURROW_INSTALL_DATADIR);  // <prefix>/share/furrow, from the build's install prefix
+  out.emplace_back(FURROW_INSTALL_DATADIR);  // <prefix>/share/furrow, from the build's install prefix
   return out;
 }
 

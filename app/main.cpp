@@ -53,7 +53,7 @@ std::vector<std::string> systemLanguages(const std::string& chosen) {
   std::string locale;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (const char* v = std::getenv(name); v && *v && locale.empty()) locale = v;
-  const bool plainC = locale.rfind("C", 0) == 0 || locale == "POSIX";
+  const bool plainC = locale.rfind('C', 0) == 0 || locale == "POSIX";
   if (const char* list = std::getenv("LANGUAGE"); list && *list && !plainC) {
     std::string all = list;
     for (size_t start = 0; start <= all.size();) {

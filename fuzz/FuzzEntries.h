@@ -4,8 +4,7 @@
 // same functions, so an input that once broke a reader is replayed by every test run.
 #pragma once
 
-#include <stdlib.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

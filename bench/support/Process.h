@@ -34,6 +34,7 @@ inline ProcessRun runProcess(const std::vector<std::string>& argv, const std::st
                              const std::vector<std::string>* env = nullptr, bool quiet = false) {
   ProcessRun run;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -14,7 +14,7 @@ namespace furrow {
 namespace {
 
 // An ad settings file holds a few identifiers; anything much larger is not one.
-constexpr size_t kMaxFileBytes = 64 * 1024;
+constexpr size_t kMaxFileBytes = size_t{64} * 1024;
 
 using SettingField = std::variant<bool AdSettings::*, std::string AdSettings::*>;
 
@@ -220,7 +220,7 @@ const AdSettings& Ads::settings() {
   return *settings_;
 }
 
-void Ads::trace(std::string_view network, std::string_view op, nlohmann::json detail) {
+void Ads::trace(std::string_view network, std::string_view op, const nlohmann::json& detail) {
   if (!engine_.tracing()) return;
   nlohmann::json ev = {{"ev", "adnet"}, {"network", network}, {"op", op}};
   ev.update(detail);

@@ -186,7 +186,7 @@ class Ads {
   void closeFullScreen();
 
   // For the networks: traces one call, with optional detail fields (never an identifier).
-  void trace(std::string_view network, std::string_view op, nlohmann::json detail = nlohmann::json::object());
+  void trace(std::string_view network, std::string_view op, const nlohmann::json& detail = nlohmann::json::object());
   // For the networks: puts a placeholder on the screen.
   void present(std::string_view network, std::string_view kind);
 

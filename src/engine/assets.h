@@ -91,7 +91,7 @@ struct AnimationClip {
 class Assets {
  public:
   void addMesh(const std::string& name, Mesh m);
-  void addMaterial(const std::string& name, Material m) { materials_[name] = std::make_shared<Material>(m); }
+  void addMaterial(const std::string& name, const Material& m) { materials_[name] = std::make_shared<Material>(m); }
   void addClip(const std::string& name, AudioClip c) {
     clipMakers_.erase(name);
     clips_[name] = std::make_shared<AudioClip>(std::move(c));

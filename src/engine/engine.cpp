@@ -31,7 +31,7 @@ constexpr double kDueSlack = 1e-6;
 
 // The shipped scenes are a few hundred KiB; a scene file beyond this is not one.
 constexpr size_t kMaxSceneBytes = size_t{16} << 20;
-constexpr size_t kMaxBuildListBytes = 64 * 1024;
+constexpr size_t kMaxBuildListBytes = size_t{64} * 1024;
 
 bool readFile(const std::string& path, std::string& out, std::string& error) {
   FileRead read = readDataFile(path, kMaxSceneBytes);
@@ -192,7 +192,7 @@ void Engine::wake(Component& c) {
     c.enableSent_ = true;
     if (c.typeList_) ++c.typeList_->enables;
     c.onEnable();
-    if (!c.started_) pendingStart_.push_back(Weak<Component>(&c));
+    if (!c.started_) pendingStart_.emplace_back(&c);
   }
 }
 

@@ -77,7 +77,7 @@ class BuildList {
 class Engine final : public Host {
  public:
   explicit Engine(EngineConfig config);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 

@@ -81,6 +81,7 @@ namespace detail {
 // registry.cpp, so that this header needs only the JSON library's declarations.
 template <class V>
 struct Codec;
+// NOLINTBEGIN(bugprone-macro-parentheses): V names a type.
 #define FURROW_CODEC(V, KIND)                                                 \
   template <>                                                                 \
   struct Codec<V> {                                                           \
@@ -88,6 +89,7 @@ struct Codec;
     static bool read(V& v, const Json& j, FieldContext& ctx, std::string& e); \
     static void write(const V& v, Json& out);                                 \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 FURROW_CODEC(bool, "bool");
 FURROW_CODEC(int, "int");
 FURROW_CODEC(float, "float");

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kSteeringNames[] = {"wheel", "arrows"};
 constexpr const char* kQualityNames[] = {"low", "medium", "high"};
 // A settings file holds a few short values; anything much larger is not one.
-constexpr size_t kMaxBytes = 64 * 1024;
+constexpr size_t kMaxBytes = size_t{64} * 1024;
 
 template <class E, size_t N>
 bool readName(const nlohmann::json& j, const char* const (&names)[N], E& out) {
@@ -54,38 +54,38 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
   std::vector<std::string> problems;
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) {
-    problems.push_back("not a JSON object of settings");
+    problems.emplace_back("not a JSON object of settings");
   } else {
     for (auto& [key, value] : root.items()) {
       bool ok = true;
       if (key == "musicVolume") {
         ok = readVolume(value, s.musicVolume);
-        if (!ok) problems.push_back("musicVolume must be a number from 0 to 1");
+        if (!ok) problems.emplace_back("musicVolume must be a number from 0 to 1");
       } else if (key == "effectsVolume") {
         ok = readVolume(value, s.effectsVolume);
-        if (!ok) problems.push_back("effectsVolume must be a number from 0 to 1");
+        if (!ok) problems.emplace_back("effectsVolume must be a number from 0 to 1");
       } else if (key == "steering") {
         ok = readName(value, kSteeringNames, s.steering);
-        if (!ok) problems.push_back("steering must be \"wheel\" or \"arrows\"");
+        if (!ok) problems.emplace_back("steering must be \"wheel\" or \"arrows\"");
       } else if (key == "tilt") {
         ok = value.is_boolean();
         if (ok) s.tilt = value.get<bool>();
-        if (!ok) problems.push_back("tilt must be true or false");
+        if (!ok) problems.emplace_back("tilt must be true or false");
       } else if (key == "quality") {
         ok = readName(value, kQualityNames, s.quality);
-        if (!ok) problems.push_back("quality must be \"low\", \"medium\" or \"high\"");
+        if (!ok) problems.emplace_back("quality must be \"low\", \"medium\" or \"high\"");
       } else if (key == "language") {
         ok = readLanguage(value, s.language);
-        if (!ok) problems.push_back("language must be a language code such as \"en\", or \"\" to follow the system");
+        if (!ok) problems.emplace_back("language must be a language code such as \"en\", or \"\" to follow the system");
       } else if (key == "textSize") {
         ok = value.is_number_integer() &&
              std::find(std::begin(kTextSizes), std::end(kTextSizes), value.get<long long>()) != std::end(kTextSizes);
         if (ok) s.textSize = value.get<int>();
-        if (!ok) problems.push_back("textSize must be 100, 125 or 150");
+        if (!ok) problems.emplace_back("textSize must be 100, 125 or 150");
       } else if (key == "waypoint") {
         ok = value.is_boolean();
         if (ok) s.waypoint = value.get<bool>();
-        if (!ok) problems.push_back("waypoint must be true or false");
+        if (!ok) problems.emplace_back("waypoint must be true or false");
       } else {
         problems.push_back("unknown setting '" + printable(key, 60) + "'");
       }

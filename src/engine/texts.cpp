@@ -14,7 +14,7 @@ namespace furrow {
 
 namespace {
 // A table of a few hundred short texts in a few languages; anything much larger is not one.
-constexpr size_t kMaxBytes = 4 * 1024 * 1024;
+constexpr size_t kMaxBytes = size_t{4} * 1024 * 1024;
 
 // "pl_PL.UTF-8", "pl-PL", "PL" → "pl"; "C", "POSIX" and "" → "".
 std::string languageOf(std::string_view locale) {

@@ -170,6 +170,7 @@ std::vector<T*> castAll(const GameObject& o) {
 TEST_F(ComponentLookup, AnObjectsLookupsGiveWhatACastGivesEveryTime) {
   Scene& s = world.scene();
   std::vector<GameObject*> objects;
+  objects.reserve(6);
   for (int i = 0; i < 6; ++i) objects.push_back(&s.createObject("Mixed"));
   // Each object holds a different run of classes, so each lookup meets classes in another order.
   std::mt19937 random(7);

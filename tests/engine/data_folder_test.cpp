@@ -3,11 +3,11 @@
 // mid-run keeps every save where the folder is), made durably where missing, and cleared of the
 // temporaries a killed run left of the game's own files.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -270,7 +270,7 @@ TEST_F(PrefsTest, KeysTheFileCannotHoldAreRefused) {
   Prefs prefs(log_);
   prefs.open(dir_);
   prefs.setInt("good", 1);
-  for (std::string key :
+  for (const std::string& key :
        {std::string(), std::string("a=b"), std::string("a\nb"), std::string("tab\tkey"), std::string(201, 'k')}) {
     log_.clearRecent();
     prefs.setInt(key, 5);

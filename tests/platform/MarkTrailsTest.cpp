@@ -143,6 +143,7 @@ TEST_F(MarkTrailsTest, OnlyNewMarksAndTheQuadsTheyLengthenAreSentAgain) {
 
 TEST_F(MarkTrailsTest, AMarkThatGoesAwayCutsItsRowAndTheTrailFollowsTheScene) {
   std::vector<MarkQuad*> row;
+  row.reserve(30);
   for (int i = 0; i < 30; ++i) row.push_back(&mark(0, static_cast<float>(i) * 0.5f));
   walk();
   sent();

@@ -69,7 +69,7 @@ TEST(MixerAllocation, MixingAndAdvancingAllocateNothing) {
   AudioSource& engine = fx.component<AudioSource>("Engine");
   AudioSource& shotSource = fx.component<AudioSource>("Shot");
   platform::Mixer mixer(44100);
-  std::vector<float> out(2 * 735);
+  std::vector<float> out(size_t{2} * 735);
   AudioSystem& audio = fx.engine().audio();
   // Only the mixing and the advance are counted: starting a source (a game action, traced in the
   // tests) is not part of them.

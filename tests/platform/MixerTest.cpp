@@ -122,7 +122,7 @@ TEST_F(MixerTest, ResamplingIsBandLimited) {
     source->pitch = c.pitch;
     source->play();
     platform::Mixer m(c.deviceRate);
-    std::vector<float> out(2 * 16384), left(8192);
+    std::vector<float> out(size_t{2} * 16384), left(8192);
     fx.engine().audio().place();
     m.mix(fx.engine().audio().playing(), fx.engine().assets(), out);
     for (size_t i = 0; i < left.size(); ++i) left[i] = out[2 * (i + 8192)];  // past the start
@@ -268,7 +268,7 @@ TEST_F(MixerTest, LoudSoundsTogetherAreLimitedNotClipped) {
   second.loop = true;
   second.play();
   platform::Mixer m(48000);
-  std::vector<float> out(2 * 24000), left(12000);
+  std::vector<float> out(size_t{2} * 24000), left(12000);
   fx.engine().audio().place();
   m.mix(fx.engine().audio().playing(), fx.engine().assets(), out);
   float peak = 0;

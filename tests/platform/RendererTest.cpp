@@ -148,7 +148,7 @@ TEST_F(RendererTest, TextureOffsetMovesTheTextureAlongTheMeshsOwnCoordinates) {
   Mesh band;  // 2 m across x, 4 m along z, facing up; u runs along z, a tile (two links) every 2 m
   for (Vec3 p : {Vec3(-1, 0, -2), Vec3(1, 0, -2), Vec3(1, 0, 2), Vec3(-1, 0, 2)}) {
     band.vertices.push_back({p, Vec3(0, 1, 0), Color{1, 1, 1, 1}});
-    band.uvs.push_back(Vec2((p.z + 2) / 2, (p.x + 1) / 2));
+    band.uvs.emplace_back((p.z + 2) / 2, (p.x + 1) / 2);
   }
   band.indices = {0, 1, 2, 0, 2, 3};
   fx.engine().assets().addMesh("band", band);

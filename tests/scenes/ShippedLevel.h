@@ -27,6 +27,7 @@ class ShippedLevel {
     main().OkButton();
     world.frames(1);
   }
+  // NOLINTNEXTLINE(bugprone-exception-escape): a member named main, not the program's entry.
   game::MainScript& main() { return world.component<game::MainScript>("Main Camera"); }
   // The vehicle the level drives: the first active one tagged "Player" with a controller.
   GameObject& vehicle() {

@@ -286,7 +286,8 @@ class BigProgressOnAFullDisk : public UnusableFolder, public ::testing::WithPara
 
 TEST_P(BigProgressOnAFullDisk, KeepsWhatItSaysAndReplacesItOnlyOnceItIsSafe) {
   std::string big = "# furrow progress 1\r\nToatlEarning = 99000\r\nUnlockedLevels=9\r\n";
-  for (int i = 0; big.size() < 42 * 1024; ++i) big += "Note" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  for (int i = 0; big.size() < size_t{42} * 1024; ++i)
+    big += "Note" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
   if (GetParam().damaged) big += "a line the game never wrote\r\n";
   smallFileSystemWithProgress(big, "size=256k");  // room for the file, a new one and a copy
   if (IsSkipped()) return;

@@ -216,8 +216,9 @@ TEST(ShippedGameplay, PlacesEachPartWhereItBelongs) {
     std::function<std::vector<GameObject*>()> holders;
     std::function<bool(GameObject&)> belongs;
   };
-  auto objectsOf = [&scene](auto list) {
+  auto objectsOf = [](auto list) {
     std::vector<GameObject*> out;
+    out.reserve(list.size());
     for (auto* c : list) out.push_back(&c->gameObject());
     return out;
   };
@@ -263,12 +264,13 @@ TEST_P(DrivenWheels, TurnWithTheVehicle) {
     ASSERT_NE(model, nullptr) << w->gameObject().path() << " has no model of its own";
     EXPECT_EQ(w->gameObject().getComponent<MeshRenderer>(), nullptr) << "the wheel's collider object draws itself";
     EXPECT_NE(model->getComponent<game::WheelModel>(), nullptr) << model->path() << " does not follow its wheel";
-    wheels.push_back({w, model});
+    wheels.emplace_back(w, model);
   }
   ASSERT_EQ(wheels.size(), 4u);
   level.world.engine().input().setVehicle(InputSource::Autopilot, VehicleInput{1, 0, 0});
   level.world.seconds(0.6f);
   std::vector<Vec3> tops;
+  tops.reserve(wheels.size());
   for (auto& [w, model] : wheels) tops.push_back(model->transform().up());
   // Two frames turn a wheel far less than half a turn, so the top of a tyre rolling forward moves ahead.
   level.world.frames(2);

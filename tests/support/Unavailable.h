@@ -18,8 +18,10 @@ std::string howToSkip();
 
 // Skips the test (when skips are allowed) or fails it, saying why; returns from the function either
 // way, so it serves in SetUp (a failed SetUp runs no test body) and in a test body.
+// NOLINTBEGIN(bugprone-macro-parentheses): `why` is a chain of << operands.
 #define FURROW_UNAVAILABLE(why)                              \
   do {                                                       \
     if (::furrow::test::skipsAllowed()) GTEST_SKIP() << why; \
     GTEST_FAIL() << why << ::furrow::test::howToSkip();      \
   } while (false)
+// NOLINTEND(bugprone-macro-parentheses)

@@ -12,7 +12,7 @@
 //   FURROW_FAULT_SLOW_US    microseconds each counted fsync waits first (so that kills land in saves)
 //   FURROW_FAULT_LOG        a file to which each counted call is appended as "N kind what": what is
 //                           the name opened, renamed or removed, else "file" or "folder"
-#define _GNU_SOURCE
+#define _GNU_SOURCE  // NOLINT(bugprone-reserved-identifier): glibc's switch for RTLD_NEXT
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -160,8 +160,11 @@ int openat64(int dirfd, const char* path, int flags, ...) {
   MODE_ARG(flags);
   return openIn(dirfd, path, flags, mode, 1);
 }
+// glibc's own names for the checked opens that fortified builds call: they are taken over too.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 int __open_2(const char* path, int flags) { return openIn(AT_FDCWD, path, flags, 0, 0); }
 int __openat_2(int dirfd, const char* path, int flags) { return openIn(dirfd, path, flags, 0, 1); }
+// NOLINTEND(bugprone-reserved-identifier)
 
 ssize_t read(int fd, void* buf, size_t count) {
   setUp();

@@ -52,14 +52,16 @@ void bandLimit(std::vector<float>& s, double passHz, double stopHz, bool loop) {
     double y = fc * k, r = static_cast<double>(k) / half;
     double sinc = k == 0 ? 1 : std::sin(kPi * y) / (kPi * y);
     double w = fc * sinc * i0(kBeta * std::sqrt(std::max(0.0, 1 - r * r))) / i0(kBeta);
-    taps[static_cast<size_t>(k + half)] = static_cast<float>(w);
+    const int tap = k + half;
+    taps[static_cast<size_t>(tap)] = static_cast<float>(w);
     sum += w;
   }
   for (float& t : taps) t = static_cast<float>(t / sum);  // unity at DC
   const auto n = static_cast<int64_t>(s.size());
   if (n == 0) return;
-  std::vector<float> in(static_cast<size_t>(n + 2 * half), 0.0f);
-  for (int64_t i = 0; i < n + 2 * half; ++i) {
+  const int64_t padded = n + int64_t{2} * half;
+  std::vector<float> in(static_cast<size_t>(padded), 0.0f);
+  for (int64_t i = 0; i < padded; ++i) {
     int64_t j = i - half;
     if (j >= 0 && j < n)
       in[static_cast<size_t>(i)] = s[static_cast<size_t>(j)];
@@ -352,6 +354,7 @@ const std::vector<Part>& musicParts() {
       high.push_back({b0 + 2, 1.8f, again[bar].b + 12});
     }
     std::vector<float> sixteenths;
+    sixteenths.reserve(16);
     for (int h = 0; h < 16; ++h) sixteenths.push_back(static_cast<float>(h) * 0.25f);
     p.push_back(Part{
         tune, &softSquare(), -12, high, {C, G, Am, F, C, F, G, C}, {0, 1, 2, 3}, {0, 2, 2.5f}, {1, 3}, sixteenths});

@@ -553,11 +553,11 @@ std::vector<Vec2> trackOutline() {
   std::vector<Vec2> loop;
   for (int k = 0; k <= 8; ++k) {
     float a = kPi * (static_cast<float>(k) / 8 - 0.5f);
-    loop.push_back({kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a)});
+    loop.emplace_back(kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a));
   }
   for (int k = 0; k <= 8; ++k) {
     float a = kPi * (static_cast<float>(k) / 8 + 0.5f);
-    loop.push_back({-kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a)});
+    loop.emplace_back(-kTrackHalfLength + kTrackEnd * std::cos(a), kTrackAxle + kTrackEnd * std::sin(a));
   }
   return loop;
 }

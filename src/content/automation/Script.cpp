@@ -32,7 +32,7 @@ std::vector<std::string> words(const std::string& line) {
 // The same white space that splits words (a line of only a vertical tab or form feed is blank).
 constexpr const char* kSpace = " \t\n\v\f\r";
 
-std::string trim(std::string s) {
+std::string trim(const std::string& s) {
   size_t b = s.find_first_not_of(kSpace);
   size_t e = s.find_last_not_of(kSpace);
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);

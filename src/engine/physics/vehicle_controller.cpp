@@ -24,7 +24,7 @@ constexpr float kCoastBrake = 0.03f;   // of the brake torque while no pedal is 
 constexpr float kToKmh = 3.6f;
 
 void collectWheels(const GameObject& o, std::vector<Weak<WheelCollider>>& out) {
-  for (auto* w : o.getComponents<WheelCollider>()) out.push_back(w);
+  for (auto* w : o.getComponents<WheelCollider>()) out.emplace_back(w);
   for (auto& child : o.children()) collectWheels(*child, out);
 }
 

@@ -95,7 +95,7 @@ GlTexture makeTarget(GLint format, GLsizei w, GLsizei h, GLenum pixelFormat, GLe
 bool GrowingBuffer::reserve(size_t bytes) {
   if (id_ && bytes <= capacity_) return false;
   if (!id_) id_ = GlBuffer::make();
-  capacity_ = std::max<size_t>({bytes, capacity_ * 2, 64 * 1024});
+  capacity_ = std::max<size_t>({bytes, capacity_ * 2, size_t{64} * 1024});
   glBindBuffer(target_, id_.get());
   glBufferData(target_, static_cast<GLsizeiptr>(capacity_), nullptr, GL_DYNAMIC_DRAW);
   return true;

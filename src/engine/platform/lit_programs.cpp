@@ -8,7 +8,7 @@ namespace furrow::platform {
 
 namespace {
 // Mesh or marks, shadow map or not, texture mode (none, world, own), lit, painted marks or not.
-constexpr size_t kVariants = 2 * 2 * 3 * 2 * 2;
+constexpr size_t kVariants = size_t{2} * 2 * 3 * 2 * 2;
 constexpr float kWorldTextureScale = 0.25f;  // one tile every 4 m
 // Depth offset of the shadow test, in the map's depth units.
 constexpr float kShadowBias = 0.0015f;

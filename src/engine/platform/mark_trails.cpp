@@ -65,7 +65,7 @@ void MarkTrails::lengthen(Quads& set, std::unordered_map<Edge, Open, EdgeHash>::
   Open open = std::move(end->second);
   uint32_t quad = open.quad;
   set.ends.erase(end);
-  MarkVertex* far = &set.vertices[quad * 4];
+  MarkVertex* far = &set.vertices[size_t{quad} * 4];
   open.joints.push_back({far[2].position, far[3].position});
   auto v = static_cast<float>(++set.quadMarks[quad]);
   far[2] = MarkVertex{q.corners[2], far[2].normal, Vec2(MarkQuad::kUv[2].x, v)};
@@ -77,7 +77,7 @@ void MarkTrails::lengthen(Quads& set, std::unordered_map<Edge, Open, EdgeHash>::
 void MarkTrails::join(Quads& set, const MarkQuad& q, float within, uint32_t block) {
   auto end = set.ends.find(edge(q.corners[1], q.corners[0]));
   if (end != set.ends.end() && end->second.block == block &&
-      fits(&set.vertices[end->second.quad * 4], end->second, set.quadMarks[end->second.quad], q, within)) {
+      fits(&set.vertices[size_t{end->second.quad} * 4], end->second, set.quadMarks[end->second.quad], q, within)) {
     lengthen(set, end, q);
   } else {
     auto quad = static_cast<uint32_t>(set.quads());
@@ -92,14 +92,14 @@ void MarkTrails::carryTwins(Trail& t) {
   std::array<std::unordered_map<Edge, Open, EdgeHash>, kSets> carried;
   for (auto& [key, open] : t.ends) {
     std::array<Open*, kSets> twins{&open};
-    const MarkVertex* a = &t.vertices[open.quad * 4];
+    const MarkVertex* a = &t.vertices[size_t{open.quad} * 4];
     bool same = true;
     for (size_t k = 1; k < kSets && same; ++k) {
       Quads& set = t.set(k);
       auto c = set.ends.find(key);
       same = c != set.ends.end() && set.quadMarks[c->second.quad] == t.quadMarks[open.quad] &&
-             set.vertices[c->second.quad * 4].position == a[0].position &&
-             set.vertices[c->second.quad * 4 + 1].position == a[1].position;
+             set.vertices[size_t{c->second.quad} * 4].position == a[0].position &&
+             set.vertices[size_t{c->second.quad} * 4 + 1].position == a[1].position;
       if (same) twins[k] = &c->second;
     }
     if (!same) continue;
@@ -139,7 +139,7 @@ void MarkTrails::addQuads(Trail& t, const MarkQuad& q) {
       ends[k] = t.set(k).ends.find(start);
       twins = twins && ends[k] != t.set(k).ends.end() && ends[k]->second.block == from;
     }
-    if (twins && fits(&t.vertices[f->second.quad * 4], f->second, t.quadMarks[f->second.quad], q, kInLine)) {
+    if (twins && fits(&t.vertices[size_t{f->second.quad} * 4], f->second, t.quadMarks[f->second.quad], q, kInLine)) {
       owner = &t.blocks[from];
       for (size_t k = 0; k < kSets; ++k) lengthen(t.set(k), ends[k], q);
     } else {

@@ -79,8 +79,8 @@ View View::through(const Camera& camera, Vec2 size, const Lighting& lighting) {
   v.fogStart = std::min(lighting.fogStart, v.fogEnd * 0.5f);
   Mat4 m = glm::transpose(v.viewProj);
   for (int i = 0; i < 3; ++i) {
-    v.planes[static_cast<size_t>(i * 2)] = m[3] + m[i];
-    v.planes[static_cast<size_t>(i * 2 + 1)] = m[3] - m[i];
+    v.planes[static_cast<size_t>(i) * 2] = m[3] + m[i];
+    v.planes[static_cast<size_t>(i) * 2 + 1] = m[3] - m[i];
   }
   for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
   return v;

@@ -87,7 +87,7 @@ void ShadowPass::rebuildCasters(RenderContext& ctx) {
     for (size_t i = first; i < last; ++i) {
       const Mat4& m = pieces[i].renderer->transform().localToWorld();
       auto base = static_cast<uint32_t>(positions.size());
-      for (const Vertex& v : pieces[i].mesh->vertices) positions.push_back(Vec3(m * Vec4(v.position, 1)));
+      for (const Vertex& v : pieces[i].mesh->vertices) positions.emplace_back(m * Vec4(v.position, 1));
       appendTriangles(*pieces[i].mesh, base, indices);
     }
     if (indices.empty()) return;

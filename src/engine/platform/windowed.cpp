@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/audio.h"
 #include "engine/data_folder.h"
@@ -72,9 +73,9 @@ void applySettings(const Settings& s, Engine& engine, GlRenderer& renderer) {
 // (a browser, which calls back after the caller has returned) can keep it on the heap.
 class WindowedLoop {
  public:
-  WindowedLoop(Engine& engine, const WindowedOptions& options, std::function<bool()> beforeFrame)
+  WindowedLoop(Engine& engine, WindowedOptions options, std::function<bool()> beforeFrame)
       : engine_(engine),
-        options_(options),
+        options_(std::move(options)),
         beforeFrame_(std::move(beforeFrame)),
         renderer_(engine),
         platform_(engine.log()),

@@ -13,7 +13,7 @@ namespace furrow::game {
 
 namespace {
 // A links file holds four addresses; anything much larger is not one.
-constexpr size_t kMaxFileBytes = 64 * 1024;
+constexpr size_t kMaxFileBytes = size_t{64} * 1024;
 
 constexpr std::array<std::pair<const char*, std::string WebLinks::*>, 4> kKeys{{
     {"privacy", &WebLinks::privacy},

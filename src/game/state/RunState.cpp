@@ -22,6 +22,7 @@ RunState& RunState::of(Host& e) {
 RunState& RunState::of(const Component& c) { return of(c.engine()); }
 
 // Each part reached through the run it belongs to.
+// NOLINTBEGIN(bugprone-macro-parentheses): Part names a type, member a field.
 #define FURROW_RUN_STATE_PART(Part, member)                  \
   Part& Part::of(Host& e) { return RunState::of(e).member; } \
   Part& Part::of(const Component& c) { return RunState::of(c).member; }
@@ -34,6 +35,7 @@ FURROW_RUN_STATE_PART(LevelState, gameplay)
 FURROW_RUN_STATE_PART(MenuState, menus)
 FURROW_RUN_STATE_PART(AdState, ads)
 #undef FURROW_RUN_STATE_PART
+// NOLINTEND(bugprone-macro-parentheses)
 
 Ads& adNetworks(const Component& c) {
   Host& e = c.engine();

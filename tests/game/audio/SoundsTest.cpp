@@ -157,7 +157,7 @@ TEST(WorldSounds, FootstepsFollowTheDistanceWalkedAndTheGround) {
     auto plays = playsOf(fx, "/Farmer");
     if (plays.size() > heard) {
       heard = plays.size();
-      grounds.push_back(z >= 0 && z <= 10 ? "step_road" : "step_grass");
+      grounds.emplace_back(z >= 0 && z <= 10 ? "step_road" : "step_grass");
     }
   }
   EXPECT_EQ(playsOf(fx, "/Farmer"), grounds);

@@ -36,6 +36,7 @@ class GameplayWorld {
 
   Engine& engine() { return fx.engine(); }
   const std::string& sceneName() { return engine().scene().name(); }
+  // NOLINTNEXTLINE(bugprone-exception-escape): a member named main, not the program's entry.
   game::MainScript& main() { return fx.component<game::MainScript>("/Main Camera"); }
   GameObject& object(const std::string& path) { return fx.object(path); }
   Button& button(const std::string& path) { return fx.component<Button>(path); }

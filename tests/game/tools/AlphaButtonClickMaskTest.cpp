@@ -20,7 +20,7 @@ std::shared_ptr<Image8> atlas(int w, int h, F alpha) {
   auto img = std::make_shared<Image8>();
   img->width = w;
   img->height = h;
-  img->rgba.assign(static_cast<size_t>(w * h * 4), 255);
+  img->rgba.assign(static_cast<size_t>(w) * h * 4, 255);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img->rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = alpha(x, y);
   return img;
