@@ -104,9 +104,9 @@ run_case() {
   else
     args=(--scene Gameplay --level 1 --data-dir "$c/data" --script "$root/capture.txt")
     # A window's GL start-up on a software renderer under strace takes under a second on a quiet
-    # machine and several on a loaded one (the rest of the suite running beside it); a case that
+    # machine and ten or more on a loaded one (the rest of the suite running beside it); a case that
     # hangs on its planted name never ends, so the limit only needs to be well past that.
-    limit=$((12 * factor))
+    limit=$((30 * factor))
   fi
   local trace=()
   [ ${#tracer[@]} -gt 0 ] && trace=("${tracer[@]}" "$c/strace")
