@@ -1357,7 +1357,7 @@ def level_objects():
     levels.append(l10)
     # Each driving phase's places, in the order the level asks for them; l1 to l9 in the list above.
     for n, places in WAYPOINT_LEGS.items():
-        levels[n - 1].append(obj("Waypoint Legs", comps=[comp("Waypoint", arrow="/HUD/Waypoint",
+        levels[n - 1].append(obj("Waypoint Legs", comps=[comp("Waypoint", arrow="/HUD/Waypoint", area="/HUD/Waypoint Area",
                                                                legs=[leg.format(n=n) for leg in places])]))
     return levels
 
@@ -1442,6 +1442,9 @@ def volume_slider(label, name, y, music):
 # The HUD keeps clear of a phone's rounded corners and camera cut-out: controls at the screen's
 # edges stand this far in (canvas units), and none sits where the ad banner shows at the top centre.
 SAFE_X, SAFE_Y = 40, 16
+# The ad banner's strip at the top centre: 50 of a screen's 360 device units high, which comes to
+# at most 116 canvas units (on a 4:3 screen).
+BANNER_STRIP = 120
 
 
 def safe(anchor, pos):
@@ -1505,8 +1508,12 @@ def hud():
                click=[bind("/HUD/Gameplaybuttons/Shower", "FieldWorkButton.Press")]),
     ]
     return canvas("HUD", sort=1, children=[
-        # Where the level asks the driver to go next, under every control (the level's Waypoint turns it).
+        # Where the level asks the driver to go next (the level's Waypoint places and turns it): within
+        # the screen below the banner's strip, away from the edges as the controls are, and clear of
+        # everything else the HUD draws.
         image("Waypoint", "center", (0, 0), (84, 84), "waypoint", (1, 0.78, 0.1, 0.95), active=False, raycast=False),
+        obj("Waypoint Area", comps=[rect("stretch", (0, (SAFE_Y - BANNER_STRIP) / 2),
+                                         (-2 * SAFE_X, -(SAFE_Y + BANNER_STRIP)))]),
         obj("Gameplaybuttons", comps=[rect("stretch", size=(0, 0)),
                                       comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
                                       comp("SteeringChoice", wheel=pedals + "/Wheel",

@@ -15,6 +15,7 @@
 #include "engine/settings.h"
 #include "game/Game.h"
 #include "game/camera/CameraState.h"
+#include "game/camera/Waypoint.h"
 #include "game/level/MainScript.h"
 #include "game/state/StaticVariablestwo.h"
 #include "platform/LayoutCheck.h"
@@ -202,6 +203,92 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndPhases, HudLayout,
                                             ::testing::Values(kEnglish, kLongest[0], kLongest[1], kLongest[2])),
                          [](const auto& p) {
                            return std::string(kPhases[std::get<0>(p.param)].name) + std::get<1>(p.param).name +
+                                  std::get<2>(p.param).name;
+                         });
+
+// A target off the screen, placed from the camera: metres to its right and ahead (negative: left,
+// behind), on the ground.
+struct OffScreen {
+  const char* name;
+  Vec2 rightAhead;
+};
+
+void PrintTo(const OffScreen& o, std::ostream* os) { *os << o.name; }
+
+const OffScreen kOffScreen[] = {{"Left", {-120, 15}},
+                                {"Right", {120, 15}},
+                                {"Behind", {0, -120}},
+                                {"BehindRight", {80, -80}},
+                                {"AheadLeft", {-250, 100}}};
+
+class WaypointOffScreen : public ::testing::TestWithParam<std::tuple<OffScreen, Shape, Words>> {};
+
+// The arrow to a target off the screen stands at the edge of the screen's free part on the way to
+// it: inside the waypoint's area below the banner, clear of everything else the HUD draws, and a
+// step further out along its way would leave the area or overlap something.
+TEST_P(WaypointOffScreen, StandsAtTheEdgeOfTheFreePartOfTheScreenPointingTheWay) {
+  const auto& [where, shape, words] = GetParam();
+  LayoutCheck check;
+  ASSERT_TRUE(check.ready()) << check.whyNot();
+  SceneFixture world;
+  Engine& e = world.engine();
+  game::chooseLevel(e, 2);  // the progress bar at the top, the saw and the work buttons at the bottom
+  world.loadShipped("Gameplay");
+  e.ui().setScreen(shape.screen);
+  check.use(e, words);
+  world.frames(3);
+  Play play{world, content::UiDriver(e)};
+  settle(play);
+  if (HasFatalFailure()) return;
+
+  const Transform& eye = world.object("Main Camera").transform();
+  const Vec3 ahead = glm::normalize(Vec3(eye.forward().x, 0, eye.forward().z)), right(ahead.z, 0, -ahead.x);
+  Vec3 at = eye.position() + right * where.rightAhead.x + ahead * where.rightAhead.y;
+  at.y = play.vehicle().transform().position().y;
+  GameObject& target = world.scene().createObject("Somewhere");
+  target.transform().setPosition(at);
+  world.component<game::Waypoint>("/Level 2/Waypoint Legs").legs = {Weak<GameObject>(&target)};
+  world.frames(1);
+
+  GameObject& arrow = world.object("/HUD/Waypoint");
+  ASSERT_TRUE(arrow.activeInHierarchy()) << "no arrow";
+  const Camera& camera = *Camera::viewOf(world.scene());
+  const Vec3 p3 = camera.worldToScreen(at, shape.screen);
+  const Vec2 p(p3.x, p3.y);
+  const Rect whole{{0, 0}, shape.screen};
+  ASSERT_FALSE(p3.z > 0 && whole.contains(p)) << "the target shows on the screen";
+  auto& rect = *arrow.getComponent<RectTransform>();
+  const Rect box = rect.screenRect(shape.screen);
+  const Rect area = world.component<RectTransform>("/HUD/Waypoint Area").screenRect(shape.screen);
+  // Pointing the way: at the target as the screen would show it, or round to it when it is behind.
+  const float turn = arrow.transform().localEulerAngles().z * kDegToRad;
+  const Vec2 to = glm::normalize(p3.z > 0 ? p - box.center() : shape.screen * 0.5f - p);
+  EXPECT_LT(std::acos(std::clamp(glm::dot(to, Vec2(-std::sin(turn), std::cos(turn))), -1.0f, 1.0f)) * kRadToDeg, 3)
+      << "the arrow does not point the way";
+
+  platform::AdOverlay overlay(e);
+  for (const std::string& fault : check.faults(check.shown(e), overlay.bannerRect(shape.screen), whole))
+    ADD_FAILURE() << fault;
+  auto inside = [&](const Rect& r) {
+    return r.min.x >= area.min.x - 0.5f && r.min.y >= area.min.y - 0.5f && r.max.x <= area.max.x + 0.5f &&
+           r.max.y <= area.max.y + 0.5f;
+  };
+  EXPECT_TRUE(inside(box)) << "the arrow leaves the free part of the screen";
+  // One step further out from the area's middle.
+  const Vec2 out = glm::normalize(box.center() - area.center());
+  rect.anchoredPosition +=
+      out * (0.01f * shape.screen.y) / world.object("/HUD").getComponent<Canvas>()->scaleFor(shape.screen);
+  bool blocked = !inside(rect.screenRect(shape.screen));
+  for (const std::string& fault : check.faults(check.shown(e), overlay.bannerRect(shape.screen), whole))
+    blocked = blocked || fault.find("/HUD/Waypoint") != std::string::npos;
+  EXPECT_TRUE(blocked) << "the arrow stops short of the edge of the free part of the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndPlaces, WaypointOffScreen,
+                         ::testing::Combine(::testing::ValuesIn(kOffScreen), ::testing::ValuesIn(kShapes),
+                                            ::testing::Values(kEnglish, kLongest[2])),
+                         [](const auto& p) {
+                           return std::string(std::get<0>(p.param).name) + std::get<1>(p.param).name +
                                   std::get<2>(p.param).name;
                          });
 

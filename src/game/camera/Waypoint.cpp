@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "engine/host.h"
+#include "engine/assets.h"
+#include "engine/engine.h"
 #include "engine/physics/physics.h"
 #include "engine/render_components.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
-#include "engine/ui.h"
 #include "game/camera/CameraState.h"
 #include "game/camera/GuidanceArrow.h"
 
@@ -20,23 +21,51 @@ constexpr int kOnFootModes = 5;
 // Closer than this on screen, the target is as good as reached: the arrow keeps its last turn
 // rather than spinning about a point under it.
 constexpr float kSteadyPixels = 12;
+// Points this close to the camera, or behind it, have no place on the screen.
+constexpr float kNearest = 0.3f;
 
-// The point where the ray from the rectangle's centre along `d` leaves it.
-Vec2 edgeOf(const Rect& r, Vec2 d) {
-  const Vec2 c = r.center(), half = r.size() * 0.5f;
-  const float sx = std::abs(d.x) > 1e-6f ? half.x / std::abs(d.x) : 1e9f;
-  const float sy = std::abs(d.y) > 1e-6f ? half.y / std::abs(d.y) : 1e9f;
-  return c + d * std::min(sx, sy);
+constexpr float kFar = std::numeric_limits<float>::max();
+
+// Where along the ray from `from` along `way` it enters the box, or kFar when it misses it; a ray
+// that starts inside enters at once (0).
+float entry(Vec2 from, Vec2 way, const Rect& box) {
+  float enter = 0, leave = kFar;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (std::abs(way[axis]) < 1e-6f) {
+      if (from[axis] <= box.min[axis] || from[axis] >= box.max[axis]) return kFar;
+      continue;
+    }
+    float a = (box.min[axis] - from[axis]) / way[axis], b = (box.max[axis] - from[axis]) / way[axis];
+    enter = std::max(enter, std::min(a, b));
+    leave = std::min(leave, std::max(a, b));
+  }
+  return enter < leave ? enter : kFar;
+}
+
+bool wholeScreen(const Rect& r, Vec2 screen) {
+  return r.min.x <= 1 && r.min.y <= 1 && r.max.x >= screen.x - 1 && r.max.y >= screen.y - 1;
 }
 }  // namespace
 
 void Waypoint::describe(Type<Waypoint>& t) {
   t.field("legs", &Waypoint::legs)
       .field("arrow", &Waypoint::arrow)
-      .field("lift", &Waypoint::lift)
-      .field("halfWidth", &Waypoint::halfWidth)
-      .field("above", &Waypoint::above)
-      .field("below", &Waypoint::below);
+      .field("area", &Waypoint::area)
+      .field("gap", &Waypoint::gap);
+}
+
+float Waypoint::reach(Vec2 from, Vec2 way, Vec2 half, const Rect& bounds, const std::vector<Rect>& obstacles) {
+  float t = kFar;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (way[axis] > 1e-6f) t = std::min(t, (bounds.max[axis] - half[axis] - from[axis]) / way[axis]);
+    if (way[axis] < -1e-6f) t = std::min(t, (bounds.min[axis] + half[axis] - from[axis]) / way[axis]);
+  }
+  for (const Rect& o : obstacles) {
+    const Rect grown{o.min - half, o.max + half};
+    if (grown.min.x < from.x && from.x < grown.max.x && grown.min.y < from.y && from.y < grown.max.y) continue;
+    t = std::min(t, entry(from, way, grown));
+  }
+  return std::max(t, 0.0f);
 }
 
 GameObject* Waypoint::nextLeg() const {
@@ -68,6 +97,54 @@ void Waypoint::show(bool on) {
 
 void Waypoint::onDisable() { show(false); }
 
+std::vector<Rect> Waypoint::drawnBeside(GameObject& canvas, Vec2 screen) const {
+  std::vector<Rect> out;
+  const GameObject* own = arrow.get();
+  auto walk = [&](auto& self, const GameObject& o) -> void {
+    if (!o.activeInHierarchy() || &o == own) return;
+    if (auto* r = o.getComponent<RectTransform>()) {
+      const Rect at = r->screenRect(screen);
+      const auto* image = o.getComponent<Image>();
+      const auto* text = o.getComponent<Text>();
+      const bool drawn = (image && image->enabled() && image->color.a > 0) ||
+                         (text && text->enabled() && !text->text.empty() && text->color.a > 0);
+      // Layers over the whole screen (a fade) lie under everything; they are no obstacle.
+      if (drawn && at.size().x > 0 && at.size().y > 0 && !wholeScreen(at, screen)) out.push_back(at);
+    }
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  walk(walk, canvas);
+  return out;
+}
+
+bool Waypoint::vehicleOnScreen(GameObject& vehicle, const Camera& camera, Vec2 screen, Rect& out) {
+  // The meshes where they are made (a run that draws nothing makes none: its colliders stand in).
+  const Assets& assets = engine().assets();
+  bool any = false, seen = true;
+  out = Rect{Vec2(kFar), Vec2(-kFar)};
+  auto take = [&](const Transform& t, Vec3 lo, Vec3 hi) {
+    for (int k = 0; k < 8; ++k) {
+      const Vec3 corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+      const Vec3 p = camera.worldToScreen(t.transformPoint(corner), screen);
+      seen = seen && p.z > kNearest;
+      out = Rect{glm::min(out.min, Vec2(p.x, p.y)), glm::max(out.max, Vec2(p.x, p.y))};
+      any = true;
+    }
+  };
+  auto walk = [&](auto& self, GameObject& o) -> void {
+    if (!o.activeInHierarchy()) return;
+    if (auto* r = o.getComponent<MeshRenderer>(); r && r->enabled())
+      if (const Mesh* m = assets.drawn() ? assets.mesh(r->mesh) : nullptr)
+        take(o.transform(), m->boundsMin, m->boundsMax);
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  walk(walk, vehicle);
+  if (!any)
+    for (auto* box : vehicle.getComponents<BoxCollider>())
+      if (!box->isTrigger) take(vehicle.transform(), box->center - box->size * 0.5f, box->center + box->size * 0.5f);
+  return any && seen;
+}
+
 void Waypoint::lateUpdate() {
   GameObject* vehicle = drivenVehicle();
   GameObject* goal = nextLeg();
@@ -81,26 +158,54 @@ void Waypoint::lateUpdate() {
     show(false);
     return;
   }
-  // In screen pixels from here on; the arrow is anchored at its canvas's centre.
+  // In screen pixels from here on.
   const Vec2 screen = engine().ui().screen();
   const float pixels = canvas->scaleFor(screen);  // screen pixels to a canvas unit
-  const Vec2 centre = screen * 0.5f;
-  const Rect safe{centre - Vec2(halfWidth, below) * pixels, centre + Vec2(halfWidth, above) * pixels};
-  const Vec3 over = camera->worldToScreen(vehicle->transform().position() + Vec3(0, lift, 0), screen);
+  const Rect bounds = area ? area->screenRect(screen) : Rect{Vec2(0, 0), screen};
+  const Vec2 half = rect->sizeDelta * pixels * 0.5f;
+  const std::vector<Rect> obstacles = drawnBeside(canvas->gameObject(), screen);
+  const Vec2 middle = bounds.center();
   const Vec3 there = camera->worldToScreen(goal->transform().position(), screen);
   const Vec2 goalAt(there.x, there.y);
 
   Vec2 at, towards;
-  if (there.z > 0 && Rect{Vec2(0, 0), screen}.contains(goalAt)) {
-    at = glm::clamp(Vec2(over.x, over.y), safe.min, safe.max);
-    towards = goalAt - at;
+  if (there.z > kNearest && Rect{Vec2(0, 0), screen}.contains(goalAt)) {
+    // Just above the vehicle. Where the free part of the screen ends before that (a readout at the
+    // top, the banner's strip), beside the vehicle's top, on the target's side first; failing all,
+    // as near to above it as the free part lets it.
+    Rect body;
+    std::vector<Vec2> wanted{middle};
+    if (vehicleOnScreen(*vehicle, *camera, screen, body)) {
+      const float aside = (body.size().x * 0.5f + gap * pixels + half.x) * (goalAt.x < body.center().x ? -1 : 1);
+      const float c = body.center().x, y = body.max.y - half.y;
+      wanted = {Vec2(c, body.max.y + gap * pixels + half.y), Vec2(c + aside, y), Vec2(c - aside, y)};
+    }
+    for (size_t i = 0; i < wanted.size(); ++i) {
+      const float distance = glm::length(wanted[i] - middle);
+      const Vec2 way = distance > 1e-3f ? (wanted[i] - middle) / distance : Vec2(0, 1);
+      const float free = reach(middle, way, half, bounds, obstacles);
+      if (i == 0) at = middle + way * std::min(distance, free);
+      if (free >= distance) {
+        at = wanted[i];
+        break;
+      }
+    }
+    // The way from the vehicle, which the arrow stands for: a target just ahead of it shows lower
+    // on the screen than an arrow over its roof.
+    const Vec3 from = camera->worldToScreen(vehicle->transform().position(), screen);
+    towards = goalAt - (from.z > kNearest ? Vec2(from.x, from.y) : at);
   } else {
-    // Behind the camera the projection is mirrored through the centre: turn it back.
-    towards = (goalAt - safe.center()) * (there.z > 0 ? 1.0f : -1.0f);
-    if (glm::length(towards) < 1e-3f) towards = Vec2(0, -1);
-    at = edgeOf(safe, glm::normalize(towards));
+    // Off the screen's edge the arrow stands at the free part's edge on the way there, pointing at
+    // it. Behind the camera the projection is mirrored through the screen's centre: turn it back.
+    const bool behind = there.z <= kNearest;
+    Vec2 way = behind ? screen * 0.5f - goalAt : goalAt - middle;
+    way = glm::length(way) > 1e-3f ? glm::normalize(way) : Vec2(0, -1);
+    at = middle + way * reach(middle, way, half, bounds, obstacles);
+    towards = behind ? way * kFar : goalAt - at;
   }
-  rect->anchoredPosition = (at - screen * 0.5f) / pixels;
+  // The arrow's place in its parent: where it stands with no offset, moved on to `at`.
+  rect->anchoredPosition = Vec2(0, 0);
+  rect->anchoredPosition = (at - rect->screenRect(screen).center()) / pixels;
   if (glm::length(towards) > kSteadyPixels) {
     // The image points up; a turn is counterclockwise.
     const float degrees = std::atan2(-towards.x, towards.y) * kRadToDeg;
