@@ -1,7 +1,10 @@
 // A wheel's trail of marks. Every frame the wheel's sideways slip is measured; when it reaches
-// `skidAt` the edge just behind the contact is tracked, and while `skidding` is 1 each such frame
-// adds one mark joining the edge recorded in the previous marked frame to the new one, so the trail
-// has no gaps: a frame with too little slip is bridged by the next mark. A bridge is kept short:
+// `skidAt` the edge just behind the contact is tracked, and while `skidding` is 1 such frames lay
+// marks at kMarksPerSecond of game time, whatever the display's rate: each mark joins the edge
+// recorded when the last one was laid to the new one, so the trail has no gaps (a frame with too
+// little slip, or too short to be due a mark, is bridged by the next mark; a frame longer than a
+// mark's time lays as many marks as it is due, cut evenly along its stretch). So the trail, its
+// look and the memory it takes are the same at 30, 60 or 240 frames a second. A bridge is kept short:
 // when the wheel has travelled more than kBridge since the edge was recorded (it rolled on without
 // slip, or left a field and came back), the next mark starts a new run at the contact instead of
 // drawing one long mark over the ground it never marked.
@@ -21,6 +24,10 @@ class SkidSound : public WheelProbe {
   static constexpr const char* kMarkName = "Mark is here";
   // The longest stretch, in world units of wheel travel, that one mark may bridge.
   static constexpr float kBridge = 1.5f;
+  // How many marks a second of marking lays: the rate the levels' trails were made at.
+  static constexpr float kMarksPerSecond = 60;
+  // The most marks one frame lays; the game time of a longer frame beyond them is dropped.
+  static constexpr int kMostMarksPerFrame = 8;
 
   float currentFirctionValue = 0;  // absolute sideways slip of the last frame
   float soundEmition = 15;
@@ -42,6 +49,7 @@ class SkidSound : public WheelProbe {
 
  private:
   void markingStep();
+  void layMarks(int count, const std::array<Vec3, 2>& next);
   // The edge at `back` units along the wheel's forward axis from the contact P: left end, right end.
   std::array<Vec3, 2> edgeAt(Vec3 contact, float back) const;
 
@@ -52,6 +60,8 @@ class SkidSound : public WheelProbe {
   // Where the recorded edge lies along the wheel from the contact it was taken at (0 unmarked, -1
   // marked), so the wheel's travel since then can be told.
   float recordedBack_ = 0;
+  // Game time spent marking since the last mark was laid.
+  float markClock_ = 0;
 };
 
 }  // namespace furrow::game

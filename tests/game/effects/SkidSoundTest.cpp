@@ -32,7 +32,7 @@ WheelHit contact(Vec3 point, float slip) {
 struct Trail {
   SceneFixture fx;
   ScriptedWheel<SkidSound>* wheel;
-  explicit Trail(int skidding, float yaw = 0) {
+  explicit Trail(int skidding, float yaw = 0, int fps = 60) : fx("", fps) {
     fx.load(R"({ "objects": [] })");
     GameObject& o = fx.scene().createObject("Wheel");
     o.transform().setEulerAngles({0, yaw, 0});
@@ -75,6 +75,31 @@ TEST(SkidMarks, EachMarkedFrameAddsOneMarkJoinedExactlyToThePreviousOne) {
   for (MarkQuad* m : marks) {
     EXPECT_EQ(m->transform().position(), Vec3(0, 0, 0));
     EXPECT_EQ(m->transform().localScale(), Vec3(1, 1, 1));
+  }
+}
+
+// Marks are laid by game time: a second of sliding lays the same trail whatever the display's rate
+// (a 120 Hz phone does not lay twice the marks, nor take twice their memory).
+TEST(SkidMarks, ASecondOfMarkingLaysTheSameTrailAtEveryFrameRate) {
+  const float speed = 6;  // metres a second along +z
+  for (int fps : {30, 60, 120, 240, 45}) {
+    SCOPED_TRACE(fps);
+    Trail t(0, 0, fps);
+    t.frame({0, 0, 0}, 1);  // the edge at the contact recorded
+    t.wheel->skidding = 1;
+    for (int i = 1; i <= fps; ++i) t.frame({0, 0, speed * static_cast<float>(i) / static_cast<float>(fps)}, 1);
+    std::vector<MarkQuad*> marks = t.marks();
+    ASSERT_EQ(static_cast<float>(marks.size()), SkidSound::kMarksPerSecond);
+    for (size_t i = 1; i < marks.size(); ++i) {
+      EXPECT_EQ(marks[i]->corners[0], marks[i - 1]->corners[3]);
+      EXPECT_EQ(marks[i]->corners[1], marks[i - 1]->corners[2]);
+    }
+    // From the first contact to 1 behind the last one; past the first frame's (which reach back
+    // behind the wheel), about a sixtieth of the second's travel each.
+    EXPECT_NEAR(marks.front()->corners[1].z, 0, 1e-5f);
+    EXPECT_NEAR(marks.back()->corners[2].z, speed - 1, 1e-3f);
+    for (size_t i = 2; i < marks.size(); ++i)
+      EXPECT_NEAR(marks[i]->corners[2].z - marks[i]->corners[1].z, speed / 60, speed / 120) << i;
   }
 }
 
