@@ -17,7 +17,7 @@ namespace {
 
 // Decides in the broadphase which Bullet objects may meet at all, so that pairs that can never give
 // an event or a contact response (static with static, kinematic with static solid, a body with its
-// own triggers) cost nothing.
+// own triggers, a trigger with the terrain) cost nothing.
 struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
@@ -65,7 +65,10 @@ bool BulletPhysics::wantPair(const Roles& a, const Roles& b) {
   if (!b.collider && !b.body) return false;
   if (a.owner() && a.owner() == b.owner()) return false;  // a body never meets its own colliders
   if ((a.body && a.body->parts.empty()) || (b.body && b.body->parts.empty())) return false;
-  if (a.trigger() || b.trigger()) return a.mover() || b.mover();
+  // A trigger riding on a vehicle lies on the terrain nearly all the time, and no trigger's rule
+  // reads the ground: pairing them would make Bullet test the box against the height field's
+  // triangles every step for nothing.
+  if (a.trigger() || b.trigger()) return (a.mover() || b.mover()) && !a.terrain() && !b.terrain();
   return a.dynamic() || b.dynamic();
 }
 
@@ -113,6 +116,7 @@ void BulletPhysics::add(Collider& c) {
   cs->scene = &c.scene();
   cs->serial = nextSerial_++;
   cs->character = dynamic_cast<CharacterController*>(&c) != nullptr;
+  cs->heightField = dynamic_cast<HeightFieldCollider*>(&c) != nullptr;
   colliderIndex_[&c] = cs.get();
   colliders_.push_back(std::move(cs));
   dirty_ = true;

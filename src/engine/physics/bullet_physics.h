@@ -62,8 +62,9 @@ struct ColliderState {
   Vec3 bakedScale{1, 1, 1};                   // the object scale the shape was made for
   unsigned seen = ~0u;                        // transform version Bullet last followed
   bool character = false;
-  bool placed = false;  // in the world: its own object, or a part of its owner's compound
-  bool failed = false;  // its shape could not be made (reported once)
+  bool heightField = false;  // the terrain's kind of shape
+  bool placed = false;       // in the world: its own object, or a part of its owner's compound
+  bool failed = false;       // its shape could not be made (reported once)
   bool trigger() const { return collider->isTrigger && !character; }
 };
 
@@ -121,6 +122,8 @@ class BulletPhysics : public PhysicsSystem {
     bool trigger() const { return collider && collider->trigger(); }
     bool mover() const { return body || (collider && (collider->owner || collider->character)); }
     bool dynamic() const { return body && body->dynamic() && !body->parts.empty(); }
+    // The static ground: a height field that moves with no body.
+    bool terrain() const { return collider && collider->heightField && !collider->owner && !collider->character; }
     // The collider at a compound child index (or the object's own collider).
     Collider* colliderAt(int index) const;
   };

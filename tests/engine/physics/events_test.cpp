@@ -111,6 +111,9 @@ constexpr const char* kKinematicBox = R"([{"type": "RigidBody", "isKinematic": t
 constexpr const char* kKinematicTrigger =
     R"([{"type": "RigidBody", "isKinematic": true}, {"type": "BoxCollider", "isTrigger": true}])";
 constexpr const char* kFloatingBox = R"([{"type": "RigidBody", "useGravity": false}, {"type": "BoxCollider"}])";
+// Flat ground 0.3 above A's origin: B's box (0 to 1) sinks into it.
+constexpr const char* kTerrain =
+    R"([{"type": "HeightFieldCollider", "cells": 1, "size": 10, "heights": [0.3, 0.3, 0.3, 0.3]}])";
 
 class PairRules : public ::testing::TestWithParam<PairCase> {};
 
@@ -138,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                       PairCase{"StaticColliderAndKinematicBody", kStaticBox, kKinematicBox, 0, 0},
                       PairCase{"TwoKinematicBodies", kKinematicBox, kKinematicBox, 0, 0},
                       PairCase{"StaticColliderAndDynamicBody", kStaticBox, kFloatingBox, 0, 1},
-                      PairCase{"KinematicAndDynamicBody", kKinematicBox, kFloatingBox, 0, 1}),
+                      PairCase{"KinematicAndDynamicBody", kKinematicBox, kFloatingBox, 0, 1},
+                      // No trigger's rule reads the ground, and a vehicle's triggers lie on it.
+                      PairCase{"TerrainAndKinematicTrigger", kTerrain, kKinematicTrigger, 0, 0},
+                      PairCase{"TerrainAndStaticTrigger", kTerrain, kStaticTrigger, 0, 0},
+                      PairCase{"TerrainAndDynamicBody", kTerrain, kFloatingBox, 0, 1}),
     [](const ::testing::TestParamInfo<PairCase>& p) { return std::string(p.param.name); });
 
 // Deactivates the object of whatever enters its trigger.
