@@ -99,21 +99,32 @@ void loadTyres(std::vector<WheelContact>& contacts, const Carried& b, float dt) 
 }
 
 // Stage 3: a few rounds over the wheels, each taking out the slip it still sees within its grip:
-// sideways that holds it on its line, along it the brakes (and rolling resistance) hold.
+// sideways that holds it on its line, along it the brakes (and rolling resistance) hold. A round
+// that changes no wheel's impulse leaves the body as it found it, so every round after it would do
+// the same: the loop ends there (a wheel sliding at the edge of its grip, a vehicle at rest).
 void solveGrip(std::vector<WheelContact>& contacts, const Carried& b) {
   if (!b.body) return;
-  for (int round = 0; round < kGripRounds; ++round)
+  for (int round = 0; round < kGripRounds; ++round) {
+    bool changed = false;
     for (WheelContact& c : contacts) {
       if (!c.hit) continue;
       btVector3 v = b.velocityAt(c.app) - groundVelocity(c);
       float next = std::clamp(c.accSide - v.dot(c.side) * c.massSide, -c.gripSide, c.gripSide);
-      b.push(c, c.side * (next - c.accSide));
-      c.accSide = next;
+      if (next != c.accSide) {
+        b.push(c, c.side * (next - c.accSide));
+        c.accSide = next;
+        changed = true;
+      }
       v = b.velocityAt(c.app) - groundVelocity(c);
       next = std::clamp(c.accForward - v.dot(c.forward) * c.massForward, -c.brakeLimit, c.brakeLimit);
-      b.push(c, c.forward * (next - c.accForward));
-      c.accForward = next;
+      if (next != c.accForward) {
+        b.push(c, c.forward * (next - c.accForward));
+        c.accForward = next;
+        changed = true;
+      }
     }
+    if (!changed) return;
+  }
 }
 
 }  // namespace
