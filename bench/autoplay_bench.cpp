@@ -1,6 +1,9 @@
 // The full ten-level autoplay, as `furrow --headless --autoplay` plays it:
 // - in this process, timing the run loop (autopilot and engine frames): game seconds played against
-//   wall seconds taken;
+//   wall seconds taken; and the physics limit: the same run's physics steps alone (the game's own
+//   world: its terrain, the levels' bodies and triggers, the vehicles and wheels as the levels
+//   drive them), game seconds against the seconds the steps took, and how near the whole run comes
+//   to that speed;
 // - as the furrow program itself, from spawn to exit: wall seconds and peak resident memory;
 // - two whole runs one after the other in one engine, watching everything the engine keeps between
 //   frames (delayed calls, routines, tweens, playing sounds, the log's recent lines, objects and
@@ -103,6 +106,7 @@ std::vector<content::LevelResult> gResults;
 
 void BM_FullAutoplayInProcess(benchmark::State& state) {
   FullRun run;
+  double physicsSeconds = 0;
   for (auto _ : state) {
     TempDir data("autoplay");
     auto engine = makeHeadlessEngine(data.path(), true, false);
@@ -110,7 +114,10 @@ void BM_FullAutoplayInProcess(benchmark::State& state) {
       state.SkipWithError("the start-up scene did not load");
       return;
     }
+    TimedPhysics* physics = timedPhysics(*engine);
+    double physicsBefore = physics ? physics->seconds : 0;  // the start-up scene's load steps none
     run = playFullRun(*engine, [](Engine&) {});
+    physicsSeconds = physics ? physics->seconds - physicsBefore : 0;
     state.SetIterationTime(run.wallSeconds);
   }
   if (!run.finished || levelsPassed(run) != 10) state.SkipWithError("the autopilot did not pass all ten levels");
@@ -121,6 +128,10 @@ void BM_FullAutoplayInProcess(benchmark::State& state) {
   state.counters["wall_s"] = run.wallSeconds;
   state.counters["realtime_x"] = game / run.wallSeconds;
   state.counters["levels_passed"] = levelsPassed(run);
+  // The physics limit: the game can go no faster than its physics steps alone.
+  state.counters["physics_s"] = physicsSeconds;
+  state.counters["physics_only_x"] = physicsSeconds > 0 ? game / physicsSeconds : 0;
+  state.counters["share_of_physics_limit"] = physicsSeconds / run.wallSeconds;  // target: at least 0.75
 }
 BENCHMARK(BM_FullAutoplayInProcess)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -177,11 +188,25 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The furrow program's full autoplay and the peer's one-kart race of 160 game seconds, run in turn
-// (five of each, alternating, so that both meet the same load of the machine); each as game seconds
-// over wall seconds, spawn to exit, the median of the five. Both write their files under the
-// temporary directory: furrow its progress (31 durable writes, each flushed to disk), the peer its
-// configuration under a scratch HOME.
+// Both games raced as programs, spawn to exit, in turn (five rounds, each running every length of
+// both one after the other, so that all meet the same load of the machine), by wall and by
+// processor time, the median of the five:
+// - at the same length: the full autoplay against the peer's one-kart race as long as it;
+// - by steady rate: the slope between a short and the full length of each (furrow's autoplay cut
+//   short by --max-seconds, the peer's race of the same two lengths), which leaves out start-up;
+// - the peer's 160-second race against the whole autoplay, the figure this bench once gave, mostly
+//   the peer's start-up.
+// Both write their files under the temporary directory: furrow its progress (31 durable writes,
+// each flushed to disk), the peer its configuration under a scratch HOME.
+struct RaceTimes {
+  std::vector<double> wall, cpu;
+  double peak = 0;
+  void add(const ProcessRun& r) {
+    wall.push_back(r.wallSeconds), cpu.push_back(r.cpuSeconds);
+    peak = std::max(peak, r.peakMiB);
+  }
+};
+
 void BM_AutoplayBesideThePeer(benchmark::State& state) {
   const std::string peer = peerProgram();
   if (peer.empty()) {
@@ -196,40 +221,67 @@ void BM_AutoplayBesideThePeer(benchmark::State& state) {
     }
     return;
   }
-  constexpr double kPeerSeconds = 160;
+  const int full = static_cast<int>(std::lround(gSecondsPlayed));
+  const int shortLength = full / 4;
+  constexpr int kOldPeerSeconds = 160;
   TempDir data("beside-peer");
-  std::vector<double> ours, theirs, oursCpu, theirsCpu;
-  double oursPeak = 0, theirsPeak = 0;
+  RaceTimes ours, oursShort, theirs, theirsShort, theirsOld;
+  auto furrow = [&](int maxSeconds) {
+    std::filesystem::remove_all(data.path() + "/furrow");
+    std::vector<std::string> argv = {FURROW_PROGRAM, "--headless", "--autoplay", "--data-dir", data.path() + "/furrow"};
+    if (maxSeconds > 0) argv.insert(argv.end(), {"--max-seconds", std::to_string(maxSeconds)});
+    return runProcess(argv);
+  };
+  auto race = [&](int seconds) {
+    std::filesystem::remove_all(data.path() + "/home");
+    std::filesystem::create_directories(data.path() + "/home");
+    std::vector<std::string> env = {"HOME=" + data.path() + "/home", "PATH=/usr/bin:/bin"};
+    return runProcess(
+        {peer, "--no-graphics", "--profile-time=" + std::to_string(seconds), "--track=lighthouse", "--numkarts=1"},
+        "/dev/null", &env, true);
+  };
   for (auto _ : state) {
     for (int round = 0; round < 5; ++round) {
-      std::filesystem::remove_all(data.path() + "/furrow");
-      ProcessRun a = runProcess({FURROW_PROGRAM, "--headless", "--autoplay", "--data-dir", data.path() + "/furrow"});
-      std::filesystem::remove_all(data.path() + "/home");
-      std::filesystem::create_directories(data.path() + "/home");
-      std::vector<std::string> env = {"HOME=" + data.path() + "/home", "PATH=/usr/bin:/bin"};
-      ProcessRun b =
-          runProcess({peer, "--no-graphics", "--profile-time=" + std::to_string(static_cast<int>(kPeerSeconds)),
-                      "--track=lighthouse", "--numkarts=1"},
-                     "/dev/null", &env, true);
-      if (a.exitStatus != 0 || b.exitStatus != 0) {
-        state.SkipWithError(a.exitStatus != 0 ? "furrow did not exit with 0" : "the peer did not exit with 0");
-        return;
-      }
-      ours.push_back(a.wallSeconds), theirs.push_back(b.wallSeconds);
-      oursCpu.push_back(a.cpuSeconds), theirsCpu.push_back(b.cpuSeconds);
-      oursPeak = std::max(oursPeak, a.peakMiB), theirsPeak = std::max(theirsPeak, b.peakMiB);
+      ProcessRun runs[5] = {furrow(0), race(full), furrow(shortLength), race(shortLength), race(kOldPeerSeconds)};
+      for (const ProcessRun& r : runs)
+        if (r.exitStatus != 0) {
+          state.SkipWithError(&r == &runs[0] || &r == &runs[2] ? "furrow did not exit with 0"
+                                                               : "the peer did not exit with 0");
+          return;
+        }
+      ours.add(runs[0]), theirs.add(runs[1]), oursShort.add(runs[2]), theirsShort.add(runs[3]);
+      theirsOld.add(runs[4]);
     }
-    state.SetIterationTime(median(ours));
+    state.SetIterationTime(median(ours.wall));
   }
-  double oursX = gSecondsPlayed / median(ours), theirsX = kPeerSeconds / median(theirs);
-  state.counters["furrow_x"] = oursX;
-  state.counters["peer_x"] = theirsX;
-  state.counters["ratio_to_peer"] = oursX / theirsX;  // target: at least 2.5
-  // The same by processor time, which leaves out the waits for the disk.
-  state.counters["furrow_cpu_x"] = gSecondsPlayed / median(oursCpu);
-  state.counters["peer_cpu_x"] = kPeerSeconds / median(theirsCpu);
-  state.counters["furrow_peak_MiB"] = oursPeak;
-  state.counters["peer_peak_MiB"] = theirsPeak;
+  // Game seconds per second: furrow's full run is gSecondsPlayed long, the peer's `full`.
+  const double game = gSecondsPlayed, peerGame = full;
+  auto steadyOf = [&](double length, const std::vector<double>& whole, const std::vector<double>& part) {
+    double extra = median(whole) - median(part);
+    return extra > 0 ? (length - shortLength) / extra : 0;
+  };
+  state.counters["furrow_x"] = game / median(ours.wall);
+  state.counters["peer_x"] = peerGame / median(theirs.wall);
+  state.counters["same_length_ratio"] = (game / median(ours.wall)) / (peerGame / median(theirs.wall));  // target 3
+  state.counters["same_length_cpu_ratio"] = (game / median(ours.cpu)) / (peerGame / median(theirs.cpu));
+  const double oursSteady = steadyOf(game, ours.wall, oursShort.wall);
+  const double peerSteady = steadyOf(peerGame, theirs.wall, theirsShort.wall);
+  const double oursSteadyCpu = steadyOf(game, ours.cpu, oursShort.cpu);
+  const double peerSteadyCpu = steadyOf(peerGame, theirs.cpu, theirsShort.cpu);
+  state.counters["furrow_steady_x"] = oursSteady;
+  state.counters["peer_steady_x"] = peerSteady;
+  state.counters["steady_ratio"] = peerSteady > 0 ? oursSteady / peerSteady : 0;  // target 2.5
+  state.counters["steady_cpu_ratio"] = peerSteadyCpu > 0 ? oursSteadyCpu / peerSteadyCpu : 0;
+  state.counters["whole_run_to_peer_160s_ratio"] =
+      (game / median(ours.wall)) / (kOldPeerSeconds / median(theirsOld.wall));
+  state.counters["furrow_peak_MiB"] = ours.peak;
+  state.counters["peer_peak_MiB"] = theirs.peak;
+  std::printf(
+      "AutoplayBesideThePeer: lengths %d s and %d s (furrow's run %.2f s); medians of 5, wall / processor s:\n"
+      "  furrow full %.3f / %.3f, short %.3f / %.3f; peer full %.3f / %.3f, short %.3f / %.3f, 160 s %.3f / %.3f\n",
+      full, shortLength, game, median(ours.wall), median(ours.cpu), median(oursShort.wall), median(oursShort.cpu),
+      median(theirs.wall), median(theirs.cpu), median(theirsShort.wall), median(theirsShort.cpu),
+      median(theirsOld.wall), median(theirsOld.cpu));
 }
 BENCHMARK(BM_AutoplayBesideThePeer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
