@@ -98,6 +98,24 @@ const std::vector<OptionSpec>& optionTable() {
                  std::all_of(v.begin(), v.end(), [](char c) { return c >= 'a' && c <= 'z'; })) ||
                 fail(error, "--language takes a language code such as en, pl or uk, not '" + v + "'");
        }},
+      {"--safe-area", "L,T,R,B",
+       "keep every control and text this many pixels in from the window's left, top, right and bottom edges, "
+       "as a phone's camera cut-out and home bar need (default 0,0,0,0)",
+       [](const std::string& v, Options& o, std::string& error) {
+         int parts[4] = {0, 0, 0, 0};
+         size_t at = 0;
+         bool ok = true;
+         for (int i = 0; i < 4 && ok; ++i) {
+           size_t end = i < 3 ? v.find(',', at) : v.size();
+           ok = end != std::string::npos && toInt(v.substr(at, end - at), 0, 4096, parts[i]);
+           at = end + 1;
+         }
+         for (int i = 0; i < 4; ++i) o.safeArea[i] = static_cast<float>(parts[i]);
+         return ok || fail(error,
+                           "--safe-area takes four numbers of pixels, left,top,right,bottom such as "
+                           "141,0,141,63, not '" +
+                               v + "'");
+       }},
       {"--version", "", "print the version and the commit it was built from, then exit",
        [](const std::string&, Options& o, std::string&) { return o.version = true; }},
       {"--help", "", "print this help, then exit (-h does the same)",

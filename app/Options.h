@@ -25,6 +25,8 @@ struct Options {
   double maxSeconds = -1;
   int windowWidth = 1280, windowHeight = 720;
   std::string language;  // empty: the system's
+  // The screen's unsafe strips in window pixels, left, top, right and bottom (--safe-area).
+  float safeArea[4] = {0, 0, 0, 0};
   bool help = false;
   bool version = false;
 };

@@ -320,6 +320,7 @@ int main(int argc, char** argv) {
     // Whenever the autopilot plays, a whole run or a script's stretch of a level, as it cannot see the
     // placeholder to close it.
     window.closeAdsWhen = [r = run.get()] { return r->options.autoplay || r->autopilot->busy(); };
+    window.safeArea = Insets{o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]};
 #ifndef __EMSCRIPTEN__  // a page has its own icons; the browser would ignore the window's
     window.icon = content::assets::paintIcon(kWindowIconSize);
 #endif

@@ -72,21 +72,32 @@ ANCHORS = {
 }
 
 
-def rect(anchor="center", pos=(0, 0), size=(100, 100), pivot=None):
+def rect(anchor="center", pos=(0, 0), size=(100, 100), pivot=None, whole_screen=False):
+    """A rectangle laid out inside the screen's safe area; `whole_screen` reaches under its unsafe
+    strips too (a layer over the whole screen: what it holds keeps to the safe area)."""
     lo, hi = ANCHORS[anchor]
-    return comp("RectTransform", anchorMin=lo, anchorMax=hi, pivot=pivot or [0.5, 0.5],
-                anchoredPosition=list(pos), sizeDelta=list(size))
+    r = comp("RectTransform", anchorMin=lo, anchorMax=hi, pivot=pivot or [0.5, 0.5],
+             anchoredPosition=list(pos), sizeDelta=list(size))
+    if whole_screen:
+        r["ignoreSafeArea"] = True
+    return r
 
 
 def image(name, anchor="center", pos=(0, 0), size=(100, 100), sprite="", color=(1, 1, 1, 1), active=None,
-          enabled=True, raycast=True, extra=(), children=(), tag=None, fill=None):
+          enabled=True, raycast=True, extra=(), children=(), tag=None, fill=None, whole_screen=False):
     img = comp("Image", sprite=sprite, color=list(color), raycastTarget=raycast)
     if not enabled:
         img["enabled"] = False
     if fill is not None:
         img["fillMethod"] = "horizontal"
         img["fillAmount"] = fill
-    return obj(name, active=active, tag=tag, comps=[rect(anchor, pos, size), img, *extra], children=children)
+    return obj(name, active=active, tag=tag, comps=[rect(anchor, pos, size, whole_screen=whole_screen), img, *extra],
+               children=children)
+
+
+def layer(name, color, **fields):
+    """A plain layer over the whole screen, to its very edges (a backdrop, a dimmer, a fade)."""
+    return image(name, "stretch", (0, 0), (0, 0), "white", color, whole_screen=True, **fields)
 
 
 def words(value, **fields):
@@ -544,7 +555,7 @@ def startup_scene():
         camera(pos=(0, 3, -4), rot=(8, 0, 0)),
         obj("Loader", comps=[comp("LoadingScene")]),
         canvas(children=[
-            image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
+            layer("Backdrop", (0.36, 0.62, 0.3, 1), raycast=False),
             image("Logo", "center", (0, 60), (420, 210), "logo", raycast=False),
             text("Title", "game.title", "center", (0, -90), (600, 90), 72),
             text("Hint", "startup.tagline", "center", (0, -160), (600, 50), 30),
@@ -589,7 +600,7 @@ def main_menu_scene():
 
 def loading_image(name="Loading"):
     # Opaque: while it shows, the screen it covers is gone.
-    return image(name, "stretch", (0, 0), (0, 0), "white", (0.1, 0.1, 0.1, 1), active=False,
+    return layer(name, (0.1, 0.1, 0.1, 1), active=False,
                  children=[text("Loading Label", "loading", "center", (0, 0), (500, 80), 48)])
 
 
@@ -621,7 +632,7 @@ def level_selection_scene():
                                   TileStars=[f"/Canvas/Grid/Level {n}/Stars {n}" for n in range(1, 11)],
                                   CampaignText="/Canvas/Campaign")]),
         canvas(children=[
-            image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.35), raycast=False),
+            layer("Shade", (0, 0, 0, 0.35), raycast=False),
             text("Title", "levels.title", "top", (0, -155), (700, 70), 56),
             obj("Grid", comps=[rect("center", (0, -30), (1000, 400))], children=buttons),
             text("Campaign", "levels.campaign", "center", (0, -235), (800, 50), TYPE["body"], (1, 0.92, 0.6, 1)),
@@ -693,7 +704,7 @@ def loading_bar_scene():
         camera(pos=(0, 3, -4), rot=(8, 0, 0)),
         obj("Loader", comps=[comp("FillingBaar", LoadingBar="/Canvas/Bar/Fill")]),
         canvas(children=[
-            image("Backdrop", "stretch", (0, 0), (0, 0), "white", (0.36, 0.62, 0.3, 1), raycast=False),
+            layer("Backdrop", (0.36, 0.62, 0.3, 1), raycast=False),
             text("Title", "loading.farm", "center", (0, 80), (800, 80), 48),
             image("Bar", "center", (0, -20), (640, 44), "bar_frame", (0.15, 0.15, 0.15, 1), raycast=False,
                   children=[image("Fill", "stretch", (0, 0), (-8, -8), "bar_fill", (0.95, 0.75, 0.2, 1),
@@ -727,7 +738,7 @@ def game_over_scene():
                                    Finale="/Canvas/Finale", BestText="/Canvas/Passed/Best",
                                    CampaignText="/Canvas/Finale/Campaign", Burst="/Canvas/Stars/Sparks")]),
         canvas(children=[
-            image("Shade", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.4), raycast=False),
+            layer("Shade", (0, 0, 0, 0.4), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
                 # Each star grows in its outline; below the banner on every shape.
                 image("Empty 1", "center", (-170, 125), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False,
@@ -1609,7 +1620,7 @@ def panels():
                    extra=[shortcut("MenuPress")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
-        image("PauseScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
+        layer("PauseScreen", (0, 0, 0, 0.6), active=False, children=[
             text("Paused", "pause.title", "center", (0, 175), (500, 80), 56),
             button("Resume", "pause.resume", "center", (0, 95), (300, 68), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("Pause", "MenuBack")]),
@@ -1624,7 +1635,7 @@ def panels():
                                words("pause.keys", fontSize=20, color=[1, 1, 1, 0.9], alignment="center"),
                                comp("InputHints", keys="pause.keys", touch="pause.touch")]),
         ]),
-        image("settingsScreen", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.6), active=False, children=[
+        layer("settingsScreen", (0, 0, 0, 0.6), active=False, children=[
             text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
             button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
@@ -1655,7 +1666,7 @@ def panels():
             button("Close", "settings.close", "center", (-215, -240), (340, 64), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("Pause", "MenuBack")]),
         ]),
-        image("WatchAdDialogue", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0.7), active=False,
+        layer("WatchAdDialogue", (0, 0, 0, 0.7), active=False,
               extra=[comp("SecondChance")], children=[
                   # Below the progress bar, as the pause and settings titles.
                   text("Crash Title", "crash.title", "center", (0, 170), (600, 80), 56),
@@ -1665,7 +1676,7 @@ def panels():
                   button("GiveUp", "crash.giveUp", "center", (0, -150), (300, 70), color=(0.5, 0.3, 0.2, 1),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
               ]),
-        image("FadingBg", "stretch", (0, 0), (0, 0), "white", (0, 0, 0, 0), tag="FadingBg", raycast=False),
+        layer("FadingBg", (0, 0, 0, 0), tag="FadingBg", raycast=False),
     ])
 
 

@@ -142,6 +142,29 @@
   }
   Module['writeBack'] = writeBack;
 
+  // The screen's unsafe strips (a camera cut-out, rounded corners, a home bar) as the browser gives
+  // them in env(safe-area-inset-*), in CSS pixels, for the game's layouts (left, top, right,
+  // bottom): read from a hidden probe, at most a few times a second, as the game asks each frame.
+  var probe = null, insets = [0, 0, 0, 0], measured = -1e9;
+  Module['safeArea'] = function () {
+    if (typeof document === 'undefined' || !document.body) return insets;
+    var now = performance.now();
+    if (now - measured < 250) return insets;
+    measured = now;
+    if (!probe) {
+      probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+        'env(safe-area-inset-left,0px)';
+      document.body.appendChild(probe);
+    }
+    var s = getComputedStyle(probe);
+    insets = [s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom].map(function (v) {
+      return parseFloat(v) || 0;
+    });
+    return insets;
+  };
+
   Module['preRun'] = [].concat(Module['preRun'] || [], function () {
     ENV['XDG_DATA_HOME'] = dataHome;
     // The game follows the browser's languages, as it follows LANGUAGE natively.

@@ -25,9 +25,19 @@ void Canvas::onDisable() { engine().ui().canvasDisabled(this); }
 
 float Canvas::scaleFor(Vec2 screen) const {
   // Screen pixels per canvas unit, blending the width and height ratios logarithmically.
-  float w = std::log2(screen.x / referenceResolution.x);
-  float h = std::log2(screen.y / referenceResolution.y);
+  Vec2 safe = glm::max(engine().ui().safeArea().inside(screen).size(), Vec2(1, 1));
+  float w = std::log2(safe.x / referenceResolution.x);
+  float h = std::log2(safe.y / referenceResolution.y);
   return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+Rect Insets::inside(Vec2 screen) const {
+  Rect r{{std::max(left, 0.0f), std::max(bottom, 0.0f)},
+         {screen.x - std::max(right, 0.0f), screen.y - std::max(top, 0.0f)}};
+  // Insets wider than the screen leave a line in its middle, never a rectangle turned inside out.
+  if (r.max.x < r.min.x) r.min.x = r.max.x = (r.min.x + r.max.x) / 2;
+  if (r.max.y < r.min.y) r.min.y = r.max.y = (r.min.y + r.max.y) / 2;
+  return r;
 }
 
 void RectTransform::describe(Type<RectTransform>& t) {
@@ -36,6 +46,7 @@ void RectTransform::describe(Type<RectTransform>& t) {
       .field("pivot", &RectTransform::pivot)
       .field("anchoredPosition", &RectTransform::anchoredPosition)
       .field("sizeDelta", &RectTransform::sizeDelta)
+      .field("ignoreSafeArea", &RectTransform::ignoreSafeArea)
       .passive();
 }
 
@@ -48,6 +59,11 @@ Rect RectTransform::screenRect(Vec2 screen) const {
   GameObject* p = gameObject().parent();
   if (p && !p->getComponent<Canvas>())
     if (auto* pr = p->getComponent<RectTransform>()) parent = pr->screenRect(screen);
+  if (!ignoreSafeArea) {
+    const Rect safe = engine().ui().safeArea().inside(screen);
+    parent = Rect{glm::max(parent.min, safe.min), glm::min(parent.max, safe.max)};
+    parent.max = glm::max(parent.max, parent.min);
+  }
   Vec2 aMin = parent.min + parent.size() * anchorMin;
   Vec2 aMax = parent.min + parent.size() * anchorMax;
   Vec2 size = (aMax - aMin) + sizeDelta * scale;

@@ -18,7 +18,8 @@ class Canvas : public Component {
   float matchWidthOrHeight = 0.5f;  // 0 scales by width, 1 by height
   int sortOrder = 0;
   static void describe(Type<Canvas>& t);
-  // Canvas units per screen pixel, for a screen of this size.
+  // Screen pixels per canvas unit, for a screen of this size: the reference resolution scaled to
+  // the screen's safe area (UiSystem::safeArea), so that a layout fits inside it.
   float scaleFor(Vec2 screen) const;
   // An enabled canvas is known to the UI system, so that finding the canvases needs no walk over
   // every object of the scene (a long wheel-mark trail makes that walk slow).
@@ -33,12 +34,24 @@ struct Rect {
   bool contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// The strips along the screen's edges that a phone's rounded corners, camera cut-out or home bar
+// cover, in screen pixels.
+struct Insets {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const Insets&) const = default;
+  // The rectangle of `screen` inside the strips.
+  Rect inside(Vec2 screen) const;
+};
+
 class RectTransform : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  // A rectangle is laid out in its parent's, cut to the screen's safe area; a layer meant to cover
+  // the whole screen (a dimmer, a fade) ignores the safe area, and what it holds keeps to it again.
+  bool ignoreSafeArea = false;
   static void describe(Type<RectTransform>& t);
   // The rectangle in screen pixels (origin bottom left), with the object's scale about the pivot.
   Rect screenRect(Vec2 screen) const;
@@ -156,6 +169,10 @@ class UiSystem {
   // it (the renderer fits it), never below its own size.
   float textScale() const { return textScale_; }
   void setTextScale(float k) { textScale_ = k; }
+  // The screen's unsafe strips (a notch, rounded corners, a home bar): every layout keeps inside
+  // them; only full-screen layers reach under them.
+  const Insets& safeArea() const { return safeArea_; }
+  void setSafeArea(const Insets& insets) { safeArea_ = insets; }
   // Dispatches this frame's pointer events in order.
   void dispatch(class Scene& scene, const std::vector<struct PointerEvent>& events);
   // The image that a pointer at this screen position would hit, or null.
@@ -195,6 +212,7 @@ class UiSystem {
   void moveFocus(Scene& scene, const std::string& action);
   Vec2 screen_{1280, 720};
   float textScale_ = 1;
+  Insets safeArea_;
   std::vector<Canvas*> canvases_;         // enabled on active objects, of any scene
   std::vector<ScreenControl*> controls_;  // likewise
   std::vector<std::pair<int, Weak<Button>>> pressed_;

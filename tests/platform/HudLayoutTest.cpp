@@ -108,16 +108,6 @@ const Phase kPhases[] = {
      }},
 };
 
-struct Shape {
-  const char* name;
-  Vec2 screen;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
-
-const Shape kShapes[] = {
-    {"Wide16x9", {1280, 720}}, {"Phone19x9", {2340, 1080}}, {"Phone20x9", {2400, 1080}}, {"Tablet4x3", {1024, 768}}};
-
 // The vehicle's body as the player sees it: the box around its corners on the screen.
 Rect onScreen(GameObject& vehicle, GameObject& camera, Vec2 screen) {
   BoxCollider* body = nullptr;
@@ -151,6 +141,7 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   game::chooseLevel(world.engine(), phase.level);
   world.loadShipped("Gameplay");
   e.ui().setScreen(shape.screen);
+  e.ui().setSafeArea(shape.unsafe);
   check.use(e, words);
   world.frames(3);
   Play play{world, content::UiDriver(e)};
@@ -161,7 +152,7 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
   auto banner = overlay.bannerRect(shape.screen);
   ASSERT_TRUE(banner.has_value()) << "the gameplay scene shows a banner";
   const std::vector<Shown> shown = check.shown(e);
-  for (const std::string& fault : check.faults(shown, banner, Rect{{0, 0}, shape.screen})) ADD_FAILURE() << fault;
+  for (const std::string& fault : check.faults(shown, banner, shape.safe())) ADD_FAILURE() << fault;
   if (words.longest)
     for (const std::string& fault : check.untabled(shown)) ADD_FAILURE() << fault;
   // The texts read at length have room to grow: the largest text size is not lost on them.
@@ -181,10 +172,11 @@ TEST_P(HudLayout, NothingOverlapsAndEveryControlIsWithinReach) {
     ++reachable;
     const std::string name = b->gameObject().path();
     Rect r = b->getComponent<RectTransform>()->screenRect(shape.screen);
-    EXPECT_GE(r.min.x, margin) << name;
-    EXPECT_LE(r.max.x, shape.screen.x - margin) << name;
-    EXPECT_GE(r.min.y, margin * 0.4f) << name;
-    EXPECT_LE(r.max.y, shape.screen.y - margin * 0.4f) << name;
+    const Rect safe = shape.safe();
+    EXPECT_GE(r.min.x, safe.min.x + margin) << name;
+    EXPECT_LE(r.max.x, safe.max.x - margin) << name;
+    EXPECT_GE(r.min.y, safe.min.y + margin * 0.4f) << name;
+    EXPECT_LE(r.max.y, safe.max.y - margin * 0.4f) << name;
     EXPECT_FALSE(vehicle && overlap(r, *vehicle)) << name << " is drawn over the vehicle";
     // Held controls (pedals, wheel, arrows, joystick, run) are for the thumbs: in the lower part
     // of the screen and near the side the thumb comes from.

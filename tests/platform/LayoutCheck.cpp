@@ -80,6 +80,15 @@ const Words kLongest[3] = {{"Longest", true, 100}, {"Longest125", true, 125}, {"
 
 void PrintTo(const Words& w, std::ostream* os) { *os << w.name; }
 
+const Shape kShapes[6] = {{"Wide16x9", {1280, 720}, {}},
+                          {"Phone19x9", {2340, 1080}, {}},
+                          {"Phone20x9", {2400, 1080}, {}},
+                          {"Tablet4x3", {1024, 768}, {}},
+                          {"Notch844", {2532, 1170}, {141, 0, 141, 63}},
+                          {"Notch915", {2379, 1071}, {122, 0, 122, 55}}};
+
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
+
 bool overlap(Rect a, Rect b, float tolerance) {
   return std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > tolerance &&
          std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > tolerance;

@@ -25,6 +25,18 @@ struct Words {
 void PrintTo(const Words& w, std::ostream* os);
 extern const Words kEnglish, kLongest[3];
 
+// A screen the layouts are checked on: 16:9, a phone's 19.5:9 and 20:9, a tablet's 4:3, and two
+// phones with a camera cut-out at the side and a home bar below (844x390 at 3 pixels a point and
+// 915x412 at 2.6, with the browser's insets of 47, 47 and 21 points).
+struct Shape {
+  const char* name;
+  Vec2 screen;
+  Insets unsafe;
+  Rect safe() const { return unsafe.inside(screen); }
+};
+void PrintTo(const Shape& s, std::ostream* os);
+extern const Shape kShapes[6];
+
 struct Shown {
   const GameObject* object = nullptr;
   Rect rect;  // where it shows: an image's rectangle, a text's letters

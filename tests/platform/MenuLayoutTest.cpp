@@ -66,16 +66,6 @@ const Screen kScreens[] = {
      [](SceneFixture& w) { ended(w, true); }},
 };
 
-struct Shape {
-  const char* name;
-  Vec2 screen;
-};
-
-void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
-
-const Shape kShapes[] = {
-    {"Wide16x9", {1280, 720}}, {"Phone19x9", {2340, 1080}}, {"Phone20x9", {2400, 1080}}, {"Tablet4x3", {1024, 768}}};
-
 class MenuLayout : public ::testing::TestWithParam<std::tuple<int, Shape, Words>> {};
 
 TEST_P(MenuLayout, NothingOverlapsAndEveryTextFits) {
@@ -89,6 +79,7 @@ TEST_P(MenuLayout, NothingOverlapsAndEveryTextFits) {
   screen.before(world);
   world.loadShipped(screen.scene);
   e.ui().setScreen(shape.screen);
+  e.ui().setSafeArea(shape.unsafe);
   check.use(e, words);
   screen.after(world);
   world.seconds(4);  // the results' stars have grown
@@ -96,7 +87,7 @@ TEST_P(MenuLayout, NothingOverlapsAndEveryTextFits) {
   platform::AdOverlay overlay(e);
   const std::vector<Shown> shown = check.shown(e);
   ASSERT_FALSE(shown.empty()) << "nothing on screen";
-  for (const std::string& fault : check.faults(shown, overlay.bannerRect(shape.screen), Rect{{0, 0}, shape.screen}))
+  for (const std::string& fault : check.faults(shown, overlay.bannerRect(shape.screen), shape.safe()))
     ADD_FAILURE() << fault;
   if (words.longest)
     for (const std::string& fault : check.untabled(shown)) ADD_FAILURE() << fault;
@@ -108,10 +99,11 @@ TEST_P(MenuLayout, NothingOverlapsAndEveryTextFits) {
   for (Button* b : world.scene().findComponents<Button>()) {
     if (!e.ui().reachable(e.scene(), b)) continue;
     Rect r = b->getComponent<RectTransform>()->screenRect(shape.screen);
-    EXPECT_GE(r.min.x, margin * 0.5f) << b->gameObject().path();
-    EXPECT_LE(r.max.x, shape.screen.x - margin * 0.5f) << b->gameObject().path();
-    EXPECT_GE(r.min.y, margin * 0.4f) << b->gameObject().path();
-    EXPECT_LE(r.max.y, shape.screen.y - margin * 0.4f) << b->gameObject().path();
+    const Rect safe = shape.safe();
+    EXPECT_GE(r.min.x, safe.min.x + margin * 0.5f) << b->gameObject().path();
+    EXPECT_LE(r.max.x, safe.max.x - margin * 0.5f) << b->gameObject().path();
+    EXPECT_GE(r.min.y, safe.min.y + margin * 0.4f) << b->gameObject().path();
+    EXPECT_LE(r.max.y, safe.max.y - margin * 0.4f) << b->gameObject().path();
   }
 }
 

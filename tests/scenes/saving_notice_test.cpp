@@ -94,9 +94,9 @@ TEST_F(SavingNotice, FollowsTheStorageProblemThePlatformReportsWhileTheMenuIsUp)
   world.loadShipped("MainMenu");
   world.frames(2);
   EXPECT_EQ(shown(world), "");
-  world.engine().prefs().setStorageProblem("this browser does not let the game store anything");
+  world.engine().prefs().setStorageProblem("saving.browserRefuses");
   world.frames(1);
-  EXPECT_EQ(shown(world), "Progress is not being saved: this browser does not let the game store anything.");
+  EXPECT_EQ(shown(world), "Progress is not being saved: this browser does not let the game store it.");
   world.engine().prefs().setStorageProblem("");
   world.frames(1);
   EXPECT_EQ(shown(world), "");

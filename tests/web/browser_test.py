@@ -19,6 +19,10 @@
    which says that progress is not being saved and why, and plays level 1.
 4. the page open in two tabs of one browser: the second's main menu says the game is open in
    another tab, and it writes nothing back over the first's progress.
+5. two phones with a camera cut-out at each side and a home bar below (844x390 at 3x and 915x412 at
+   2.6x, safe-area insets of 47, 47 and 21 CSS pixels), side by side, one in an English browser and
+   one in a Polish one: the game speaks the browser's language, and on the main menu, level
+   selection, the driving HUD and the pause and settings panels no control lies in an unsafe strip.
 
 Usage: browser_test.py BUILD_DIR [SCREENSHOT_DIR]. Screenshots are left in SCREENSHOT_DIR (default
 BUILD_DIR/screenshots) for a person to look at.
@@ -485,6 +489,82 @@ def storage_failure(page, site, case):
         page.close()
 
 
+# Phones with the browser's safe-area insets, and the language their browser speaks: the main menu's
+# Play button says it in that language.
+INSETS = {'left': 47, 'top': 0, 'right': 47, 'bottom': 21}
+SAFE_AREAS = [('844x390', 844, 390, 3, 'en-GB', 'Play'), ('915x412', 915, 412, 2.6, 'pl-PL', 'Graj')]
+
+
+def controls_in_the_safe_area(page, name, where):
+    """Every control the game shows lies inside the safe area; the game reads the insets a few times
+    a second, so a moment after a screen comes up."""
+    deadline = time.time() + 5
+    while True:
+        layout = json.loads(page.js('Module.ccall("furrow_page_controls", "string")'))
+        ratio = page.js('canvas.width / canvas.clientWidth')
+        width, height = page.js('[window.innerWidth, window.innerHeight]')
+        left, top, right, bottom = INSETS['left'], INSETS['top'], width - INSETS['right'], height - INSETS['bottom']
+        outside = []
+        for control in layout.get('controls', []):
+            x, y, w, h = (v / ratio for v in control['rect'])
+            if x < left - 0.5 or y < top - 0.5 or x + w > right + 0.5 or y + h > bottom + 0.5:
+                outside.append('%s at %.0f,%.0f %.0fx%.0f' % (control['name'], x, y, w, h))
+        if layout.get('controls') and not outside:
+            return len(layout['controls'])
+        if time.time() > deadline:
+            raise Failure('%s, %s: controls in the unsafe strips (safe: %d..%d x %d..%d): %s'
+                          % (name, where, left, right, top, bottom, '; '.join(outside) or 'no controls at all'))
+        time.sleep(0.3)
+
+
+def safe_area(page, site, case):
+    name, width, height, scale, locale, play = case
+    try:
+        page.phone(width, height, scale)
+        page.call('Emulation.setSafeAreaInsetsOverride', insets=INSETS)
+        # The browser's languages, as navigator.languages gives them to the page.
+        agent = page.call('Browser.getVersion')['userAgent']
+        page.call('Emulation.setUserAgentOverride', userAgent=agent, acceptLanguage=locale)
+        page.open(site.url('index.html'))
+        wait_scene(page, 'MainMenu')
+        said = thing(page, '/Canvas/Play/Play Label').get('text')
+        if said != play:
+            raise Failure('%s: in a browser speaking %s the main menu says %r, not %r' % (name, locale, said, play))
+        counts = [controls_in_the_safe_area(page, name, 'the main menu')]
+        tap_to(page, 'Play', 'LevelSelection')
+        counts.append(controls_in_the_safe_area(page, name, 'level selection'))
+        tap_to(page, 'Level 1', 'Gameplay')
+        tap(page, 'OkButton')
+        page.wait_for('!JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["OkButton"])).active',
+                      10, 'the objective panel to close')
+        counts.append(controls_in_the_safe_area(page, name, 'the driving HUD'))
+        tap(page, 'Pause')
+        deadline = time.time() + 30
+        while ad(page)['showing'] or not thing(page, '/Panels/PauseScreen').get('active'):
+            close_ad(page)
+            if time.time() > deadline:
+                raise Failure('%s: the pause panel did not come up' % name)
+            time.sleep(0.3)
+        counts.append(controls_in_the_safe_area(page, name, 'the pause panel'))
+        tap(page, 'Resume')
+        tap(page, 'Settings')
+        counts.append(controls_in_the_safe_area(page, name, 'the settings panel'))
+        return '%s in %s: the menu says %r; %s controls, all in the safe area' % (
+            name, locale, said, ', '.join(map(str, counts)))
+    except Failure as e:
+        raise Failure('%s\n(the page said:\n%s)' % (e, '\n'.join(page.console[-15:])))
+    finally:
+        page.close()
+
+
+def safe_areas(site, profile):
+    import concurrent.futures
+    with Browser(profile) as browser, concurrent.futures.ThreadPoolExecutor(len(SAFE_AREAS)) as pool:
+        pages = [browser.isolated_page() for _ in SAFE_AREAS]
+        for said in pool.map(lambda args: safe_area(args[0], site, args[1]), zip(pages, SAFE_AREAS)):
+            print('safe area ' + said)
+
+
 def storage_failures(site, profile):
     import concurrent.futures
     with Browser(profile) as browser, concurrent.futures.ThreadPoolExecutor(len(STORAGE_FAILURES)) as pool:
@@ -724,6 +804,7 @@ def main():
                 served_files(site, build)
                 storage_failures(site, tempfile.mkdtemp(dir=profile))
                 two_tabs(site, tempfile.mkdtemp(dir=profile))
+                safe_areas(site, tempfile.mkdtemp(dir=profile))
                 installable_offline_updated(build, tempfile.mkdtemp(dir=profile))
 
             for done in [pool.submit(keeping), pool.submit(elsewhere)]:

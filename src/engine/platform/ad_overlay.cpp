@@ -66,9 +66,11 @@ bool AdOverlay::handleKey(const std::string& name, bool down, double now) {
   return true;
 }
 
+// Within the screen's safe area, as everything the player presses or reads.
 Rect AdOverlay::closeButton(Vec2 screen) const {
   float k = unit(screen), size = 64 * k, margin = 24 * k;
-  return Rect{{screen.x - margin - size, screen.y - margin - size}, {screen.x - margin, screen.y - margin}};
+  const Rect safe = engine_.ui().safeArea().inside(screen);
+  return Rect{{safe.max.x - margin - size, safe.max.y - margin - size}, {safe.max.x - margin, safe.max.y - margin}};
 }
 
 std::optional<Rect> AdOverlay::bannerRect(Vec2 screen) const {
@@ -78,10 +80,11 @@ std::optional<Rect> AdOverlay::bannerRect(Vec2 screen) const {
   const BannerRequest& b = *network->banner();
   // A standard banner is 320 by 50 device units; a phone's landscape screen is about 360 units high.
   float dp = std::max(screen.y, 1.0f) / 360.0f;
-  Vec2 size{std::min(320 * dp, screen.x), 50 * dp};
+  const Rect safe = engine_.ui().safeArea().inside(screen);
+  Vec2 size{std::min(320 * dp, safe.size().x), 50 * dp};
   float margin = std::max(b.verticalMargin, 0.0f) * dp;
-  float x = (screen.x - size.x) / 2;
-  float y = b.place == ScreenPlace::TopCenter ? screen.y - margin - size.y : margin;
+  float x = safe.center().x - size.x / 2;
+  float y = b.place == ScreenPlace::TopCenter ? safe.max.y - margin - size.y : safe.min.y + margin;
   return Rect{{x, y}, {x + size.x, y + size.y}};
 }
 

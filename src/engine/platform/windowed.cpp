@@ -126,6 +126,7 @@ class WindowedLoop {
   bool step() {
     now_ = secondsNow();
     Vec2 drawable = window_.size();
+    engine_.ui().setSafeArea(safeArea(drawable, windowSize(window_)));
     SDL_Event e;
     bool running = true;
     while (SDL_PollEvent(&e)) {
@@ -170,6 +171,18 @@ class WindowedLoop {
 
   // The end of the run: what is still unsaved is saved.
   void finish() { saveIfChanged(true); }
+
+  // The unsafe strips in drawable pixels: the page's on the web, else the option's, both given in
+  // the window's units.
+  Insets safeArea(Vec2 drawable, Vec2 window) const {
+#ifdef __EMSCRIPTEN__
+    const Insets given = pageSafeArea();
+#else
+    const Insets& given = options_.safeArea;
+#endif
+    const float kx = window.x > 0 ? drawable.x / window.x : 1, ky = window.y > 0 ? drawable.y / window.y : 1;
+    return Insets{given.left * kx, given.top * ky, given.right * kx, given.bottom * ky};
+  }
 
   // The game goes to the background (a hidden page, another app in front): held controls let go,
   // since no more events come, and play pauses.

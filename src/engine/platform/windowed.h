@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/ui.h"
 
 namespace furrow {
 class Engine;
@@ -24,6 +25,9 @@ struct WindowedOptions {
   // shows, by pressing it as a player would (the autopilot, which plays through the game's input,
   // cannot see the placeholder). Unset: the player closes it.
   std::function<bool()> closeAdsWhen;
+  // The screen's unsafe strips (a camera cut-out, rounded corners, a home bar), in the window's
+  // units; every layout keeps inside them. In a browser the page's env(safe-area-inset-*) is used.
+  Insets safeArea;
 };
 
 // Runs the engine's current scene in a window until the window is closed, `beforeFrame` returns

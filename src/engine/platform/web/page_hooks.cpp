@@ -14,6 +14,12 @@
 #include "engine/prefs.h"
 #include "engine/ui.h"
 
+// The page measures env(safe-area-inset-*) (pre.js, Module.safeArea): left, top, right, bottom.
+EM_JS(void, readPageSafeArea, (float* out), {
+  var a = Module['safeArea'] ? Module['safeArea']() : [ 0, 0, 0, 0 ];
+  for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = +a[i] || 0;
+});
+
 namespace furrow::platform {
 
 namespace {
@@ -51,6 +57,23 @@ const char* describe(GameObject* o) {
   return answer.c_str();
 }
 
+// The screen's safe rectangle and every control a finger can press now, by path.
+const char* describeControls() {
+  nlohmann::json j;
+  if (exposed) {
+    Vec2 screen = exposed->ui().screen();
+    j["safe"] = fromTop(exposed->ui().safeArea().inside(screen), screen);
+    j["controls"] = nlohmann::json::array();
+    Scene& scene = exposed->scene();
+    for (Button* b : scene.findComponents<Button>())
+      if (exposed->ui().reachable(scene, b))
+        j["controls"].push_back({{"name", b->gameObject().path()},
+                                 {"rect", fromTop(b->getComponent<RectTransform>()->screenRect(screen), screen)}});
+  }
+  answer = j.dump();
+  return answer.c_str();
+}
+
 const char* describeAd() {
   nlohmann::json j;
   j["showing"] = exposedOverlay && exposedOverlay->showing();
@@ -63,6 +86,12 @@ const char* describeAd() {
   return answer.c_str();
 }
 }  // namespace
+
+Insets pageSafeArea() {
+  float a[4] = {0, 0, 0, 0};
+  readPageSafeArea(a);
+  return Insets{a[0], a[1], a[2], a[3]};
+}
 
 void exposeToPage(Engine* engine, const AdOverlay* overlay) {
   exposed = engine;
@@ -123,6 +152,8 @@ EMSCRIPTEN_KEEPALIVE void furrow_page_device(int canTilt, int touchOnly) {
   if (canTilt) exposed->input().tiltSensor = true;
   exposed->input().touchOnly = touchOnly != 0;
 }
+
+EMSCRIPTEN_KEEPALIVE const char* furrow_page_controls() { return furrow::platform::describeControls(); }
 
 // Frames the engine has run and the game's unscaled seconds, which stand still while the page is
 // hidden; and the game's own (scaled) seconds, which also stand still while it is paused.

@@ -3,6 +3,8 @@
 //   Module.ccall('furrow_page_object', 'string', ['string'], ['Canvas/Play'])
 //   Module.ccall('furrow_page_tagged', 'string', ['string'], ['Player'])
 //   Module.ccall('furrow_page_ad', 'string')                 {"showing":..,"closable":..,"close":[rect]}
+//   Module.ccall('furrow_page_controls', 'string')           {"safe":[rect],"controls":[{"name":..,"rect":[rect]}]}
+//                                                            the safe area and every control a finger reaches
 //   Module.ccall('furrow_page_clock', 'string')              {"frames":..,"seconds":..,"gameSeconds":..}
 // and tell it:
 //   Module.ccall('furrow_page_storage_problem', null, ['string'], [reason])
@@ -24,6 +26,8 @@
 
 #include <functional>
 
+#include "engine/ui.h"
+
 namespace furrow {
 class Engine;
 }
@@ -39,5 +43,8 @@ void exposeToPage(Engine* engine, const AdOverlay* overlay);
 // What the game does when the page says its WebGL context is lost, and when it is back (empty
 // functions: nothing).
 void onPageContext(std::function<void()> lost, std::function<void()> restored);
+
+// The screen's unsafe strips as the page's env(safe-area-inset-*) gives them, in CSS pixels.
+Insets pageSafeArea();
 
 }  // namespace furrow::platform
