@@ -1727,6 +1727,16 @@ def gameplay_scene():
 
 def text_table():
     """The text table the scenes' keys name, for the game to read: every key in every language."""
+    # A key written twice in the table keeps only its last texts: refuse it rather than lose some.
+    import ast
+    with open(os.path.join(HERE, "texts.py"), encoding="utf-8") as f:
+        table = next(n.value for n in ast.parse(f.read()).body
+                     if isinstance(n, ast.Assign) and n.targets[0].id == "TEXTS")
+    seen = set()
+    for key in table.keys:
+        if key.value in seen:
+            raise SystemExit(f"make-scenes: the text '{key.value}' is in scripts/texts.py twice")
+        seen.add(key.value)
     codes = [code for code, _ in LANGUAGES]
     for key, texts in TEXTS.items():
         if len(texts) != len(codes) or not all(texts):
