@@ -84,8 +84,11 @@ def rect(anchor="center", pos=(0, 0), size=(100, 100), pivot=None, whole_screen=
 
 
 def image(name, anchor="center", pos=(0, 0), size=(100, 100), sprite="", color=(1, 1, 1, 1), active=None,
-          enabled=True, raycast=True, extra=(), children=(), tag=None, fill=None, whole_screen=False):
+          enabled=True, raycast=True, extra=(), children=(), tag=None, fill=None, whole_screen=False,
+          pressed=None):
     img = comp("Image", sprite=sprite, color=list(color), raycastTarget=raycast)
+    if pressed:
+        img["pressedSprite"] = pressed  # what a held button shows
     if not enabled:
         img["enabled"] = False
     if fill is not None:
@@ -118,11 +121,11 @@ def text(name, value, anchor="center", pos=(0, 0), size=(400, 60), font=32, colo
 
 def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=(), press=(), release=(),
            sprite="button", color=(0.2, 0.55, 0.25, 1), active=None, interactable=True, extra=(), children=(),
-           enabled=True, font=28):
+           enabled=True, font=28, pressed=None):
     kids = list(children)
     if label:
         kids.append(text(name + " Label", label, "stretch", (0, 0), (0, 0), font=font))
-    return image(name, anchor, pos, size, sprite, color, active=active, enabled=enabled,
+    return image(name, anchor, pos, size, sprite, color, active=active, enabled=enabled, pressed=pressed,
                  extra=[comp("Button", interactable=interactable, onClick=list(click), onPress=list(press),
                              onRelease=list(release)), *extra],
                  children=kids)
@@ -1483,10 +1486,10 @@ def hud():
     pedals = "/HUD/Gameplaybuttons"
     gp = [
         button("Gas", None, "bottomright", safe("bottomright", (-90, 110)), (120, 170), sprite="pedal_gas",
-               color=(1, 1, 1, 1),
+               color=(1, 1, 1, 1), pressed="pedal_gas_pressed",
                press=[bind(pedals, "VehiclePedals.GasDown")], release=[bind(pedals, "VehiclePedals.GasUp")]),
         button("Brake", None, "bottomright", safe("bottomright", (-230, 90)), (120, 130), sprite="pedal_brake",
-               color=(1, 1, 1, 1),
+               color=(1, 1, 1, 1), pressed="pedal_brake_pressed",
                press=[bind(pedals, "VehiclePedals.BrakeDown")], release=[bind(pedals, "VehiclePedals.BrakeUp")]),
         button("Left", None, "bottomleft", safe("bottomleft", (90, 100)), (130, 130), sprite="arrow_left",
                color=(1, 1, 1, 1),
@@ -1534,17 +1537,16 @@ def hud():
             children=gp),
         # What walking uses, shown by OnFootHud in place of the driving controls.
         obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
-            button("Jump", "hud.run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="button_round",
-                   color=(0.85, 0.6, 0.15, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
+            button("Jump", "hud.run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="plate_accent",
+                   color=(1, 1, 1, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
                    press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
                    release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
         # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
         # one column at the right edge, clear of the banner at the top centre.
         button("Pause", None, "topright", safe("topright", (-60, -60)), (90, 90), sprite="icon_pause",
                color=(1, 1, 1, 1), click=[bind(m, "MainScript.PauseButton")], extra=[shortcut("Pause")]),
-        button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="button_round",
-               color=(0.3, 0.3, 0.3, 0.9), click=[bind(m, "MainScript.SettingsButton")], extra=[shortcut("Settings")],
-               children=[text("Gear", "=", "stretch", size=(0, 0), font=40)]),
+        button("Settings", None, "topright", safe("topright", (-60, -165)), (90, 90), sprite="icon_settings",
+               color=(1, 1, 1, 1), click=[bind(m, "MainScript.SettingsButton")], extra=[shortcut("Settings")]),
         button("CameraButton", None, "topright", safe("topright", (-60, -270)), (90, 90), sprite="icon_camera",
                color=(1, 1, 1, 1), click=[bind(m, "MainScript.CameraChange")],
                extra=[shortcut("Camera")]),
@@ -1591,9 +1593,9 @@ def hud():
                               children=[image("Thumb", "center", (0, 0), (96, 96), "joystick_knob", enabled=False,
                                               raycast=False)])]),
         # No label: a label would show while the button's image is still hidden.
-        button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="button_round",
+        button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="rope_pull",
                enabled=False,
-               color=(0.85, 0.45, 0.1, 1), extra=[shortcut("Tool")],
+               color=(1, 1, 1, 1), extra=[shortcut("Tool")],
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
         obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,

@@ -75,6 +75,7 @@ Rect RectTransform::screenRect(Vec2 screen) const {
 
 void Image::describe(Type<Image>& t) {
   t.asset("sprite", &Image::sprite, AssetKind::Sprite)
+      .asset("pressedSprite", &Image::pressedSprite, AssetKind::Sprite)
       .field("color", &Image::color)
       .field("raycastTarget", &Image::raycastTarget)
       .custom(FieldInfo{"fillAmount", "float",

@@ -70,6 +70,9 @@ class HitFilter {
 class Image : public Component {
  public:
   std::string sprite;  // asset name; empty draws a plain rectangle in `color`
+  // What a button's image shows while the button is held down (a pedal pushed in); empty shows
+  // `sprite` darkened.
+  std::string pressedSprite;
   Color color;
   bool raycastTarget = true;
   enum class Fill { None, Horizontal, Vertical, Radial } fillMethod = Fill::None;

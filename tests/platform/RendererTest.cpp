@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/assets.h"
 #include "engine/marks.h"
@@ -264,6 +265,7 @@ INSTANTIATE_TEST_SUITE_P(Qualities, ShadowTest,
 struct ButtonCase {
   const char* name;
   bool pressed, interactable;
+  bool pressedPicture = false;  // the image has a picture of its own for the pressed button
 };
 // Readable case names in test lists and failure messages.
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
@@ -274,9 +276,25 @@ TEST_P(ButtonStateTest, ShowsTheButtonState) {
   const ButtonCase& k = GetParam();
   auto& button = fx.component<Button>("Go");
   button.interactable = k.interactable;
+  if (k.pressedPicture) {
+    // Two one-colour pictures side by side in one small atlas: white, and the pressed one green.
+    auto atlas = std::make_shared<Image8>();
+    atlas->width = 16, atlas->height = 8;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x)
+        atlas->rgba.insert(atlas->rgba.end(), {uint8_t(x < 8 ? 255 : 40), 255, uint8_t(x < 8 ? 255 : 40), 255});
+    fx.engine().assets().addSprite("up", Sprite{atlas, 0, 0, 8, 8});
+    fx.engine().assets().addSprite("down", Sprite{atlas, 8, 0, 8, 8});
+    auto& image = fx.component<Image>("Go");
+    image.sprite = "up", image.pressedSprite = "down", image.color = Color{1, 1, 1, 1};
+  }
   if (k.pressed) button.press();
   Color c = render.shoot(std::string("button-") + k.name).at(rectOf("Go").min + Vec2(6, 6));
-  if (!k.interactable) {
+  if (k.pressedPicture) {
+    // The pressed picture as it is, not darkened; released, the picture it has otherwise.
+    const Color green{40 / 255.0f, 1, 40 / 255.0f, 1};
+    EXPECT_TRUE(near(c, k.pressed ? green : Color{1, 1, 1, 1}, 0.06f)) << c.r << " " << c.g << " " << c.b;
+  } else if (!k.interactable) {
     // Greyed: the blue mostly drained, and see-through onto what lies under it.
     EXPECT_LT(c.b - c.r, (kBlue.b - kBlue.r) * 0.5f) << c.r << " " << c.g << " " << c.b;
   } else if (k.pressed) {
@@ -289,7 +307,9 @@ TEST_P(ButtonStateTest, ShowsTheButtonState) {
 
 INSTANTIATE_TEST_SUITE_P(States, ButtonStateTest,
                          ::testing::Values(ButtonCase{"normal", false, true}, ButtonCase{"pressed", true, true},
-                                           ButtonCase{"disabled", false, false}),
+                                           ButtonCase{"disabled", false, false},
+                                           ButtonCase{"pressedPicture", true, true, true},
+                                           ButtonCase{"releasedPicture", false, true, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 struct FillCase {

@@ -3,6 +3,7 @@
 // vehicle parts that the game places in its scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -417,9 +418,19 @@ TEST_P(WorkButton, OneShowsAndTheHandPointsAtIt) {
   }
   GameObject& hand = level.world.object("/HUD/Hand");
   ASSERT_TRUE(hand.getComponent<Image>()->enabled()) << "no pointing hand in the field";
-  const Rect r = hand.getComponent<RectTransform>()->screenRect(screen);
-  EXPECT_NEAR(r.min.y, target.max.y, 1) << "the hand is not just above " << c.button;
-  EXPECT_NEAR(r.center().x, target.center().x, 1) << "the hand does not point at " << c.button;
+  // Over a second it taps the button: it comes down to the button's top edge, never onto it, and
+  // rises above it again, pointing at its middle all the while.
+  float lowest = 1e9f, highest = -1e9f;
+  for (int frame = 0; frame < 60; ++frame) {
+    level.world.frames(1);
+    const Rect r = hand.getComponent<RectTransform>()->screenRect(screen);
+    lowest = std::min(lowest, r.min.y);
+    highest = std::max(highest, r.min.y);
+    EXPECT_NEAR(r.center().x, target.center().x, 1) << "the hand does not point at " << c.button;
+  }
+  EXPECT_NEAR(lowest, target.max.y, 2) << "the hand does not come down to " << c.button;
+  EXPECT_GT(highest - lowest, 0.01f * screen.y) << "the hand stands still";
+  EXPECT_LT(highest - lowest, 0.05f * screen.y) << "the hand wanders off " << c.button;
 }
 
 INSTANTIATE_TEST_SUITE_P(FieldLevels, WorkButton,

@@ -66,25 +66,76 @@ void panel(Canvas& c) {
   c.paint(intersect(outline(roundRect({0.008f, 0.008f}, {0.992f, 0.992f}, 0.092f), 0.008f), body), kWhite);
 }
 
-void iconPause(Canvas& c) {
-  c.paint(roundRect({0.28f, 0.24f}, {0.43f, 0.76f}, 0.04f), kWhite);
-  c.paint(roundRect({0.57f, 0.24f}, {0.72f, 0.76f}, 0.04f), kWhite);
+// ---- The play HUD's controls, one style: a dark see-through plate with a white rim and a white
+// glyph with a soft shadow under it, so each reads over sky, crop and soil alike. The plate is the
+// touch target (the hit test takes it), at least as large as the glyph alone was.
+const Color kPlateTop = {0.23f, 0.29f, 0.33f, 0.72f}, kPlateLow = {0.09f, 0.12f, 0.15f, 0.72f};
+const Color kPlateRim = {1, 1, 1, 0.9f}, kGlyphShadow = {0, 0, 0, 0.38f};
+const Color kAccent = rgb(0xF0A030);  // the on-foot controls' warm plate
+
+// `s` moved by `by`, and grown or shrunk by `k` about `centre`.
+Shape moved(const Shape& s, Vec2 by) {
+  return {[d = s.distance, by](Vec2 p) { return d(p - by); }, s.lo + by, s.hi + by};
+}
+Shape scaled(const Shape& s, Vec2 centre, float k) {
+  return {[d = s.distance, centre, k](Vec2 p) { return k * d(centre + (p - centre) / k); },
+          centre + (s.lo - centre) * k, centre + (s.hi - centre) * k};
+}
+
+void glyph(Canvas& c, const Shape& g, Color colour = kWhite) {
+  c.paint(moved(g, {0.012f, 0.024f}), kGlyphShadow);
+  c.paint(g, colour);
+}
+
+// The round plate, in a unit square.
+void plate(Canvas& c, Color top = kPlateTop, Color low = kPlateLow, Color rim = kPlateRim) {
+  const Vec2 m(0.5f, 0.5f);
+  c.paint(circle(m, 0.485f), withAlpha(rgb(0x000000), 0.18f));  // a faint dark edge outside the rim
+  c.paintShaded(circle(m, 0.46f), top, low);
+  c.paint(outline(circle(m, 0.445f), 0.022f), rim);
+}
+
+void roundButton(Canvas& c, const Shape& g) {
+  plate(c);
+  glyph(c, g);
+}
+
+// A tooth from `from` to `to` out of `centre` along `angle` (radians, y down), `width` either side.
+Shape spoke(Vec2 centre, float angle, float from, float to, float width) {
+  Vec2 d(std::cos(angle), std::sin(angle)), n(-d.y, d.x);
+  return polygon({centre + d * from + n * width, centre + d * to + n * width * 0.8f, centre + d * to - n * width * 0.8f,
+                  centre + d * from - n * width});
+}
+
+Shape pauseGlyph() {
+  return unite(roundRect({0.35f, 0.31f}, {0.455f, 0.69f}, 0.03f), roundRect({0.545f, 0.31f}, {0.65f, 0.69f}, 0.03f));
 }
 
 // A bulb horn: the rubber bulb, a thin tube and a flared bell, sounding to the right.
-void iconHorn(Canvas& c) {
-  c.paint(circle({0.2f, 0.5f}, 0.1f), kWhite);
-  c.paint(roundRect({0.26f, 0.465f}, {0.5f, 0.535f}, 0.01f), kWhite);
-  c.paint(grow(polygon({{0.48f, 0.47f}, {0.68f, 0.31f}, {0.68f, 0.69f}, {0.48f, 0.53f}}), 0.015f), kWhite);
-  c.paint(waves({0.68f, 0.5f}, {0.1f, 0.19f}, 0.03f), kWhite);
+Shape hornGlyph() {
+  return uniteAll({circle({0.27f, 0.5f}, 0.075f), roundRect({0.32f, 0.474f}, {0.5f, 0.526f}, 0.01f),
+                   grow(polygon({{0.48f, 0.48f}, {0.63f, 0.36f}, {0.63f, 0.64f}, {0.48f, 0.52f}}), 0.012f),
+                   waves({0.63f, 0.5f}, {0.075f, 0.14f}, 0.022f)});
 }
 
-void iconCamera(Canvas& c) {
-  Shape body =
-      unite(roundRect({0.14f, 0.32f}, {0.86f, 0.78f}, 0.08f), roundRect({0.34f, 0.22f}, {0.56f, 0.36f}, 0.03f));
-  c.paint(subtract(body, outline(circle({0.5f, 0.55f}, 0.15f), 0.03f)), kWhite);
-  c.erase(roundRect({0.72f, 0.38f}, {0.79f, 0.43f}, 0.01f));
+Shape cameraGlyph() {
+  Shape body = unite(roundRect({0.27f, 0.37f}, {0.73f, 0.68f}, 0.05f), roundRect({0.4f, 0.31f}, {0.55f, 0.4f}, 0.02f));
+  return subtract(subtract(body, outline(circle({0.5f, 0.525f}, 0.095f), 0.022f)),
+                  roundRect({0.63f, 0.41f}, {0.68f, 0.445f}, 0.008f));
 }
+
+// A cog: eight teeth round a wheel with a hole.
+Shape cogGlyph() {
+  const Vec2 m(0.5f, 0.5f);
+  std::vector<Shape> parts{circle(m, 0.175f)};
+  for (int k = 0; k < 8; ++k) parts.push_back(spoke(m, kPi / 4 * static_cast<float>(k), 0.12f, 0.25f, 0.05f));
+  return subtract(uniteAll(std::move(parts)), circle(m, 0.075f));
+}
+
+void iconPause(Canvas& c) { roundButton(c, pauseGlyph()); }
+void iconHorn(Canvas& c) { roundButton(c, hornGlyph()); }
+void iconCamera(Canvas& c) { roundButton(c, cameraGlyph()); }
+void iconSettings(Canvas& c) { roundButton(c, cogGlyph()); }
 
 void iconSoundOn(Canvas& c) {
   c.paint(speaker(), kWhite);
@@ -117,22 +168,49 @@ void steeringWheel(Canvas& c) {
   c.paint(roundRect({0.46f, 0.02f}, {0.54f, 0.14f}, 0.02f), rgb(0xE74C3C));  // top mark shows the turn
 }
 
-void pedal(Canvas& c, float w, float h, Color accent) {
-  Shape plate = roundRect({0.03f, 0.03f}, {w - 0.03f, h - 0.03f}, 0.12f);
-  c.paint(grow(plate, 0.025f), rgb(0x1E1E1E));
-  c.paintShaded(plate, rgb(0x5A5A5A), rgb(0x383838));
-  int ridges = static_cast<int>((h - 0.5f) / 0.16f);
-  for (int k = 0; k < ridges; ++k) {
-    float y = 0.18f + 0.16f * static_cast<float>(k);
-    c.paint(roundRect({0.16f, y}, {w - 0.16f, y + 0.06f}, 0.03f), rgb(0x7A7A7A));
-  }
-  c.paint(roundRect({0.16f, h - 0.2f}, {w - 0.16f, h - 0.12f}, 0.04f), accent);
+// A pedal: the plate as a tall rounded slab with grip ridges, the accent along its foot and its glyph
+// in the middle. Pressed, it sinks in: the slab lit in its accent, the glyph a little lower and
+// smaller, the foot glowing.
+void pedal(Canvas& c, float w, float h, Color accent, const Shape& g, bool pressed) {
+  const Shape slab = roundRect({0.04f, 0.04f}, {w - 0.04f, h - 0.04f}, 0.14f);
+  c.paint(grow(slab, 0.03f), withAlpha(rgb(0x000000), 0.2f));
+  if (pressed)
+    c.paintShaded(slab, withAlpha(shade(accent, 0.6f), 0.82f), withAlpha(shade(accent, 0.3f), 0.82f));
+  else
+    c.paintShaded(slab, kPlateTop, kPlateLow);
+  for (float y = 0.14f; y < 0.3f; y += 0.07f)
+    c.paint(roundRect({0.2f, y}, {w - 0.2f, y + 0.028f}, 0.014f), withAlpha(kWhite, pressed ? 0.3f : 0.22f));
+  c.paint(roundRect({0.16f, h - 0.21f}, {w - 0.16f, h - 0.13f}, 0.04f), pressed ? shade(accent, 1.25f) : accent);
+  c.paint(outline(roundRect({0.06f, 0.06f}, {w - 0.06f, h - 0.06f}, 0.12f), 0.022f), pressed ? accent : kPlateRim);
+  const Vec2 centre(w / 2, h * 0.5f);
+  Shape placed = moved(g, centre - Vec2(0.5f, 0.5f));
+  if (pressed) placed = scaled(moved(placed, {0, 0.03f}), centre + Vec2(0, 0.03f), 0.92f);
+  glyph(c, placed);
 }
 
-void pedalGas(Canvas& c) { pedal(c, 1.0f, 1.5f, rgb(0x2ECC71)); }
-void pedalBrake(Canvas& c) { pedal(c, 1.25f, 1.25f, rgb(0xE74C3C)); }
-void arrowRight(Canvas& c) { c.paint(rightArrow(), kWhite); }
-void arrowLeft(Canvas& c) { c.paint(mirrorX(rightArrow(), 0.5f), kWhite); }
+// Go: two chevrons pointing up the screen.
+Shape gasGlyph() {
+  auto chevron = [](float y) {
+    return polygon(
+        {{0.5f, y}, {0.74f, y + 0.2f}, {0.74f, y + 0.31f}, {0.5f, y + 0.11f}, {0.26f, y + 0.31f}, {0.26f, y + 0.2f}});
+  };
+  return unite(chevron(0.22f), chevron(0.45f));
+}
+
+// The brake's sign: a disc inside its two shoes.
+Shape brakeGlyph() {
+  const Vec2 m(0.5f, 0.5f);
+  Shape shoes = subtract(outline(circle(m, 0.27f), 0.035f), roundRect({0.37f, 0.1f}, {0.63f, 0.9f}, 0));
+  return unite(outline(circle(m, 0.14f), 0.045f), shoes);
+}
+
+const Color kGas = rgb(0x2ECC71), kBrake = rgb(0xE74C3C);
+void pedalGas(Canvas& c) { pedal(c, 1.0f, 1.42f, kGas, gasGlyph(), false); }
+void pedalGasPressed(Canvas& c) { pedal(c, 1.0f, 1.42f, kGas, gasGlyph(), true); }
+void pedalBrake(Canvas& c) { pedal(c, 1.0f, 1.08f, kBrake, brakeGlyph(), false); }
+void pedalBrakePressed(Canvas& c) { pedal(c, 1.0f, 1.08f, kBrake, brakeGlyph(), true); }
+void arrowRight(Canvas& c) { roundButton(c, scaled(rightArrow(), {0.5f, 0.5f}, 0.62f)); }
+void arrowLeft(Canvas& c) { roundButton(c, scaled(mirrorX(rightArrow(), 0.5f), {0.5f, 0.5f}, 0.62f)); }
 
 // The waypoint: a broad arrow pointing up with a dark rim, so it reads over sky and field alike;
 // the scene tints its white.
@@ -221,37 +299,60 @@ void barFrame(Canvas& c) {
 
 void barFill(Canvas& c) { c.paint(roundRect({0.1f, 0.1f}, {7.9f, 0.9f}, 0.4f), kWhite); }
 
+// The hint hand, pointing down at the control to press: the finger at the bottom, the cuff at the
+// top; a white edge round a dark one, so it reads over the plates and the field.
 void hand(Canvas& c) {
-  Shape h = unite(roundRect({0.3f, 0.46f}, {0.72f, 0.84f}, 0.1f), capsule({0.42f, 0.14f}, {0.42f, 0.55f}, 0.075f));
-  h = unite(h, capsule({0.3f, 0.62f}, {0.21f, 0.5f}, 0.06f));
-  Shape cuff = roundRect({0.28f, 0.82f}, {0.74f, 0.96f}, 0.03f);
-  c.paint(grow(unite(h, cuff), 0.03f), rgb(0x5A3A2A));
+  Shape h = unite(roundRect({0.3f, 0.16f}, {0.72f, 0.54f}, 0.1f), capsule({0.42f, 0.45f}, {0.42f, 0.88f}, 0.07f));
+  h = unite(h, capsule({0.3f, 0.38f}, {0.21f, 0.5f}, 0.06f));
+  Shape cuff = roundRect({0.28f, 0.04f}, {0.74f, 0.18f}, 0.03f);
+  Shape all = unite(h, cuff);
+  c.paint(grow(all, 0.05f), withAlpha(kWhite, 0.95f));
+  c.paint(grow(all, 0.025f), rgb(0x5A3A2A));
   c.paint(h, rgb(0xF5CBA7));
-  for (float y : {0.52f, 0.62f, 0.72f}) c.paint(capsule({0.52f, y}, {0.68f, y}, 0.012f), rgb(0xC98E6A));
+  for (float y : {0.28f, 0.38f, 0.48f}) c.paint(capsule({0.52f, y}, {0.68f, y}, 0.012f), rgb(0xC98E6A));
   c.paint(cuff, rgb(0x3B6FD6));
 }
 
-void dig(Canvas& c) {
-  c.paint(outline(roundRect({0.38f, 0.06f}, {0.62f, 0.2f}, 0.05f), 0.03f), kWhite);
-  c.paint(capsule({0.5f, 0.2f}, {0.5f, 0.58f}, 0.045f), kWhite);
-  c.paint(grow(polygon({{0.34f, 0.55f}, {0.66f, 0.55f}, {0.66f, 0.76f}, {0.5f, 0.92f}, {0.34f, 0.76f}}), 0.02f),
-          kWhite);
+Shape shovelGlyph() {
+  return uniteAll(
+      {outline(roundRect({0.42f, 0.2f}, {0.58f, 0.29f}, 0.03f), 0.02f), capsule({0.5f, 0.29f}, {0.5f, 0.55f}, 0.03f),
+       grow(polygon({{0.39f, 0.53f}, {0.61f, 0.53f}, {0.61f, 0.67f}, {0.5f, 0.79f}, {0.39f, 0.67f}}), 0.015f)});
 }
 
-void shower(Canvas& c) {
-  c.paint(capsule({0.5f, 0.08f}, {0.5f, 0.24f}, 0.04f), kWhite);
-  c.paint(grow(polygon({{0.4f, 0.22f}, {0.6f, 0.22f}, {0.74f, 0.38f}, {0.26f, 0.38f}}), 0.02f), kWhite);
+Shape showerGlyph() {
+  std::vector<Shape> parts{capsule({0.5f, 0.2f}, {0.5f, 0.31f}, 0.028f),
+                           grow(polygon({{0.43f, 0.3f}, {0.57f, 0.3f}, {0.67f, 0.41f}, {0.33f, 0.41f}}), 0.015f)};
   for (int row = 0; row < 3; ++row)
     for (int k = 0; k < 4 - row % 2; ++k) {
-      float x = 0.32f + 0.12f * static_cast<float>(k) + (row % 2 ? 0.06f : 0.0f),
-            y = 0.5f + 0.15f * static_cast<float>(row);
-      c.paint(capsule({x, y}, {x - 0.02f, y + 0.06f}, 0.028f), kWhite);
+      float x = 0.38f + 0.08f * static_cast<float>(k) + (row % 2 ? 0.04f : 0.0f),
+            y = 0.5f + 0.1f * static_cast<float>(row);
+      parts.push_back(capsule({x, y}, {x - 0.014f, y + 0.04f}, 0.019f));
     }
+  return uniteAll(std::move(parts));
 }
 
-void sawButton(Canvas& c) {
-  c.paint(subtract(star({0.5f, 0.5f}, 0.44f, 0.33f, 16), circle({0.5f, 0.5f}, 0.08f)), kWhite);
-  c.erase(outline(circle({0.5f, 0.5f}, 0.22f), 0.02f));
+Shape sawGlyph() {
+  const Vec2 m(0.5f, 0.5f);
+  return subtract(subtract(star(m, 0.29f, 0.22f, 16), circle(m, 0.055f)), outline(circle(m, 0.145f), 0.014f));
+}
+
+void dig(Canvas& c) { roundButton(c, shovelGlyph()); }
+void shower(Canvas& c) { roundButton(c, showerGlyph()); }
+void sawButton(Canvas& c) { roundButton(c, sawGlyph()); }
+
+// The on-foot controls' plate, warm so the thumb finds it: the run button's, under its label.
+void plateAccent(Canvas& c) {
+  plate(c, withAlpha(shade(kAccent, 1.05f), 0.88f), withAlpha(shade(kAccent, 0.7f), 0.88f));
+}
+
+// The rope pull: a rope with a hand's pull along it, to the left.
+void ropePull(Canvas& c) {
+  plateAccent(c);
+  Shape rope = capsule({0.3f, 0.56f}, {0.78f, 0.56f}, 0.045f);
+  Shape arrow = unite(capsule({0.3f, 0.38f}, {0.64f, 0.38f}, 0.03f),
+                      grow(polygon({{0.2f, 0.38f}, {0.33f, 0.29f}, {0.33f, 0.47f}}), 0.01f));
+  glyph(c, unite(rope, arrow));
+  for (float x = 0.36f; x < 0.76f; x += 0.08f) c.paint(capsule({x, 0.6f}, {x + 0.04f, 0.52f}, 0.008f), rgb(0xB0762A));
 }
 
 void jump(Canvas& c) {
@@ -382,18 +483,21 @@ const SpriteSpec kSprites[] = {
     {"button", 256, 128, 128, button},
     {"button_round", 128, 128, 128, buttonRound},
     {"panel", 256, 256, 256, panel},
-    {"icon_pause", 128, 128, 128, iconPause},
-    {"icon_horn", 128, 128, 128, iconHorn},
-    {"icon_camera", 128, 128, 128, iconCamera},
+    {"icon_pause", 160, 160, 160, iconPause},
+    {"icon_horn", 160, 160, 160, iconHorn},
+    {"icon_camera", 160, 160, 160, iconCamera},
+    {"icon_settings", 160, 160, 160, iconSettings},
     {"icon_sound_on", 128, 128, 128, iconSoundOn},
     {"icon_sound_off", 128, 128, 128, iconSoundOff},
     {"icon_steering_wheel", 128, 128, 128, iconSteeringWheel},
     {"icon_arrows", 128, 128, 128, iconArrows},
     {"steering_wheel", 256, 256, 256, steeringWheel},
-    {"pedal_gas", 128, 192, 128, pedalGas},
-    {"pedal_brake", 160, 160, 128, pedalBrake},
-    {"arrow_left", 128, 128, 128, arrowLeft},
-    {"arrow_right", 128, 128, 128, arrowRight},
+    {"pedal_gas", 160, 227, 160, pedalGas},
+    {"pedal_gas_pressed", 160, 227, 160, pedalGasPressed},
+    {"pedal_brake", 160, 173, 160, pedalBrake},
+    {"pedal_brake_pressed", 160, 173, 160, pedalBrakePressed},
+    {"arrow_left", 160, 160, 160, arrowLeft},
+    {"arrow_right", 160, 160, 160, arrowRight},
     {"waypoint", 128, 128, 128, waypoint},
     {"joystick_base", 256, 256, 256, joystickBase},
     {"joystick_knob", 128, 128, 128, joystickKnob},
@@ -405,9 +509,11 @@ const SpriteSpec kSprites[] = {
     {"bar_frame", 512, 64, 64, barFrame},
     {"bar_fill", 512, 64, 64, barFill},
     {"hand", 128, 128, 128, hand},
-    {"dig", 128, 128, 128, dig},
-    {"shower", 128, 128, 128, shower},
-    {"saw_button", 128, 128, 128, sawButton},
+    {"dig", 160, 160, 160, dig},
+    {"shower", 160, 160, 160, shower},
+    {"saw_button", 160, 160, 160, sawButton},
+    {"plate_accent", 160, 160, 160, plateAccent},
+    {"rope_pull", 160, 160, 160, ropePull},
     {"jump", 128, 128, 128, jump},
     {"punch", 128, 128, 128, punch},
     {"white", 8, 8, 8, plain},

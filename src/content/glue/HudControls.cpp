@@ -1,6 +1,7 @@
 #include "content/glue/HudControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/glue/DriverControls.h"
 #include "engine/engine.h"
@@ -58,7 +59,9 @@ bool FieldWorkButton::keepToLevels() {
   return image->enabled() && gameObject().activeInHierarchy();
 }
 
-void PointingHand::describe(Type<PointingHand>& t) { t.field("targets", &PointingHand::targets); }
+void PointingHand::describe(Type<PointingHand>& t) {
+  t.field("targets", &PointingHand::targets).field("rise", &PointingHand::rise).field("period", &PointingHand::period);
+}
 
 void PointingHand::lateUpdate() {
   auto* image = getComponent<Image>();
@@ -79,7 +82,11 @@ void PointingHand::lateUpdate() {
     rect->anchorMax = at->anchorMax;
     const Vec2 centreX{at->sizeDelta.x * (0.5f - at->pivot.x) + rect->sizeDelta.x * (rect->pivot.x - 0.5f), 0};
     const Vec2 above{0, at->sizeDelta.y * (1 - at->pivot.y) + rect->sizeDelta.y * rect->pivot.y};
-    rect->anchoredPosition = at->anchoredPosition + centreX + above;
+    // The tap: quick down onto the button, slower back up, as a finger taps.
+    const double cycle = period > 0 ? std::fmod(engine().time().time, static_cast<double>(period)) / period : 0;
+    const float lift = static_cast<float>(cycle < 0.3 ? cycle / 0.3 : 1 - (cycle - 0.3) / 0.7);
+    const float eased = lift * lift * (3 - 2 * lift);
+    rect->anchoredPosition = at->anchoredPosition + centreX + above + Vec2(0, std::max(rise, 0.0f) * (1 - eased));
     return;
   }
 }

@@ -51,10 +51,13 @@ class FieldWorkButton : public Component {
 };
 
 // The pointing hand: while its image is shown, it stands just above the first of `targets` that is
-// on screen (the work button, the saw button), pointing down at it.
+// on screen (the work button, the saw button), pointing down at it, and taps it: it rises by up to
+// `rise` canvas units and comes down to touch the button's top edge once every `period` seconds.
 class PointingHand : public Component {
  public:
   std::vector<Weak<GameObject>> targets;
+  float rise = 18;
+  float period = 0.9f;
   static void describe(Type<PointingHand>& t);
   void lateUpdate() override;
 };

@@ -24,17 +24,20 @@ Color greyed(Color c) {
 
 void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
   Color c = img.color;
+  const std::string* sprite = &img.sprite;
   if (auto* b = img.getComponent<Button>(); b && b->enabled()) {
     if (!b->interactable)
       c = greyed(c);
+    else if (b->pressed() && !img.pressedSprite.empty())
+      sprite = &img.pressedSprite;
     else if (b->pressed())
       c = shade(c, kPressedShade);
   }
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
   UiPainter::Texture texture;
   UvRect uv;
-  if (!img.sprite.empty())
-    if (const Sprite* s = assets.sprite(img.sprite);
+  if (!sprite->empty())
+    if (const Sprite* s = assets.sprite(*sprite);
         s && !s->plain && s->atlas && s->atlas->width > 0 && s->atlas->height > 0) {
       texture = s->atlas;
       auto w = static_cast<float>(s->atlas->width), h = static_cast<float>(s->atlas->height);

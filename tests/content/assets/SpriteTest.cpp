@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ const Expected kSprites[] = {
     {"button", 0, 1},
     {"button_round", 0, 1},
     {"panel", 0, 0.92f},
-    {"icon_pause", 0, 0},
+    {"icon_pause", 0, -1},
+    {"icon_settings", 0, -1},
     {"icon_horn", 0, -1},
     {"icon_camera", 0, 1},
     {"icon_sound_on", 0, -1},
@@ -41,8 +43,10 @@ const Expected kSprites[] = {
     {"icon_steering_wheel", 0, 1},
     {"icon_arrows", 0, 0},
     {"steering_wheel", 0, 1},
-    {"pedal_gas", 0, 1},
-    {"pedal_brake", 0, 1},
+    {"pedal_gas", 0, -1},
+    {"pedal_gas_pressed", 0, -1},
+    {"pedal_brake", 0, -1},
+    {"pedal_brake_pressed", 0, -1},
     {"arrow_left", 0, 1},
     {"arrow_right", 0, 1},
     {"joystick_base", 0, 0.35f},
@@ -57,7 +61,9 @@ const Expected kSprites[] = {
     {"hand", 0, -1},
     {"dig", 0, 1},
     {"shower", 0, -1},
-    {"saw_button", 0, 0},
+    {"saw_button", 0, -1},
+    {"plate_accent", 0, -1},
+    {"rope_pull", 0, -1},
     {"jump", 0, 1},
     {"punch", 0, 1},
     {"white", 1, 1},
@@ -84,6 +90,34 @@ TEST(Sprites, CornersAndCentresHaveTheirAlpha) {
     for (int y = s->y; y < s->y + s->height; ++y)
       for (int x = s->x; x < s->x + s->width; ++x) most = std::max(most, s->atlas->alphaAt(x, y));
     EXPECT_GE(most, 200);
+  }
+}
+
+// The play HUD's buttons take a touch anywhere on their plate, not only on the glyph drawn on it:
+// the whole disc (or slab) is the target, and outside it the touch goes through.
+TEST(Sprites, HudButtonsTakeATouchAnywhereOnTheirPlate) {
+  struct Plate {
+    const char* name;
+    bool round;
+  };
+  for (const Plate& p :
+       {Plate{"icon_pause", true}, Plate{"icon_settings", true}, Plate{"icon_camera", true}, Plate{"icon_horn", true},
+        Plate{"arrow_left", true}, Plate{"arrow_right", true}, Plate{"dig", true}, Plate{"shower", true},
+        Plate{"saw_button", true}, Plate{"plate_accent", true}, Plate{"rope_pull", true}, Plate{"pedal_gas", false},
+        Plate{"pedal_gas_pressed", false}, Plate{"pedal_brake", false}, Plate{"pedal_brake_pressed", false}}) {
+    SCOPED_TRACE(p.name);
+    const Sprite* s = made().sprite(p.name);
+    ASSERT_NE(s, nullptr);
+    for (int k = 0; k < 24; ++k) {
+      const float a = 2 * kPi * static_cast<float>(k) / 24;
+      for (float r : {0.0f, 0.2f, 0.4f}) {
+        // Round plates out to 0.4 of their width from the middle; slabs over their inner part.
+        Vec2 uv = p.round ? Vec2(0.5f) + r * Vec2(std::cos(a), std::sin(a))
+                          : Vec2(0.5f + r * std::cos(a), 0.5f + 1.05f * r * std::sin(a));
+        EXPECT_TRUE(AlphaButtonClickMask::opaqueEnough(AlphaButtonClickMask::alphaAt(*s, uv)))
+            << "no hit at " << uv.x << "," << uv.y;
+      }
+    }
   }
 }
 
