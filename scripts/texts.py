@@ -271,7 +271,7 @@ TEXTS = {
     "fail.traffic": ("You were hit by traffic.", "Potrącił cię samochód.", "Вас збила машина."),
 
     # The test stand-ins for ads, drawn over the game.
-    "ad.banner": ("Test ad banner", "Testowy baner reklamowy", "Тестовий рекламний банер"),
+    "ad.label": ("Ad", "Reklama", "Реклама"),
     "ad.interstitial": ("Advertisement", "Reklama", "Реклама"),
     "ad.rewardedVideo": ("Rewarded video", "Film z nagrodą", "Відео з винагородою"),
     "ad.video": ("Video advertisement", "Reklama wideo", "Відеореклама"),

@@ -91,10 +91,19 @@ std::optional<Rect> AdOverlay::bannerRect(Vec2 screen) const {
 void AdOverlay::paint(UiPainter& p, Vec2 screen, double now) const {
   float k = unit(screen);
   if (auto banner = bannerRect(screen)) {
-    p.rect(*banner, Color{0.93f, 0.93f, 0.90f, 1});
-    Rect inner{banner->min + Vec2(2 * k, 2 * k), banner->max - Vec2(2 * k, 2 * k)};
-    p.rect(inner, Color{0.20f, 0.45f, 0.75f, 1});
-    p.text(engine_.texts().text("ad.banner"), 26 * k, inner, Text::Align::Center, Color{1, 1, 1, 1});
+    // The placeholder keeps the banner's place and stays quiet: a pale strip the scene shows a
+    // little through, a hairline along its lower edge, and a small "Ad" tag in its corner.
+    const Rect& b = *banner;
+    p.rect(b, Color{0.95f, 0.94f, 0.90f, 0.55f});
+    p.rect(Rect{b.min, {b.max.x, b.min.y + 2 * k}}, Color{0.25f, 0.25f, 0.22f, 0.35f});
+    const std::string label = engine_.texts().text("ad.label");
+    const auto letters = static_cast<float>(std::count_if(
+        label.begin(), label.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    const float h = std::min(26 * k, b.size().y * 0.5f), size = 0.62f * h;
+    const float w = std::min(letters * 0.62f * size + 0.8f * h, b.size().x * 0.5f);
+    Rect tag{{b.min.x + 6 * k, b.max.y - 6 * k - h}, {b.min.x + 6 * k + w, b.max.y - 6 * k}};
+    p.rect(tag, Color{0.30f, 0.30f, 0.27f, 0.85f});
+    p.text(label, size, tag, Text::Align::Center, Color{0.97f, 0.96f, 0.92f, 1});
   }
   if (!up_) return;
   p.rect(Rect{{0, 0}, screen}, Color{0.06f, 0.07f, 0.10f, 0.97f});
