@@ -131,6 +131,21 @@ def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=
                  children=kids)
 
 
+# The cards that menus and settings groups sit on (the "card" sprite carries its own colours).
+CARD_COLOUR = (1, 1, 1, 1)
+
+
+def card(name, pos, size, children, color=CARD_COLOUR):
+    """A card at `pos` (from the screen's centre) holding `children`, whose centre-anchored places
+    are given from the screen's centre too, as they were without it."""
+    for child in children:
+        r = child["components"][0]
+        if r["type"] == "RectTransform" and r["anchorMin"] == [0.5, 0.5] and r["anchorMax"] == [0.5, 0.5]:
+            x, y = r["anchoredPosition"]
+            r["anchoredPosition"] = [x - pos[0], y - pos[1]]
+    return image(name, "center", pos, size, "card", color, raycast=False, children=children)
+
+
 def canvas(name="Canvas", children=(), sort=0, extra=()):
     return obj(name, comps=[comp("Canvas", referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortOrder=sort),
                             *extra], children=children)
@@ -616,7 +631,7 @@ def level_selection_scene():
         stars = obj(f"Stars {n}", comps=[rect("bottom", (0, 24), (120, 34))], children=[
             image(f"Best Star {n}.{k}", "center", (x, 0), (32, 32), "star_empty", (1, 0.85, 0.2, 1), raycast=False)
             for k, x in enumerate((-38, 0, 38), start=1)])
-        buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 80 - row * 170), (140, 140),
+        buttons.append(button(f"Level {n}", str(n), "center", (-360 + col * 180, 85 - row * 170), (140, 140),
                               click=[bind(ls, "LevelSelection.LevelNumber", n), bind(ls, "LevelSelection.NextScene")],
                               font=54, extra=[comp("Animation", enabled=False, clips=["Pulse"], defaultClip="Pulse")],
                               children=[image(f"Lock {n}", "center", (0, 0), (80, 80), "lock", (1, 1, 1, 0.9),
@@ -637,7 +652,7 @@ def level_selection_scene():
         canvas(children=[
             layer("Shade", (0, 0, 0, 0.35), raycast=False),
             text("Title", "levels.title", "top", (0, -155), (700, 70), 56),
-            obj("Grid", comps=[rect("center", (0, -30), (1000, 400))], children=buttons),
+            image("Grid", "center", (0, -38), (920, 330), "card", CARD_COLOUR, raycast=False, children=buttons),
             text("Campaign", "levels.campaign", "center", (0, -235), (800, 50), TYPE["body"], (1, 0.92, 0.6, 1)),
             button("Back", "common.back", "bottomleft", (120, 60), (180, 64), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(ls, "LevelSelection.BackButton", "MainMenu")], extra=[shortcut("MenuBack")]),
@@ -1434,7 +1449,7 @@ def vehicles_list():
 def setting_row(name, label_name, label_key, pos, component, call, **fields):
     """A row of the settings panel: a button whose label (its child) says the setting's choice in
     use, and the component on it that makes the next choice on each click."""
-    path = f"/Panels/settingsScreen/{name}"
+    path = f"/Panels/settingsScreen/Card/{name}"
     return button(name, None, "center", pos, (410, 46), color=(0.25, 0.45, 0.7, 1),
                   click=[bind(path, f"{component}.{call}")],
                   extra=[comp(component, label=f"{path}/{label_name}", **fields)],
@@ -1448,7 +1463,7 @@ def volume_slider(label, name, y, music):
     return [text(name + " Label", label, "center", (-250, y), (160, 40), 28, align="right"),
             button(name, None, "center", (40, y), (400, 30), sprite="", color=(0.15, 0.15, 0.15, 0.9),
                    release=[bind("/Main Camera", "AudioScript.playButtonClickSound")],
-                   extra=[comp("VolumeSlider", music=music, fill=f"/Panels/settingsScreen/{name}/Fill")],
+                   extra=[comp("VolumeSlider", music=music, fill=f"/Panels/settingsScreen/Card/{name}/Fill")],
                    children=[image("Fill", "stretch", (0, 0), (-8, -8), "", (0.95, 0.75, 0.25, 1), raycast=False,
                                    fill=1)])]
 
@@ -1532,8 +1547,8 @@ def hud():
                                       comp("VehiclePedals", wheel=pedals + "/Wheel/SteeringWheel"),
                                       comp("SteeringChoice", wheel=pedals + "/Wheel",
                                            arrows=[pedals + "/Left", pedals + "/Right"],
-                                           wheelGlow="/Panels/settingsScreen/SteeringButton/SteeringGlow",
-                                           arrowsGlow="/Panels/settingsScreen/ArrowsButton/ArrowGlow")],
+                                           wheelGlow="/Panels/settingsScreen/Card/SteeringButton/SteeringGlow",
+                                           arrowsGlow="/Panels/settingsScreen/Card/ArrowsButton/ArrowGlow")],
             children=gp),
         # What walking uses, shown by OnFootHud in place of the driving controls.
         obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
@@ -1622,8 +1637,9 @@ def panels():
                    extra=[shortcut("MenuPress")]),
         ]),
         # The titles sit below the progress bar (its bottom is 168 units from the top).
-        layer("PauseScreen", (0, 0, 0, 0.6), active=False, children=[
-            text("Paused", "pause.title", "center", (0, 175), (500, 80), 56),
+        layer("PauseScreen", (0, 0, 0, 0.45), active=False, children=[
+          card("Card", (0, 15), (440, 420), [
+            text("Paused", "pause.title", "center", (0, 175), (400, 80), 56),
             button("Resume", "pause.resume", "center", (0, 95), (300, 68), click=[bind(m, "MainScript.resume")],
                    extra=[shortcut("Pause", "MenuBack")]),
             button("Restart", "pause.restart", "center", (0, 15), (300, 68), color=(0.25, 0.45, 0.7, 1),
@@ -1631,13 +1647,14 @@ def panels():
             button("Levels", "pause.levels", "center", (0, -65), (300, 68), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "common.mainMenu", "center", (0, -145), (300, 68), color=(0.5, 0.3, 0.2, 1),
-                   click=[bind(m, "MainScript.HomeButton")]),
+                   click=[bind(m, "MainScript.HomeButton")])]),
             # Kept below the buttons and inside a 4:3 screen's width.
             obj("Keys", comps=[rect("bottom", (0, 70), (1000, 110)),
                                words("pause.keys", fontSize=20, color=[1, 1, 1, 0.9], alignment="center"),
                                comp("InputHints", keys="pause.keys", touch="pause.touch")]),
         ]),
-        layer("settingsScreen", (0, 0, 0, 0.6), active=False, children=[
+        layer("settingsScreen", (0, 0, 0, 0.45), active=False, children=[
+          card("Card", (0, -28), (930, 500), [
             text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
             button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
                    click=[bind(m, "MainScript.SoundOn")]),
@@ -1666,18 +1683,16 @@ def panels():
             setting_row("WaypointButton", "Waypoint Label", "settings.waypointOff", (215, -240), "SettingButton", "Next",
                         setting="waypoint"),
             button("Close", "settings.close", "center", (-215, -240), (340, 64), click=[bind(m, "MainScript.resume")],
-                   extra=[shortcut("Pause", "MenuBack")]),
+                   extra=[shortcut("Pause", "MenuBack")])]),
         ]),
-        layer("WatchAdDialogue", (0, 0, 0, 0.7), active=False,
-              extra=[comp("SecondChance")], children=[
-                  # Below the progress bar, as the pause and settings titles.
+        layer("WatchAdDialogue", (0, 0, 0, 0.55), active=False,
+              extra=[comp("SecondChance")], children=[card("Card", (0, 10), (980, 420), [
                   text("Crash Title", "crash.title", "center", (0, 170), (600, 80), 56),
                   text("Crash Text", "crash.text", "center", (0, 55), (900, 110), 34),
                   button("WatchAdButton", "crash.watch", "center", (0, -50), (460, 80),
                          click=[bind("/Panels/WatchAdDialogue", "SecondChance.Watch")], extra=[shortcut("MenuPress")]),
                   button("GiveUp", "crash.giveUp", "center", (0, -150), (300, 70), color=(0.5, 0.3, 0.2, 1),
-                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")]),
-              ]),
+                         click=[bind("/Panels/WatchAdDialogue", "SecondChance.GiveUp")])])]),
         layer("FadingBg", (0, 0, 0, 0), tag="FadingBg", raycast=False),
     ])
 
@@ -1697,9 +1712,9 @@ def gameplay_scene():
                  Vehicles=[f"/{slot['name']}/{slot['children'][0]['name']}" for slot in vehicles_list()],
                  PauseScreen="/Panels/PauseScreen", Objective="/Panels/Objective", settingsScreen="/Panels/settingsScreen",
                  camerabutton="/HUD/CameraButton", Gameplaybuttons="/HUD/Gameplaybuttons",
-                 TimeText="/HUD/Timer", ObjText="/Panels/Objective/ObjText", Sound="/Panels/settingsScreen/SoundButton",
+                 TimeText="/HUD/Timer", ObjText="/Panels/Objective/ObjText", Sound="/Panels/settingsScreen/Card/SoundButton",
                  soundoff="icon_sound_on", soundon="icon_sound_off",
-                 watchaddialogue="/Panels/WatchAdDialogue", watchadd="/Panels/WatchAdDialogue/WatchAdButton"),
+                 watchaddialogue="/Panels/WatchAdDialogue", watchadd="/Panels/WatchAdDialogue/Card/WatchAdButton"),
             AUDIO,
             comp("AudioListener"),
             comp("SmoothFollow", enabled=False, rotationDamping=3, heightDamping=2),

@@ -79,6 +79,10 @@ struct Sprite {
   // One colour all over (a fade or a dimmer): drawn as an untextured quad, so a sprite stretched
   // over the whole screen keeps hard, even edges instead of filtering into its neighbours.
   bool plain = false;
+  // Pixels at each edge that keep their size when the sprite is stretched (a card's rounded
+  // corners and rim): drawn as one canvas unit a pixel, the middle stretched between them. 0
+  // stretches the whole sprite.
+  int slice = 0;
 };
 
 // An animation clip: a length and a pose function that the content layer supplies (how the object's

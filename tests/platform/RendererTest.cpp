@@ -3,6 +3,7 @@
 // static scenery cheap, and captures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -342,6 +343,38 @@ INSTANTIATE_TEST_SUITE_P(
                       // Clockwise from the top: a quarter covers the upper right, not the upper left.
                       FillCase{"radial", Image::Fill::Radial, 0.25f, {0.8f, 0.8f}, {0.2f, 0.8f}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A sliced sprite stretched over a wide bar keeps its edges at their own size (a card's rim stays
+// a thin line however large the card), where a plain stretch would widen them with the bar.
+TEST_F(RendererTest, ASlicedSpriteKeepsItsEdgesWhenStretched) {
+  auto atlas = std::make_shared<Image8>();
+  atlas->width = atlas->height = 16;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+      atlas->rgba.insert(atlas->rgba.end(), {uint8_t(edge ? 230 : 20), 20, uint8_t(edge ? 20 : 230), 255});
+    }
+  Sprite sliced{atlas, 0, 0, 16, 16};
+  sliced.slice = 4;
+  fx.engine().assets().addSprite("sliced", sliced);
+  auto& bar = fx.component<Image>("Bar");
+  bar.sprite = "sliced", bar.color = Color{1, 1, 1, 1};
+  Picture pic = render.shoot("sliced");
+  const Rect r = rectOf("Bar");
+  // 4 canvas units of edge: 2 pixels on this half-size screen.
+  const float edge = 4 * fx.component<Canvas>("HUD").scaleFor(Vec2(RenderFixture::kWidth, RenderFixture::kHeight));
+  const Vec2 middle = r.center();
+  auto red = [](Color c) { return c.r > 0.6f && c.b < 0.3f; };
+  auto blue = [](Color c) { return c.b > 0.6f && c.r < 0.3f; };
+  EXPECT_TRUE(red(pic.at({r.min.x + 0.5f, middle.y}))) << "no edge at the left";
+  EXPECT_TRUE(red(pic.at({r.max.x - 0.5f, middle.y}))) << "no edge at the right";
+  EXPECT_TRUE(red(pic.at({middle.x, r.max.y - 0.5f}))) << "no edge at the top";
+  // Stretched, the edge would cover a quarter of the bar's width from each end.
+  const float in = std::max(edge + 3, r.size().x * 0.1f);
+  EXPECT_TRUE(blue(pic.at({r.min.x + in, middle.y}))) << "the left edge is stretched";
+  EXPECT_TRUE(blue(pic.at({r.max.x - in, middle.y}))) << "the right edge is stretched";
+  EXPECT_TRUE(blue(pic.at({middle.x, r.min.y + edge + 3}))) << "the lower edge is stretched";
+}
 
 TEST_F(RendererTest, TransparentMeshesBlendOverWhatIsBehindThem) {
   GameObject& glass = fx.scene().createObject("Glass");

@@ -116,7 +116,7 @@ TEST_P(ShippedSettingsRow, EachClickPicksTheNextChoiceAndTheLabelSaysIt) {
   auto& open = world.component<Button>("/HUD/Settings");
   open.press();
   open.release(true);
-  const std::string path = std::string("/Panels/settingsScreen/") + GetParam().row;
+  const std::string path = std::string("/Panels/settingsScreen/Card/") + GetParam().row;
   auto& button = world.component<Button>(path);
   ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
   Text& label = *button.gameObject().child(button.gameObject().children().size() - 1)->getComponent<Text>();

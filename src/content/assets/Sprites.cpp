@@ -137,6 +137,18 @@ void iconHorn(Canvas& c) { roundButton(c, hornGlyph()); }
 void iconCamera(Canvas& c) { roundButton(c, cameraGlyph()); }
 void iconSettings(Canvas& c) { roundButton(c, cogGlyph()); }
 
+// The card that menus and settings groups sit on, in the plates' colours: dark slate, see-through
+// enough to keep the farm behind it in mind, with a light rim. Its colours are its own (tint it
+// white); it is stretched to the group's size.
+// Unit = the sprite's 96 pixels; its edges are sliced (kept at their size) 36 pixels in.
+void card(Canvas& c) {
+  const float px = 1.0f / 96;
+  Shape body = roundRect({px, px}, {1 - px, 1 - px}, 26 * px);
+  c.paint(grow(body, px), withAlpha(rgb(0x000000), 0.25f));
+  c.paintShaded(body, withAlpha(rgb(0x2E3C45), 0.94f), withAlpha(rgb(0x1A242A), 0.94f));
+  c.paint(outline(roundRect({4 * px, 4 * px}, {1 - 4 * px, 1 - 4 * px}, 23 * px), 1.2f * px), withAlpha(kWhite, 0.55f));
+}
+
 void iconSoundOn(Canvas& c) {
   c.paint(speaker(), kWhite);
   c.paint(waves({0.5f, 0.5f}, {0.14f, 0.26f}, 0.035f), kWhite);
@@ -477,12 +489,14 @@ struct SpriteSpec {
   int width, height;
   float unit;  // pixels per drawing unit
   void (*draw)(Canvas&);
+  int slice = 0;  // Sprite::slice
 };
 
 const SpriteSpec kSprites[] = {
     {"button", 256, 128, 128, button},
     {"button_round", 128, 128, 128, buttonRound},
-    {"panel", 256, 256, 256, panel},
+    {"panel", 256, 256, 256, panel, 40},
+    {"card", 96, 96, 96, card, 36},
     {"icon_pause", 160, 160, 160, iconPause},
     {"icon_horn", 160, 160, 160, iconHorn},
     {"icon_camera", 160, 160, 160, iconCamera},
@@ -588,7 +602,7 @@ void makeSprites(Assets& out) {
   };
   for (size_t i = 0; i < order.size(); ++i) {
     const SpriteSpec& s = *order[i];
-    Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain};
+    Sprite sprite{painting->atlas, at[i].x, at[i].y, s.width, s.height, true, s.draw == plain, s.slice};
     out.addSprite(s.name, std::function<Sprite()>([paint, sprite, i] {
                     paint(i);
                     return sprite;

@@ -22,7 +22,25 @@ Color greyed(Color c) {
   return {toward(c.r), toward(c.g), toward(c.b), c.a * 0.5f};
 }
 
-void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
+// A sliced sprite: its edges `border` screen pixels wide (each at most half the rectangle), its
+// corners kept as they are and its middle stretched, nine rectangles in all.
+void paintSliced(UiPainter& p, Rect r, Color c, const UiPainter::Texture& texture, UvRect uv, Vec2 uvBorder,
+                 float border) {
+  const Vec2 b = glm::min(Vec2(border), r.size() * 0.5f);
+  const Vec2 ub = uvBorder * (b / Vec2(border));
+  const float xs[4] = {r.min.x, r.min.x + b.x, r.max.x - b.x, r.max.x};
+  const float ys[4] = {r.min.y, r.min.y + b.y, r.max.y - b.y, r.max.y};
+  // Texture coordinates run the same way as the screen's in x and the other way in y.
+  const float us[4] = {uv.bottomLeft.x, uv.bottomLeft.x + ub.x, uv.topRight.x - ub.x, uv.topRight.x};
+  const float vs[4] = {uv.bottomLeft.y, uv.bottomLeft.y - ub.y, uv.topRight.y + ub.y, uv.topRight.y};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        p.rect(Rect{{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, c, texture,
+               UvRect{{us[i], vs[j]}, {us[i + 1], vs[j + 1]}});
+}
+
+void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets, float canvasScale) {
   Color c = img.color;
   const std::string* sprite = &img.sprite;
   if (auto* b = img.getComponent<Button>(); b && b->enabled()) {
@@ -36,6 +54,8 @@ void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
   if (c.a <= 0 || r.size().x <= 0 || r.size().y <= 0) return;
   UiPainter::Texture texture;
   UvRect uv;
+  Vec2 uvBorder{0};
+  float border = 0;
   if (!sprite->empty())
     if (const Sprite* s = assets.sprite(*sprite);
         s && !s->plain && s->atlas && s->atlas->width > 0 && s->atlas->height > 0) {
@@ -43,7 +63,12 @@ void paintImage(UiPainter& p, const Image& img, Rect r, const Assets& assets) {
       auto w = static_cast<float>(s->atlas->width), h = static_cast<float>(s->atlas->height);
       uv.bottomLeft = {static_cast<float>(s->x) / w, static_cast<float>(s->y + s->height) / h};
       uv.topRight = {static_cast<float>(s->x + s->width) / w, static_cast<float>(s->y) / h};
+      if (s->slice > 0 && 2 * s->slice < std::min(s->width, s->height)) {
+        uvBorder = Vec2(static_cast<float>(s->slice) / w, static_cast<float>(s->slice) / h);
+        border = static_cast<float>(s->slice) * canvasScale;
+      }
     }
+  if (border > 0 && img.fillMethod == Image::Fill::None) return paintSliced(p, r, c, texture, uv, uvBorder, border);
   float fill = img.fillAmount();
   Rect part = r;
   switch (img.fillMethod) {
@@ -94,7 +119,7 @@ void paintObject(UiPainter& p, GameObject& o, Vec2 screen, float canvasScale, fl
     ring = focused && o.getComponent<Button>() == focused;
     if (float turn = screenTurn(o); std::fabs(turn) > 1e-4f)
       p.setTransform(outer.turnedAbout(r.min + r.size() * rect->pivot, turn));
-    if (auto* img = o.getComponent<Image>(); img && img->enabled()) paintImage(p, *img, r, assets);
+    if (auto* img = o.getComponent<Image>(); img && img->enabled()) paintImage(p, *img, r, assets, canvasScale);
     if (auto* t = o.getComponent<Text>(); t && t->enabled()) paintText(p, *t, r, canvasScale, textScale);
   }
   for (auto& child : o.children()) paintObject(p, *child, screen, canvasScale, textScale, assets, focused);

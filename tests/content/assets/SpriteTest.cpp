@@ -34,6 +34,7 @@ const Expected kSprites[] = {
     {"button", 0, 1},
     {"button_round", 0, 1},
     {"panel", 0, 0.92f},
+    {"card", 0, 0.96f},
     {"icon_pause", 0, -1},
     {"icon_settings", 0, -1},
     {"icon_horn", 0, -1},
