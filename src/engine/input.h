@@ -7,6 +7,7 @@
 // value and the reading is the strongest of them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -56,6 +57,15 @@ class Input {
  public:
   // Keys and controller buttons by name: "LeftArrow", "W", "Space", "Escape", "PadA", ...
   void setKey(std::string_view name, bool down);
+  // A key as a player presses it, sent from inside the program (a script's `key`): whatever the
+  // platform shows over the game (an ad's placeholder) sees it first, as it sees the real key, and
+  // the game gets it only if that did not take it.
+  void pressKey(std::string_view name, bool down) {
+    if (!keyGate_ || !keyGate_(name, down)) setKey(name, down);
+  }
+  // Set by the platform while something of its own stands over the game: true when it took the
+  // key. An empty function removes it.
+  void setKeyGate(std::function<bool(std::string_view name, bool down)> gate) { keyGate_ = std::move(gate); }
   bool key(std::string_view name) const { return keys_.count(name) > 0; }
   bool keyDown(std::string_view name) const { return pressed_.count(name) > 0; }
   bool keyUp(std::string_view name) const { return released_.count(name) > 0; }
@@ -140,6 +150,7 @@ class Input {
   Names buttonsPressed_;
   std::map<InputSource, VehicleInput> vehicle_;
   std::vector<PointerEvent> pointers_;
+  std::function<bool(std::string_view, bool)> keyGate_;
   Vec2 pointer_{0, 0};
   std::map<int, Vec2> pointerAt_;
 };

@@ -93,7 +93,7 @@ bool ScriptRunner::run(const ScriptCommand& c, std::string& error) {
     case K::Click:
     case K::Press:
     case K::Release: return pointer(c, error);
-    case K::Key: in.setKey(c.name, c.down); return true;
+    case K::Key: in.pressKey(c.name, c.down); return true;
     case K::Axis: in.setAxis(InputSource::Script, c.name, static_cast<float>(c.number)); return true;
     case K::Button: in.setButton(InputSource::Script, c.name, c.down); return true;
     case K::Drive:

@@ -82,6 +82,9 @@ class WindowedLoop {
         audio_(engine),
         input_(engine),
         overlay_(engine) {}
+  ~WindowedLoop() { engine_.input().setKeyGate({}); }
+  WindowedLoop(const WindowedLoop&) = delete;
+  WindowedLoop& operator=(const WindowedLoop&) = delete;
 
   // Opens the window, renderer and sound; false if there is no window (the reason is logged).
   bool open() {
@@ -116,6 +119,9 @@ class WindowedLoop {
     attached_.emplace(engine_, &renderer_, &platform_, sound ? &audio_ : nullptr);
     now_ = last_ = start_ = secondsNow();
     renderer_.setOverlay([this](UiPainter& p, Vec2 screen) { overlay_.paint(p, screen, now_); });
+    // A script's keys meet the ad placeholder as the real keys do (below, in step).
+    engine_.input().setKeyGate(
+        [this](std::string_view name, bool down) { return overlay_.handleKey(std::string(name), down, now_); });
     musicSeen_ = engine_.audio().musicVolume();
     effectsSeen_ = engine_.audio().effectsVolume();
     volumesMovedAt_ = now_;
