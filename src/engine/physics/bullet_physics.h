@@ -167,7 +167,7 @@ class BulletPhysics : public PhysicsSystem {
   void applySettings(BodyState& bs);
   void writeBack(BodyState& bs);
   void stepWheels(float dt);
-  WheelContact castWheel(WheelCollider& w, const BodyState* owner) const;
+  WheelContact castWheel(WheelCollider& w, const std::vector<btCollisionObject*>& under) const;
   static void reportWheel(WheelContact& c, btRigidBody* body, float dt);
   void collectTouches(std::map<PairKey, Touch>& touches);
   void dispatch(const Event& e);
@@ -198,9 +198,16 @@ class BulletPhysics : public PhysicsSystem {
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::vector<std::pair<WheelCollider*, Scene*>> wheels_;
-  // The wheels' contacts of a step by body, kept from step to step so that a step allocates
-  // nothing once the wheels are known.
-  std::vector<std::pair<BodyState*, std::vector<WheelContact>>> wheelGroups_;
+  // The wheels of a step by body (their places in wheels_) and their contacts, kept from step to
+  // step so that a step allocates nothing once the wheels are known; and what can be under one
+  // body's wheels.
+  struct WheelGroup {
+    BodyState* owner = nullptr;
+    std::vector<size_t> wheels;
+    std::vector<WheelContact> contacts;
+  };
+  std::vector<WheelGroup> wheelGroups_;
+  std::vector<btCollisionObject*> groundUnder_;
   std::vector<MoveTouch> moveTouches_;
   std::unordered_map<const Collider*, ColliderState*> colliderIndex_;
   std::unordered_map<const RigidBody*, BodyState*> bodyIndex_;

@@ -129,8 +129,10 @@ void solveGrip(std::vector<WheelContact>& contacts, const Carried& b) {
 
 }  // namespace
 
-// Stage 1: the ray down the wheel's suspension, and what it found.
-WheelContact BulletPhysics::castWheel(WheelCollider& w, const BodyState* owner) const {
+// Stage 1: the ray down the wheel's suspension, and what it found among `under`, the objects that
+// can be under the wheels of its body (found once for them all: see stepWheels). Each is tested as
+// the world's ray test would, but without walking the whole world's tree for every wheel.
+WheelContact BulletPhysics::castWheel(WheelCollider& w, const std::vector<btCollisionObject*>& under) const {
   WheelContact c;
   c.wheel = &w;
   const Transform& t = w.transform();
@@ -141,10 +143,18 @@ WheelContact BulletPhysics::castWheel(WheelCollider& w, const BodyState* owner) 
   c.top = toBt(t.position());
   c.up = toBt(mount * Vec3(0, 1, 0));
   const btVector3 to = c.top - c.up * (rest + radius);
-  WheelRay ray(c.top, to, owner);
+  WheelRay ray(c.top, to, nullptr);
   ray.m_flags =
       btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the default cast is centimetres off on big boxes
-  world_->rayTest(c.top, to, ray);
+  btVector3 low = c.top, high = c.top;
+  low.setMin(to), high.setMax(to);
+  btTransform from(btMatrix3x3::getIdentity(), c.top), end(btMatrix3x3::getIdentity(), to);
+  for (btCollisionObject* o : under) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (!TestAabbAgainstAabb2(low, high, p->m_aabbMin, p->m_aabbMax)) continue;
+    btCollisionWorld::rayTestSingle(from, end, o, o->getCollisionShape(), o->getWorldTransform(), ray);
+    if (ray.m_closestHitFraction == 0) break;  // nothing is nearer than the top
+  }
   c.travel = rest;
   if (!ray.hasHit()) return c;
   c.hit = true;
@@ -160,6 +170,39 @@ WheelContact BulletPhysics::castWheel(WheelCollider& w, const BodyState* owner) 
   c.app = c.point + c.up * w.forceAppPointDistance;
   return c;
 }
+
+namespace {
+
+// The objects whose bounds meet a box, that a wheel of `own` may stand on.
+struct GroundUnder : btBroadphaseAabbCallback {
+  GroundUnder(const BodyState* own, std::vector<btCollisionObject*>& out)
+      : filter(btVector3(0, 0, 0), btVector3(0, 0, 0), own), found(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+      found.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  WheelRay filter;
+  std::vector<btCollisionObject*>& found;
+};
+
+// The box that holds every wheel's ray of a body, from the top of its suspension to the lowest its
+// tyre reaches.
+void wheelRaysBox(const std::vector<std::pair<WheelCollider*, Scene*>>& wheels, const std::vector<size_t>& ofBody,
+                  btVector3& low, btVector3& high) {
+  bool first = true;
+  for (size_t i : ofBody) {
+    const WheelCollider& w = *wheels[i].first;
+    const Transform& t = w.transform();
+    const btVector3 top = toBt(t.position());
+    const btVector3 to = top - toBt(t.rotation() * Vec3(0, 1, 0)) *
+                                   (std::max(w.suspensionDistance, 0.0f) + std::max(w.radius, kMinRadius));
+    if (first) low = high = top, first = false;
+    low.setMin(top), low.setMin(to), high.setMax(top), high.setMax(to);
+  }
+}
+
+}  // namespace
 
 // Stage 4: what the wheel reports (its contact, slips and pose) and how it turns: with the ground
 // it rolls with it, in the air the motor and brakes spin it.
@@ -190,28 +233,38 @@ void BulletPhysics::reportWheel(WheelContact& c, btRigidBody* body, float dt) {
 }
 
 void BulletPhysics::stepWheels(float dt) {
-  // The wheels' contacts by body, in registration order (only the first `used` of the kept lists
-  // are this step's, so a step allocates nothing once the wheels are known).
+  // The wheels by body, in registration order (only the first `used` of the kept lists are this
+  // step's, so a step allocates nothing once the wheels are known).
   auto& groups = wheelGroups_;
   size_t used = 0;
-  for (auto& [wheel, scene] : wheels_) {
-    BodyState* owner = ownerOf(wheel->gameObject());
+  for (size_t i = 0; i < wheels_.size(); ++i) {
+    BodyState* owner = ownerOf(wheels_[i].first->gameObject());
     auto end = groups.begin() + static_cast<std::ptrdiff_t>(used);
-    auto it = std::find_if(groups.begin(), end, [&](auto& g) { return g.first == owner; });
+    auto it = std::find_if(groups.begin(), end, [&](auto& g) { return g.owner == owner; });
     if (it == end) {
       if (used == groups.size()) groups.emplace_back();
       it = groups.begin() + static_cast<std::ptrdiff_t>(used++);
-      it->first = owner;
-      it->second.clear();
+      it->owner = owner;
+      it->wheels.clear();
+      it->contacts.clear();
     }
-    it->second.push_back(castWheel(*wheel, owner));
+    it->wheels.push_back(i);
+  }
+  // What can be under a body's wheels, found once for all of them, then each wheel's ray.
+  for (size_t g = 0; g < used; ++g) {
+    btVector3 low, high;
+    wheelRaysBox(wheels_, groups[g].wheels, low, high);
+    groundUnder_.clear();
+    GroundUnder found(groups[g].owner, groundUnder_);
+    broadphase_->aabbTest(low, high, found);
+    for (size_t i : groups[g].wheels) groups[g].contacts.push_back(castWheel(*wheels_[i].first, groundUnder_));
   }
   for (size_t g = 0; g < used; ++g) {
-    BodyState* owner = groups[g].first;
+    BodyState* owner = groups[g].owner;
     const Carried carried{owner && owner->object && owner->dynamic() ? owner->object.get() : nullptr};
-    loadTyres(groups[g].second, carried, dt);
-    solveGrip(groups[g].second, carried);
-    for (WheelContact& c : groups[g].second) reportWheel(c, carried.body, dt);
+    loadTyres(groups[g].contacts, carried, dt);
+    solveGrip(groups[g].contacts, carried);
+    for (WheelContact& c : groups[g].contacts) reportWheel(c, carried.body, dt);
   }
 }
 
