@@ -59,8 +59,11 @@ Rect RectTransform::screenRect(Vec2 screen) const {
   GameObject* p = gameObject().parent();
   if (p && !p->getComponent<Canvas>())
     if (auto* pr = p->getComponent<RectTransform>()) parent = pr->screenRect(screen);
+  return rectWithin(parent, scale, engine().ui().safeArea().inside(screen));
+}
+
+Rect RectTransform::rectWithin(Rect parent, float scale, const Rect& safe) const {
   if (!ignoreSafeArea) {
-    const Rect safe = engine().ui().safeArea().inside(screen);
     parent = Rect{glm::max(parent.min, safe.min), glm::min(parent.max, safe.max)};
     parent.max = glm::max(parent.max, parent.min);
   }

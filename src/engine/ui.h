@@ -55,6 +55,10 @@ class RectTransform : public Component {
   static void describe(Type<RectTransform>& t);
   // The rectangle in screen pixels (origin bottom left), with the object's scale about the pivot.
   Rect screenRect(Vec2 screen) const;
+  // The same, given the rectangle it is laid out in (its parent's, or the whole screen), its
+  // canvas's scale and the screen's safe area: for a walk down a tree of rectangles that works
+  // each out once.
+  Rect rectWithin(Rect parent, float scale, const Rect& safe) const;
   // The canvas this rectangle belongs to, or null.
   Canvas* canvas() const;
 };

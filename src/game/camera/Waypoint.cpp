@@ -100,20 +100,32 @@ void Waypoint::onDisable() { show(false); }
 std::vector<Rect> Waypoint::drawnBeside(GameObject& canvas, Vec2 screen) const {
   std::vector<Rect> out;
   const GameObject* own = arrow.get();
-  auto walk = [&](auto& self, const GameObject& o) -> void {
+  const Rect whole{Vec2(0, 0), screen};
+  const Rect safe = engine().ui().safeArea().inside(screen);
+  // Down the tree with each rectangle worked out once from its parent's, as screenRect lays it out
+  // (a rectangle under a canvas, or under an object without one, is laid out in the whole screen).
+  auto walk = [&](auto& self, const GameObject& o, const Rect& within, float scale) -> void {
     if (!o.activeInHierarchy() || &o == own) return;
+    const auto* canvasHere = o.getComponent<Canvas>();
+    if (canvasHere) scale = canvasHere->scaleFor(screen);
+    Rect inside = whole;
     if (auto* r = o.getComponent<RectTransform>()) {
-      const Rect at = r->screenRect(screen);
+      const Rect at = r->rectWithin(within, scale, safe);
       const auto* image = o.getComponent<Image>();
       const auto* text = o.getComponent<Text>();
       const bool drawn = (image && image->enabled() && image->color.a > 0) ||
                          (text && text->enabled() && !text->text.empty() && text->color.a > 0);
       // Layers over the whole screen (a fade) lie under everything; they are no obstacle.
       if (drawn && at.size().x > 0 && at.size().y > 0 && !wholeScreen(at, screen)) out.push_back(at);
+      if (!canvasHere) inside = at;
     }
-    for (const auto& child : o.children()) self(self, *child);
+    for (const auto& child : o.children()) self(self, *child, inside, scale);
   };
-  walk(walk, canvas);
+  Rect within = whole;
+  if (const GameObject* p = canvas.parent(); p && !p->getComponent<Canvas>())
+    if (const auto* pr = p->getComponent<RectTransform>()) within = pr->screenRect(screen);
+  const Canvas* above = canvas.getComponentInParent<Canvas>();
+  walk(walk, canvas, within, above ? above->scaleFor(screen) : 1.0f);
   return out;
 }
 
