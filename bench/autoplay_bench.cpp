@@ -4,7 +4,8 @@
 //   world: its terrain, the levels' bodies and triggers, the vehicles and wheels as the levels
 //   drive them), game seconds against the seconds the steps took, and how near the whole run comes
 //   to that speed;
-// - as the furrow program itself, from spawn to exit: wall seconds and peak resident memory;
+// - as the furrow program itself, from spawn to exit: wall seconds and peak resident memory, and
+//   the peak at 30, 60, 120 and 240 frames a second;
 // - two whole runs one after the other in one engine, watching everything the engine keeps between
 //   frames (delayed calls, routines, tweens, playing sounds, the log's recent lines, objects and
 //   components besides wheel marks, the heap) for anything that grows from run to run;
@@ -175,6 +176,31 @@ void BM_FullAutoplayProgram(benchmark::State& state) {
   state.counters["peak_MiB"] = run.peakMiB;
 }
 BENCHMARK(BM_FullAutoplayProgram)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's full autoplay at a display's rates: the wheel marks are laid by game time, so the
+// peak memory is that of 60 frames a second at each (target: at most 30 MiB at 240).
+void BM_FullAutoplayPeakAtFrameRate(benchmark::State& state) {
+  const int fps = static_cast<int>(state.range(0));
+  ProcessRun run;
+  TempDir data("autoplay-fps");
+  for (auto _ : state) {
+    std::filesystem::remove(data.path() + "/progress");
+    run = runProcess(
+        {FURROW_PROGRAM, "--headless", "--autoplay", "--fps", std::to_string(fps), "--data-dir", data.path()});
+    state.SetIterationTime(run.wallSeconds);
+  }
+  if (run.exitStatus != 0) state.SkipWithError("furrow --headless --autoplay --fps did not exit with 0");
+  state.counters["cpu_s"] = run.cpuSeconds;
+  state.counters["peak_MiB"] = run.peakMiB;
+}
+BENCHMARK(BM_FullAutoplayPeakAtFrameRate)
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(120)
+    ->Arg(240)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The peer racing game's one-kart headless race, as its package installs it; empty if it is not
 // installed (it is not one of the project's dependencies: install it by hand to compare).
