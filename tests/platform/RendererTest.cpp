@@ -760,6 +760,24 @@ TEST_F(RendererTest, ParticlesComeFromMovingEmittersInOneBatchPerKindAndOnlyAtHi
   EXPECT_EQ(render.renderer().stats().particles, 0u);
 }
 
+// A crash's burst: a standing emitter throws the particles asked for in the next frame drawn, once.
+TEST_F(RendererTest, ABurstThrowsItsParticlesInTheNextFrameDrawnOnce) {
+  GameObject& crash = fx.scene().createObject("Crash");
+  crash.transform().setPosition(Vec3(0, 1, 6));
+  auto& knock = crash.addComponent<ParticleEmitter>();
+  knock.kind = "knock";
+  render.renderer().setQuality(GraphicsQuality::High);
+  render.shoot("burst-before");
+  EXPECT_EQ(render.renderer().stats().particles, 0u);
+  knock.burst(20);
+  render.shoot("burst");
+  EXPECT_EQ(render.renderer().stats().particles, 20u);
+  EXPECT_EQ(knock.pendingBurst(), 0);
+  fx.frames(10);
+  render.shoot("burst-after");
+  EXPECT_EQ(render.renderer().stats().particles, 20u) << "burst again";
+}
+
 TEST_F(RendererTest, WithoutACameraOnlyTheUiIsDrawn) {
   fx.object("Main Camera").setActive(false);
   Picture pic = render.shoot("ui-only");
