@@ -106,9 +106,9 @@ frames 2"
 run fail Gameplay 3 3 "frames 40
 click OkButton
 frames 2
-autopilot 20
+autopilot 21.5
 axis Vertical -1
-wait 9
+wait 11
 capture results-fail.png
 frames 2"
 run finale Gameplay 10 10 "click OkButton
@@ -116,5 +116,61 @@ frames 2
 autopilot
 wait 5
 capture results-last-level.png
+frames 2"
+# Level 1's tractor flat out, then at full lock: it leans a little and stays on its wheels. (A
+# window's frames take longer than a headless run's, and wait counts frames: these waits give some
+# seconds of driving, the more the slower the frames, short of the parking ring.)
+run turn Gameplay 1 1 "frames 40
+click OkButton
+frames 2
+drive 1 0
+wait 1.2
+drive 1 1
+wait 0.3
+capture handling-turn.png
+frames 2"
+# Each worked field mid-turn: the rig at work turns at full lock inside the field.
+for n in 2 4 5 6; do
+  run "field-turn-$n" Gameplay "$n" "$n" "frames 40
+click OkButton
+frames 2
+autopilot 32
+drive 1 1
+wait 0.5
+capture field-turn-$n.png
+frames 2"
+done
+# The four camera views of level 4, the drill at work.
+run views Gameplay 4 4 "frames 40
+click OkButton
+frames 2
+autopilot 40
+capture view-behind.png
+frames 2
+click CameraButton
+autopilot 3
+capture view-right.png
+frames 2
+click CameraButton
+autopilot 3
+capture view-close.png
+frames 2
+click CameraButton
+autopilot 3
+capture view-left.png
+frames 2"
+# A knock: level 4's tractor backed flat out into the fence behind the start, the second chance
+# watched. The dialogue and the video stop the game's time, so the dust thrown up where it hit and
+# the camera's knock go on when the video closes: the autopilot's moment closes it once it can be
+# closed, as a player would, and the picture is taken at once.
+run knock Gameplay 4 4 "frames 40
+click OkButton
+frames 2
+drive -1 0
+wait 3
+click WatchAdButton
+frames 5
+autopilot 2
+capture knock.png
 frames 2"
 ls "$out" | wc -l
