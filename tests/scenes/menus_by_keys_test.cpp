@@ -41,7 +41,7 @@ class KeyboardPlayer {
     return b ? b->gameObject().name() : "";
   }
   std::string scene() { return world.scene().name(); }
-  game::MainScript& main() { return world.component<game::MainScript>("Main Camera"); }
+  game::MainScript& mainScript() { return world.component<game::MainScript>("Main Camera"); }
 
   test::SceneFixture world;
 };
@@ -70,7 +70,7 @@ TEST(MenusByKeys, FromTheMainMenuToALevelWithTabArrowsAndEnter) {
   EXPECT_EQ(game::LevelChoice::of(p.world.engine()).LevelCounter, 7);
   // Enter takes the objective panel's OK while the pedals are on screen.
   p.tap("Return");
-  EXPECT_FALSE(p.main().Objective->activeSelf());
+  EXPECT_FALSE(p.mainScript().Objective->activeSelf());
 }
 
 struct Back {
@@ -106,8 +106,8 @@ TEST(MenusByKeys, EscapeOverThePauseOrTheSettingsPanelGoesBackToTheGame) {
     p.world.frames(10);
     EXPECT_EQ(p.scene(), "Gameplay") << "Escape over the panel " << opens << " opened left the level";
     EXPECT_EQ(p.world.engine().time().timeScale, 1) << opens;
-    EXPECT_FALSE(p.main().PauseScreen->activeSelf());
-    EXPECT_FALSE(p.main().settingsScreen->activeSelf());
+    EXPECT_FALSE(p.mainScript().PauseScreen->activeSelf());
+    EXPECT_FALSE(p.mainScript().settingsScreen->activeSelf());
   }
 }
 
@@ -115,7 +115,7 @@ TEST(MenusByKeys, TheCrashDialogueAndTheResultsByArrowsAndEnter) {
   KeyboardPlayer p;
   p.start("Gameplay", 4);
   p.tap("Return");
-  ASSERT_TRUE(game::offerWatchAd(&p.main()));  // what a crash does
+  ASSERT_TRUE(game::offerWatchAd(&p.mainScript()));  // what a crash does
   p.world.frames(1);
   p.tap("DownArrow");
   p.tap("DownArrow");
