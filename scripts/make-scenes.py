@@ -702,8 +702,9 @@ def vehicle_selection_scene():
                       text("Scheme Name", "garage.scheme", "top", (0, -32), (390, 44), TYPE["small"], (1, 0.92, 0.6, 1)),
                       *[button(f"Swatch {i}", None, "center", (-135 + 90 * i, 10), (76, 76), sprite="button_round",
                                color=(1, 1, 1, 1), click=[bind(sel, "PaintShop.Pick", i)],
-                               children=[image(f"Swatch {i} Lock", "topright", (-8, -8), (30, 30), "lock",
-                                               (1, 1, 1, 0.9), raycast=False)])
+                               # A scheme not yet owned: its swatch dimmed under a lock in the middle.
+                               children=[image(f"Swatch {i} Lock", "center", (0, 0), (44, 44), "lock",
+                                               (1, 1, 1, 1), raycast=False)])
                         for i in range(4)],
                       button("Buy", "garage.paint", "bottom", (0, 40), (240, 60), color=(0.75, 0.5, 0.1, 1),
                              active=False, click=[bind(sel, "PaintShop.Buy")]),
@@ -767,7 +768,7 @@ def game_over_scene():
                       children=[star("Star 3", 0.4, 130)]),
                 # The sparks each star throws out as it arrives: a pool the burst reuses.
                 obj("Sparks", comps=[rect("stretch", (0, 0), (0, 0)), comp("StarBurst")], children=[
-                    image(f"Spark {i}", "center", (0, 0), (22, 22), "star", SPARK_COLOURS[i % len(SPARK_COLOURS)],
+                    image(f"Spark {i}", "center", (0, 0), (32, 32), "star", SPARK_COLOURS[i % len(SPARK_COLOURS)],
                           active=False, raycast=False) for i in range(36)])]),
             image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
                   raycast=False, children=[

@@ -16,9 +16,13 @@
 namespace furrow::game {
 
 namespace {
-Color colourOf(unsigned hex) {
-  return Color{static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
-               static_cast<float>(hex & 0xFF) / 255.0f, 1};
+// A locked scheme's swatch is dimmed, so that its lock reads on every colour (the gold too).
+constexpr float kLockedShade = 0.55f;
+
+Color colourOf(unsigned hex, bool locked) {
+  const float k = (locked ? kLockedShade : 1.0f) / 255.0f;
+  return Color{static_cast<float>((hex >> 16) & 0xFF) * k, static_cast<float>((hex >> 8) & 0xFF) * k,
+               static_cast<float>(hex & 0xFF) * k, 1};
 }
 }  // namespace
 
@@ -100,8 +104,9 @@ void PaintShop::refresh() {
     swatch->setActive(i < schemes.size());
     if (i >= schemes.size()) continue;
     const int scheme = static_cast<int>(i);
-    if (auto* image = swatch->getComponent<Image>()) image->color = colourOf(schemes[i].colour);
-    if (GameObject* lock = swatch->child(0)) lock->setActive(!paint::owned(prefs, b->vehicle, scheme));
+    const bool locked = !paint::owned(prefs, b->vehicle, scheme);
+    if (auto* image = swatch->getComponent<Image>()) image->color = colourOf(schemes[i].colour, locked);
+    if (GameObject* lock = swatch->child(0)) lock->setActive(locked);
     const float grown = scheme == inUse ? kInUseScale : 1;
     swatch->transform().setLocalScale(Vec3(grown, grown, 1));
   }
