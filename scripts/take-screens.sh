@@ -19,17 +19,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 g++ -O2 -std=c++20 -w $(pkg-config --cflags stb) "$here/shrink-png.cpp" -o "$work/shrink-png"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-# run NAME SCENE LEVEL UNLOCKED SCRIPT: one windowed run of SCRIPT (its `capture X.png` lines name
-# the screens), its pictures moved to OUT_DIR.
+# run NAME SCENE LEVEL UNLOCKED SCRIPT [PROGRESS]: one windowed run of SCRIPT (its `capture X.png`
+# lines name the screens), its pictures moved to OUT_DIR; PROGRESS is more lines of the progress
+# file (KEY=VALUE, one a line).
 run() {
-  local name=$1 scene=$2 level=$3 unlocked=$4 script=$5
+  local name=$1 scene=$2 level=$3 unlocked=$4 script=$5 progress=${6:-}
   # ONLY="settings pause" takes just those runs.
   if [ -n "${ONLY:-}" ] && [[ " $ONLY " != *" $name "* ]]; then return 0; fi
   local data="$work/$name"
   mkdir -p "$data"
   printf '{"testInterstitialId": "", "interstitialId": ""}\n' >"$data/ads.json"
   printf '{"quality": "high"}\n' >"$data/settings.json"
-  printf '# furrow progress 1\nUnlockedLevels=%s\n' "$unlocked" >"$data/progress"
+  printf '# furrow progress 1\nUnlockedLevels=%s\n%s' "$unlocked" "${progress:+$progress
+}" >"$data/progress"
   printf '%s\nquit\n' "$script" >"$data/script.txt"
   "$furrow" --scene "$scene" --level "$level" --window "$size" --data-dir "$data" --script "$data/script.txt" \
     >"$data/log.txt" 2>&1 || { echo "run $name failed:"; tail -5 "$data/log.txt"; return 1; }
@@ -48,6 +50,58 @@ capture garage.png
 frames 2"
 run levels LevelSelection 1 4 "frames 40
 capture level-selection.png
+frames 2"
+# A campaign under way: each passed level's best stars under its number, the campaign's line below.
+bests="BestStars.1=3
+BestTime.1=19400
+BestStars.2=2
+BestTime.2=64000
+BestStars.3=3
+BestTime.3=58000
+BestStars.4=1
+BestTime.4=131000
+ToatlEarning=5000"
+run bests LevelSelection 1 5 "frames 40
+capture level-selection-bests.png
+frames 2" "$bests"
+# The garage's paint: the green bought and in use, the gold picked and offered for more than the
+# wallet holds, the blue still locked.
+run paints VehicleSelection 1 5 "frames 40
+click /Canvas/Paint/Swatch 3
+frames 2
+click /Canvas/Paint/Buy
+frames 20
+capture garage-paints.png
+frames 2" "$bests
+Wallet=4000
+PaintOwned.tractor.1=1
+Paint.tractor=1"
+# The waypoint: beside the vehicle's top where the work's readout is above it (level 2), over it on
+# the way to the destination (level 8), and at the free part's edge when the seed drill is off screen
+# (level 4, the camera beside the tractor: its third view).
+run waypoint2 Gameplay 2 2 "frames 40
+click OkButton
+frames 2
+autopilot 2
+capture waypoint-level-2.png
+frames 2"
+run waypoint8 Gameplay 8 8 "frames 40
+click OkButton
+frames 2
+autopilot 12
+capture waypoint-level-8.png
+frames 2"
+run waypoint4 Gameplay 4 4 "frames 40
+click OkButton
+frames 2
+autopilot 2
+click /HUD/CameraButton
+frames 20
+click /HUD/CameraButton
+frames 20
+click /HUD/CameraButton
+frames 40
+capture waypoint-off-screen.png
 frames 2"
 for n in 1 2 3 4 5 6 7 8 9 10; do
   run "level$n" Gameplay "$n" "$n" "frames 40
@@ -111,12 +165,34 @@ axis Vertical -1
 wait 11
 capture results-fail.png
 frames 2"
+# A pass that beats an older best: three moments of the stars arriving in their sparks, then the
+# whole card. The stars come a second apart on the real clock and a window's frames are as long as
+# the machine makes them: 12 frames apart, the moments catch a star's sparks from 10 to 30 frames a
+# second.
+run new-best Gameplay 1 1 "frames 2
+click OkButton
+frames 2
+autopilot
+frames 12
+capture results-new-best-1.png
+frames 12
+capture results-new-best-2.png
+frames 12
+capture results-new-best-3.png
+wait 4
+capture results-new-best.png
+frames 2" "BestStars.1=2
+BestTime.1=95000
+ToatlEarning=1500"
+# The last level after the nine before it: the ending with the campaign's totals.
+campaign=$(for n in 1 2 3 4 5 6 7 8 9; do printf 'BestStars.%s=%s\nBestTime.%s=%s\n' "$n" $((n % 3 + 1)) "$n" $((20000 + 5000 * n)); done
+  echo "ToatlEarning=13500")
 run finale Gameplay 10 10 "click OkButton
 frames 2
 autopilot
 wait 5
 capture results-last-level.png
-frames 2"
+frames 2" "$campaign"
 # Level 1's tractor flat out, then at full lock: it leans a little and stays on its wheels. (A
 # window's frames take longer than a headless run's, and wait counts frames: these waits give some
 # seconds of driving, the more the slower the frames, short of the parking ring.)
