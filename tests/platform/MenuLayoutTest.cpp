@@ -11,6 +11,7 @@
 #include "engine/ui.h"
 #include "game/Game.h"
 #include "game/menus/GameOverScript.h"
+#include "game/menus/PaintShop.h"
 #include "game/state/LevelHandOff.h"
 #include "game/state/Progress.h"
 #include "platform/LayoutCheck.h"
@@ -56,6 +57,13 @@ const Screen kScreens[] = {
        auto& right = w.component<Button>("/Canvas/Right");
        right.press();
        right.release(true);
+     }},
+    // A scheme picked and refused for want of earnings: its price on Buy and what is missing below.
+    {"GaragePaintRefused", "VehicleSelection", nothing,
+     [](SceneFixture& w) {
+       auto& shop = w.component<game::PaintShop>("/Garage Camera");
+       shop.Pick(3);
+       shop.Buy();
      }},
     {"LoadingBar", "Loading", nothing, nothing},
     {"ResultsPassed", "GameOver", [](SceneFixture& w) { results(w, 3, true); },

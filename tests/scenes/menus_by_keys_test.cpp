@@ -12,8 +12,11 @@
 #include "game/Game.h"
 #include "game/level/MainScript.h"
 #include "game/level/WatchAd.h"
+#include "game/menus/PaintShop.h"
 #include "game/state/LevelChoice.h"
+#include "game/state/Paint.h"
 #include "game/state/Progress.h"
+#include "game/state/Wallet.h"
 #include "support/SceneFixture.h"
 
 namespace furrow {
@@ -131,6 +134,31 @@ TEST(MenusByKeys, TheCrashDialogueAndTheResultsByArrowsAndEnter) {
   p.tap("Return");
   p.world.frames(3);
   EXPECT_EQ(p.scene(), "Gameplay");
+}
+
+// The garage's paint: Tab reaches the swatches, Enter picks one, the arrows go on to Buy, and the
+// controller's A and Space buy with it (refused, then paid once the wallet holds the price).
+TEST(MenusByKeys, TheGaragesPaintBySwatchesAndBuy) {
+  KeyboardPlayer p;
+  Prefs& prefs = p.world.engine().prefs();
+  const auto& blue = game::paint::schemesOf("tractor")[2];
+  prefs.setInt(game::keys::Wallet, blue.price - 1000);
+  p.start("VehicleSelection");
+  for (int i = 0; i < 12 && p.focused() != "Swatch 2"; ++i) p.tap("Tab");
+  ASSERT_EQ(p.focused(), "Swatch 2") << "Tab never reaches the third swatch";
+  p.tap("Return");
+  auto& shop = p.world.component<game::PaintShop>("/Garage Camera");
+  EXPECT_EQ(shop.shownScheme(), 2);
+  ASSERT_TRUE(p.world.object("/Canvas/Paint/Buy").activeSelf());
+  p.tap("DownArrow");
+  ASSERT_EQ(p.focused(), "Buy");
+  p.tap("PadA");
+  EXPECT_FALSE(game::paint::owned(prefs, "tractor", 2)) << "bought without the earnings";
+  prefs.setInt(game::keys::Wallet, blue.price + 500);
+  p.tap("Space");
+  EXPECT_TRUE(game::paint::owned(prefs, "tractor", 2));
+  EXPECT_EQ(game::wallet::balance(prefs), 500);
+  EXPECT_EQ(game::paint::chosen(prefs, "tractor"), 2);
 }
 
 }  // namespace
