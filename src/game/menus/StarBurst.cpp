@@ -36,10 +36,11 @@ void StarBurst::burst(GameObject& star) {
     GameObject* object = s.image.get();
     auto* rect = object ? object->getComponent<RectTransform>() : nullptr;
     if (!rect) continue;
-    // Evenly round the star, each a little off its share of the circle, mostly upward and out.
+    // Evenly round the star, each a little off its share of the circle. At most kTopSpeed, gravity
+    // stops a spark within about a hundred units above its star: under the ad banner's strip.
     const float angle = (static_cast<float>(i) + random01()) * 2 * kPi / kPerBurst;
-    const float speed = 260 + 220 * random01();
-    s.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed + Vec2(0, 180);
+    const float speed = kTopSpeed * (0.55f + 0.45f * random01());
+    s.velocity = Vec2(std::cos(angle), std::sin(angle)) * speed;
     s.age = 0;
     rect->anchoredPosition = at;
     object->transform().setLocalScale(Vec3(1, 1, 1));

@@ -17,6 +17,7 @@ class StarBurst : public Component {
  public:
   static constexpr float kLife = 0.9f;     // seconds a spark flies
   static constexpr float kGravity = -700;  // canvas units per second squared
+  static constexpr float kTopSpeed = 360;  // canvas units per second
   static constexpr int kPerBurst = 12;
 
   static void describe(Type<StarBurst>& t);
