@@ -211,6 +211,13 @@ TEST_F(RendererTest, MeshBetweenCameraAndFocusIsSeeThrough) {
   Color elsewhere = render.shoot("focus-elsewhere").mean(spot);
   EXPECT_TRUE(near(elsewhere, hidden, 0.03f)) << elsewhere.r << " " << elsewhere.g << " " << elsewhere.b << " vs "
                                               << hidden.r << " " << hidden.g << " " << hidden.b;
+  // Ground that takes marks (a field's soil) lies under what it carries: it stays solid even on the
+  // line of sight, as a worked field seen past the tractor on it.
+  camera.focus = fx.object("Vehicle").transform().position() + Vec3(0, 1.5f, 0);
+  r.takesMarks = true;
+  Color ground = render.shoot("focus-ground").mean(spot);
+  EXPECT_TRUE(near(ground, hidden, 0.03f))
+      << ground.r << " " << ground.g << " " << ground.b << " vs " << hidden.r << " " << hidden.g << " " << hidden.b;
 }
 
 struct ShadowCase {

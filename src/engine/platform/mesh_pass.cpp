@@ -51,9 +51,11 @@ void MeshPass::gather(RenderContext& ctx, const View& v) {
     if (!g) continue;
     const Mat4& world = r->transform().localToWorld();
     Vec3 lo = g->source->boundsMin, hi = g->source->boundsMax;
-    // An opaque mesh in the way of the focus is drawn with the transparent ones, faded.
+    // An opaque mesh in the way of the focus is drawn with the transparent ones, faded; not ground
+    // that takes marks (a field's soil), which lies under what it carries, however the line of
+    // sight to a point below the focus meets its box.
     const bool seeThrough =
-        !m.transparent && v.camera && v.camera->hasFocus && !partOf(r->gameObject(), v.focusBody) &&
+        !m.transparent && !r->takesMarks && v.camera && v.camera->hasFocus && !partOf(r->gameObject(), v.focusBody) &&
         std::apply([&](Vec3 a, Vec3 b) { return v.camera->hidesFocus(v.eye, a, b); }, worldBox(world, lo, hi));
     if ((m.transparent || seeThrough) != transparent_) continue;
     Vec3 centre = Vec3(world * Vec4((lo + hi) * 0.5f, 1));
