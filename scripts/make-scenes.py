@@ -274,14 +274,14 @@ STAGES = ["patch_stubble", "patch_ploughed", "patch_green", "patch_wheat"]
 # Per level, in metres from the level's origin: the play area's boxes (x0, x1, z0, z1) nothing may
 # stand in, the hedges' x on the left and right, the farmyard's centre and turn (0: its front
 # towards -z, 90: towards -x, 270: towards +x), and where the track up the route from behind the
-# start ends (level 1's meets its road there; level 10's leads the walk and the ride to the village).
+# start ends (level 10's leads the walk and the ride to the village; level 1 has its road instead).
 DRESSING = {
-    1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=2),
+    1: dict(keep=[(-9, 17, -14, 96)], hedges=(-26, 30), yard=(46, 96, 90), track=None),
     2: dict(keep=[(-48, 27, -22, 132)], hedges=(-56, 32), yard=(44, 166, 0), track=76),
     3: dict(keep=[(-8, 17, -10, 170)], hedges=(-24, 30), yard=(52, 60, 90), track=78),
     4: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(-40, 166, 0), track=72),
     5: dict(keep=[(-32, 32, -20, 130)], hedges=(-38, 38), yard=(44, 166, 0), track=72),
-    6: dict(keep=[(-32, 32, -20, 130), (48, 72, -60, 200)], hedges=(-38, 80), yard=(-70, 70, 270), track=76),
+    6: dict(keep=[(-32, 32, -20, 130), (48, 72, -160, 320)], hedges=(-38, 80), yard=(-70, 70, 270), track=76),
     7: dict(keep=[(-48, 9, -8, 128)], hedges=(-56, 24), yard=(52, 70, 90), track=16),
     8: dict(keep=[(-12, 12, -10, 122)], hedges=(-24, 26), yard=(-38, 158, 0), track=104),
     9: dict(keep=[(-22, 27, -10, 192)], hedges=(-30, 34), yard=(58, 96, 90), track=56),
@@ -289,6 +289,16 @@ DRESSING = {
 }
 
 HEDGE_Z = (-40, 205)  # the hedgerows' run along z
+WORLD_EDGE_Z = (-150, 310)  # where the flat land ends and the hills begin, along z
+
+
+def road(name, level, x, z0, z1):
+    """The 8 m road from z0 to z1 at x, on its verges (gravel shoulders and worn grass, blended into
+    the meadow): flat, with no collider."""
+    length, mid = z1 - z0, (z0 + z1) / 2
+    return [obj(name, at(level, x, mid), scale=(8, 1, length), comps=[mesh("road", "road", static=True)]),
+            static_thing(f"{name} Verges", at(level, x, mid, 0.004), "road_verge", 0, (1, 1, length),
+                         material="road", shadow=False)]
 
 
 def clear_of(level, x, z, r):
@@ -472,10 +482,10 @@ def tracks(level, rnd):
     kids = []
     # Flat on the ground, under the wheel marks: the track mesh's own height is 0.012.
     lift = -0.006
-    if d["track"] is not None:
-        end = d["track"]
-        kids.append(static_thing("Route Track", at(level, 0, (end - 30) / 2, lift), "track", 0,
-                                 (6, 1, end + 30), material="road", shadow=False))
+    if d["track"] is not None:  # from the world's edge behind the start
+        start, end = WORLD_EDGE_Z[0], d["track"]
+        kids.append(static_thing("Route Track", at(level, 0, (start + end) / 2, lift), "track", 0,
+                                 (6, 1, end - start), material="road", shadow=False))
     for k, (x0, z0, x1, z1) in enumerate(lanes(level)):
         along_z = x0 == x1
         kids.append(static_thing(f"Yard Lane {k}", at(level, (x0 + x1) / 2, (z0 + z1) / 2, lift), "track",
@@ -498,11 +508,45 @@ def tracks(level, rnd):
     return kids
 
 
+def far_country(level, rnd):
+    """Past the far end of the play, between the last tree clumps and the hills: a row of the
+    neighbours' fields at their stages across the whole width of the level's land, and a distant
+    farmstead among them (barn, silos, house), so the view ahead ends in farmland, not bare ground."""
+    kids = []
+    z0, z1 = 238, 290
+    farm_x = rnd.choice((-70, -40, 40, 70))
+    x = -125
+    k = rnd.randrange(4)
+    while x < 125:
+        width = rnd.choice((40, 50, 60))
+        x0, x1 = x, min(125, x + width)
+        x += width
+        if x0 - 8 < farm_x < x1 + 8:
+            continue  # the farmstead's plot
+        if any(not (x1 < kx0 or x0 > kx1 or z1 < kz0 or z0 > kz1) for kx0, kx1, kz0, kz1 in DRESSING[level]["keep"]):
+            continue
+        stage = STAGES[k % 4]
+        k += 1
+        pos = at(level, (x0 + x1) / 2, (z0 + z1) / 2, 0.015)
+        kids.append(static_thing(f"Far Field {k}", pos, stage, scale=(x1 - x0 - 3, 1, z1 - z0),
+                                 material="farmland", shadow=False))
+        if stage == "patch_wheat":
+            kids.append(static_thing(f"Far Crop {k}", pos, "crop_wheat", material="farmland",
+                                     scale=(x1 - x0 - 7, 0.9, z1 - z0 - 4), shadow=False))
+    b = 1.3
+    yaw = rnd.choice((0, 20, 160, 200))
+    farm = [blocker("Barn", (0, 0, 0), "barn", (10, 8, 14), 90, (b, b, b)),
+            blocker("Silo", (-4, 0, 14), "silo", (5.4, 13, 5.4), 0, (b, b, b)),
+            blocker("House", (16, 0, -4), "house", (5, 4.5, 4), 180, (1.7, 1.7, 1.7))]
+    kids.append(obj("Far Farmstead", at(level, farm_x, (z0 + z1) / 2), (0, yaw, 0), children=farm))
+    return kids
+
+
 def level_dressing(level):
     import random
     rnd = random.Random(level * 7919)
     return obj("Surroundings", children=[farmyard_near(level), *hedgerows(level, rnd), *neighbours_near(level, rnd),
-                                         *clumps(level, rnd), *tracks(level, rnd)])
+                                         *clumps(level, rnd), *tracks(level, rnd), *far_country(level, rnd)])
 
 
 def sky_backdrop():
@@ -1167,12 +1211,17 @@ def field(level, name, x, z, size=(34, 34), time_=1, extra=()):
                children=[obj("Soil", (0, 0.02, 0), scale=(sx, 1, sz), comps=[mesh("field", "soil", static=True)])])
 
 
+# The lines each look of worked ground leaves along the implement's path: furrows behind a
+# cultivator, rows of seedlings behind the drill; the spray leaves none.
+WORK_LINES = {"cultivated": "furrows", "sown": "seed_rows", "sprayed": ""}
+
+
 def worked_field(level, x, z, look, width=4.25, size=WORKED_FIELD):
     """A field whose soil shows where the implement has worked it: one mesh, recoloured as the work
-    goes on (the soil is not static, since it changes)."""
+    goes on (the soil is not static, since it changes), with the implement's lines painted into it."""
     f = field(level, "Field", x, z, size, FIELD_WORK_TIME,
               extra=[comp("WorkedGround", look=look, soil=f"/Level {level}/Field/Soil", width=width,
-                          behind=round(2.8 * VEHICLE_SCALE, 3))])
+                          behind=round(2.8 * VEHICLE_SCALE, 3), lineMaterial=WORK_LINES[look])])
     f["children"][0]["components"][0]["isStatic"] = False
     return f
 
@@ -1293,7 +1342,8 @@ def level_objects():
           first_character(1, at(1, 4, 72), comp("charcterDestinition", Fadingbg=fade)),
           trigger_marker("Camel Stand", at(1, 10, 86), "Destination", (3, 3, 3), model="camel"),
           trigger_marker("Pond", at(1, 4, 64), "fail", (5, 2, 3), model="water_tank"),
-          obj("Road", at(1, 0, 40), scale=(8, 1, 80), comps=[mesh("road", "road", static=True)])]
+          # From the world's edge behind the start to the lane into the farmyard.
+          *road("Road", 1, 0, WORLD_EDGE_Z[0], 100)]
     levels.append(l1)
 
     # Level 2: hitch the cultivator and work the field; the saw cuts the trees nearby.
@@ -1330,7 +1380,7 @@ def level_objects():
 
     # Level 6: hitch the red cultivator and plough the field; traffic runs on the road beside it.
     l6 = [worked_field(6, 0, 96, "cultivated"), goods_stack("Fruit Bags", at(6, -6, 40)),
-          obj("Traffic Road", at(6, 60, 60), scale=(8, 1, 200), comps=[mesh("road", "road", static=True)]),
+          *road("Traffic Road", 6, 60, *WORLD_EDGE_Z),
           obj("Traffic Car", at(6, 60, 20), tag="TrafficCar",
               comps=[comp("RigidBody", mass=1000, isKinematic=True), box((1.8, 1.5, 4), (0, 0.9, 0)),
                      comp("TransformObject", target=f"/Level 6/Traffic Goal")],

@@ -17,11 +17,13 @@ namespace furrow {
 // face's main axis); wheel marks and meshes with coordinates (Mesh::uvs) use their own. The material colour tints them
 // (white keeps their own colours).
 namespace textures {
-inline constexpr const char* kGround = "ground";  // grass
-inline constexpr const char* kField = "field";    // tilled soil in rows along z
-inline constexpr const char* kRoad = "road";      // worn asphalt
-inline constexpr const char* kMark = "mark";      // a tyre tread, across a mark's width
-inline constexpr const char* kTrack = "track";    // crawler track links, along u, two to a tile
+inline constexpr const char* kGround = "ground";       // grass
+inline constexpr const char* kField = "field";         // tilled soil in rows along z
+inline constexpr const char* kRoad = "road";           // worn asphalt
+inline constexpr const char* kMark = "mark";           // a tyre tread, across a mark's width
+inline constexpr const char* kTrack = "track";         // crawler track links, along u, two to a tile
+inline constexpr const char* kFurrows = "furrows";     // a worked line's ridges along v, across u
+inline constexpr const char* kSeedRows = "seed_rows";  // a sown line's rows of seedlings along v, across u
 }  // namespace textures
 
 // Draws an asset mesh with an asset material at its object's transform. Static renderers (scenery

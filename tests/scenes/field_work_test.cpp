@@ -2,9 +2,12 @@
 // the field in lanes fills the bar from empty to full in 45 to 120 s of game time, and passes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/autopilot/Autopilot.h"
 #include "content/glue/WorkedGround.h"
 #include "engine/assets.h"
+#include "engine/marks.h"
 #include "engine/render_components.h"
 #include "engine/ui.h"
 #include "game/Game.h"
@@ -86,6 +89,44 @@ TEST(WorkedGroundInLevel4, ShowsTheStripsWorkedAndOnlyThose) {
   EXPECT_EQ(world.scene().findComponents<MeshRenderer>().size(), renderers);
 }
 
+// The implement leaves its lines along the way it worked, on the field and never on the grass
+// round it: every line mark lies over worked ground inside the field, laid as the work went on.
+TEST(WorkedGroundInLevel2, LaysItsFurrowsAlongThePathWorkedAndOnlyOnTheField) {
+  test::SceneFixture world;
+  game::chooseLevel(world.engine(), 2);
+  world.loadShipped("Gameplay");
+  auto& ground = world.component<content::WorkedGround>("/Level 2/Field");
+  auto& bar = world.component<Image>("ProcessingFilling");
+  content::Autopilot pilot(world.engine());
+  pilot.playCurrent(-1);
+  for (int f = 0; f < 60 * 200 && bar.fillAmount() < 0.35f; ++f) {
+    pilot.beforeFrame();
+    world.engine().frame(world.engine().headlessFrameTime());
+  }
+  ASSERT_GE(bar.fillAmount(), 0.35f);
+  const Transform& soil = world.object("/Level 2/Field/Soil").transform();
+  size_t marks = 0, overWorked = 0;
+  float length = 0;
+  for (MarkQuad* q : world.scene().findComponents<MarkQuad>()) {
+    if (q->gameObject().name() != content::WorkedGround::kLineName) continue;
+    ++marks;
+    EXPECT_EQ(q->material(), "furrows");
+    for (Vec3 corner : q->corners) {
+      Vec3 local = soil.inverseTransformPoint(corner);
+      EXPECT_TRUE(std::fabs(local.x) <= 0.5f && std::fabs(local.z) <= 0.5f) << "a furrow reaches off the field";
+    }
+    const Vec3 mid = (q->corners[0] + q->corners[1] + q->corners[2] + q->corners[3]) * 0.25f;
+    overWorked += ground.worked(mid) ? 1 : 0;
+    length += glm::length((q->corners[2] + q->corners[3] - q->corners[0] - q->corners[1]) * 0.5f);
+    EXPECT_LT(glm::length(q->corners[0] - q->corners[3]), 5.0f) << "a furrow mark spans a jump";
+  }
+  EXPECT_EQ(marks, ground.lines());
+  ASSERT_GT(marks, 20u);
+  EXPECT_GE(overWorked, marks * 9 / 10) << "the furrows do not follow the worked ground";
+  // About a mark a metre along the way worked, so the lines follow its turns.
+  EXPECT_LT(length / static_cast<float>(marks), content::WorkedGround::kLineStep + 0.5f);
+}
+
 // Driving over the field with the implement but without the work button leaves it as it was.
 TEST(WorkedGroundInLevel4, DrivingOverWithoutWorkingChangesNothing) {
   test::SceneFixture world;
@@ -125,12 +166,17 @@ TEST_P(WorkedGroundLook, WorkedSoilIsFarDarkerThanUnworkedSoil) {
   auto luma = [](Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
   double sum[2] = {0, 0};
   size_t count[2] = {0, 0};
-  for (size_t v = 0; v + 4 <= mesh->vertices.size(); v += 4) {
-    Vec3 mid(0);
-    for (size_t k = 0; k < 4; ++k) mid += mesh->vertices[v + k].position * 0.25f;
-    const int worked = ground.worked(soil.transform().transformPoint(mid)) ? 1 : 0;
-    sum[worked] += luma(mesh->vertices[v].color);
-    ++count[worked];
+  // Each vertex is a corner of the cells round it: one whose cells are all worked, or none of
+  // them, shows that ground's colour (the ones on the strip's soft edge blend the two).
+  const float quarter = 0.25f / static_cast<float>(ground.cells);
+  for (const Vertex& v : mesh->vertices) {
+    int worked = 0;
+    for (Vec3 d : {Vec3(-quarter, 0, -quarter), Vec3(quarter, 0, -quarter), Vec3(-quarter, 0, quarter),
+                   Vec3(quarter, 0, quarter)})
+      worked += ground.worked(soil.transform().transformPoint(v.position + d)) ? 1 : 0;
+    if (worked != 0 && worked != 4) continue;
+    sum[worked / 4] += luma(v.color);
+    ++count[worked / 4];
   }
   ASSERT_GT(count[0], 0u);
   ASSERT_GT(count[1], 0u);

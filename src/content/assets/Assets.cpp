@@ -17,6 +17,10 @@ void makeMaterials(Assets& out) {
   // Crawler tracks: the link pattern along the track's own coordinates, which scroll as it runs.
   out.addMaterial("track", Material{Color{1, 1, 1, 1}, "track", false, false});
   out.addMaterial("mark", Material{Color{0.16f, 0.11f, 0.07f, 0.55f}, "", true, false});
+  // The lines an implement leaves in a field (WorkedGround), marks at mid grey: their texture's
+  // own colours darken the soil.
+  out.addMaterial("furrows", Material{Color{0.5f, 0.5f, 0.5f, 1}, "furrows", true, false});
+  out.addMaterial("seed_rows", Material{Color{0.5f, 0.5f, 0.5f, 1}, "seed_rows", true, false});
   out.addMaterial("glass", Material{Color{0.75f, 0.88f, 0.95f, 0.35f}, "", true, false});
   out.addMaterial("water", Material{Color{0.35f, 0.6f, 0.9f, 0.6f}, "", true, false});
   out.addMaterial("overlay", Material{Color{1, 1, 1, 1}, "", true, true});

@@ -287,6 +287,41 @@ Mesh grassPatches() {
   return b.take();
 }
 
+// The shoulders of the 8 m road, in metres across x (13 m, the road down the middle) and 1 m along z
+// (stretched by the scene): packed gravel out from the road's edge, then worn grass, then the meadow,
+// each band blended into the next with a ragged line, so the road lies in the land rather than on
+// it. The colours are per corner, so the bands fade into each other.
+Mesh roadVerge() {
+  struct Band {
+    float x;  // metres out from the middle
+    unsigned colour;
+  };
+  const Band bands[] = {{0, 0x847A64},    {4.3f, 0x847A64}, {4.9f, 0x8A7E62},
+                        {5.5f, 0x6F7444}, {6.0f, 0x55793A}, {6.5f, 0x4A772C}};
+  constexpr int kBands = 6, kRows = 80;
+  Mesh m;
+  auto corner = [&](int side, int band, int row) {
+    const float z = -0.5f + static_cast<float>(row) / kRows;
+    // The outer lines wander by up to 40 cm from row to row; the gravel under the road stays put.
+    const float wander = band >= 2 ? 0.4f * (hash(row, band + side * 8, 57) - 0.5f) : 0.0f;
+    Color c = rgb(bands[band].colour);
+    c = shade(c, 0.94f + 0.12f * hash(row, band + side * 8, 58));
+    if (band == kBands - 1) c = rgb(bands[band].colour);  // the meadow's own colour at the rim
+    m.vertices.push_back(Vertex{Vec3(static_cast<float>(side) * (bands[band].x + wander), 0, z), Vec3(0, 1, 0), c});
+  };
+  for (int side : {-1, 1}) {
+    const auto first = static_cast<uint32_t>(m.vertices.size());
+    for (int row = 0; row <= kRows; ++row)
+      for (int band = 0; band < kBands; ++band) corner(side, band, row);
+    for (int row = 0; row < kRows; ++row)
+      for (int band = 0; band + 1 < kBands; ++band) {
+        const uint32_t a = first + static_cast<uint32_t>(row * kBands + band), b = a + kBands;
+        m.indices.insert(m.indices.end(), {a, b, b + 1, b + 1, a + 1, a});
+      }
+  }
+  return m;
+}
+
 // A mown paddock or lawn, 1 m square: stripes along z in two tones of cut grass.
 Mesh mownStripes() {
   MeshBuilder b;
@@ -330,6 +365,7 @@ void makeLandMeshes(Assets& out) {
   out.addMesh("silo", silo());
   out.addMesh("hedge", hedge());
   out.addMesh("track", track());
+  out.addMesh("road_verge", roadVerge());
   out.addMesh("pad", pad());
   out.addMesh("patch_stubble", patch(0xD9C27E, 0xC7AE68));
   out.addMesh("patch_ploughed", patch(0x6E4626, 0x5A3820));

@@ -61,7 +61,7 @@ GLuint RenderContext::textureFor(const std::string& name) {
   GlTexture t = img.width > 0 ? uploadTexture(img, true) : GlTexture{};
   if (!t)
     warnOnce("RENDER: no generated texture named '" + name +
-             "' (there are ground, field, road, mark and track); drawn plain");
+             "' (there are ground, field, road, mark, track, furrows and seed_rows); drawn plain");
   return (textures_[name] = std::move(t)).get();
 }
 

@@ -60,6 +60,37 @@ Image8 paint(int size, const std::function<Color(int, int)>& texel) {
   return img;
 }
 
+// The lines an implement leaves along its path, for marks painted into a field's soil (or an empty
+// image for any other name): white leaves the soil as it is, and the rest darkens it (the mark keeps
+// its texture's own colour at a material colour of mid grey). Both fade out at the line's edges.
+Image8 makeLineTexture(std::string_view name) {
+  if (name == textures::kFurrows)
+    return paint(128, [](int x, int y) {
+      // Twelve ridges across the line, each lit on one flank with its trough in shade; clods in it.
+      float u = static_cast<float>(x) / 128, across = std::fmod(u * 12, 1.0f);
+      float ridge = across < 0.55f ? across / 0.55f : (1 - across) / 0.45f;
+      float n = fractal(x, y, 8, 31), clod = hash(x, y, 33);
+      float v = 0.52f + 0.48f * ridge * ridge + 0.08f * (n - 0.5f) - (clod > 0.93f ? 0.12f : 0.0f);
+      float edge = std::clamp(std::min(u, 1 - u) * 14, 0.0f, 1.0f);
+      return Color{v, v * 0.95f, v * 0.9f, edge};
+    });
+  if (name == textures::kSeedRows)
+    return paint(128, [](int x, int y) {
+      // Twelve rows across the line: seedlings in a row (the soil's green left as it is), earth
+      // between the rows browned and darkened.
+      float u = static_cast<float>(x) / 128, v = static_cast<float>(y) / 128;
+      float across = std::fabs(std::fmod(u * 12, 1.0f) - 0.5f);
+      float plant = std::fabs(std::fmod(v * 10 + (std::fmod(u * 12, 2.0f) < 1 ? 0.0f : 0.5f), 1.0f) - 0.5f);
+      bool seedling = across < 0.14f && plant < 0.32f;
+      float n = fractal(x, y, 8, 35);
+      Color earth{0.78f + 0.08f * n, 0.5f + 0.06f * n, 0.55f, 1};
+      float edge = std::clamp(std::min(u, 1 - u) * 14, 0.0f, 1.0f);
+      Color c = seedling ? Color{1, 1, 1, 1} : earth;
+      return Color{c.r, c.g, c.b, edge};
+    });
+  return {};
+}
+
 }  // namespace
 
 Image8 makeTexture(std::string_view name) {
@@ -99,6 +130,7 @@ Image8 makeTexture(std::string_view name) {
       float shade = block ? 0.20f : 0.32f;
       return Color{shade, shade * 0.8f, shade * 0.6f, (block ? 0.85f : 0.6f) * edge};
     });
+  if (Image8 line = makeLineTexture(name); !line.rgba.empty()) return line;
   if (name == textures::kTrack)
     return paint(128, [](int x, int y) {
       // Two links along u, each a steel shoe plate with its grouser bar standing across it (lit on
