@@ -76,7 +76,7 @@ TEXTS = {
     "garage.buy": ("Buy for {0}", "Kup za {0}", "Купити за {0}"),
     # The scheme shown in the garage: its name, then its price, or that it is owned or in use.
     "garage.scheme": ("{0}: {1}", "{0}: {1}", "{0}: {1}"),
-    "garage.inUse": ("in use", "w użyciu", "у вжитку"),
+    "garage.inUse": ("in use", "w użyciu", "вибрано"),
     "garage.owned": ("owned", "kupiony", "куплено"),
     "garage.bought": ("Bought!", "Kupione!", "Куплено!"),
     "garage.notEnough": ("Not enough: {0} more needed", "Za mało: brakuje {0}", "Замало: бракує {0}"),
@@ -107,10 +107,10 @@ TEXTS = {
                     "Причепи червоний культиватор і зори поле біля дороги"),
     "objective.7": ("Pick The Oil Tank and Put on the Camel's Back and drop it to the Destination",
                     "Weź zbiornik oleju, załaduj go na wielbłąda i zawieź do celu",
-                    "Візьми бак з оливою, навантаж його на верблюда й відвези до місця"),
+                    "Візьми бак з оливою, навантаж на верблюда й відвези до цілі"),
     "objective.8": ("Hitch The Water Tank on its Trolley and drop it to the Destination",
                     "Podczep przyczepę ze zbiornikiem wody i zawieź ją do celu",
-                    "Причепи візок із баком води й відвези його до місця"),
+                    "Причепи візок із баком води й відвези його до цілі"),
     "objective.9": ("Find The Child Boy and win the Rope Pull, or drive to the Arena",
                     "Znajdź chłopca i wygraj przeciąganie liny albo dojedź na arenę",
                     "Знайди хлопчика й перетягни канат або доїдь до арени"),
@@ -214,7 +214,7 @@ TEXTS = {
                    "Pad:\u00a0RT\u00a0gaz   LT\u00a0wstecz   gałka\u00a0skręca   B\u00a0hamulec   Y\u00a0klakson\n"
                    "RB\u00a0kamera   Start\u00a0pauza   A\u00a0OK\u00a0i\u00a0skok   krzyżak\u00a0przesuwa\u00a0wybór",
                    "Клавіші:\u00a0стрілки\u00a0або\u00a0W\u00a0A\u00a0S\u00a0D\u00a0їзда   Пробіл\u00a0гальмо   H\u00a0сигнал   V\u00a0камера   P\u00a0пауза   Enter\u00a0OK\n"
-                   "Геймпад:\u00a0RT\u00a0газ   LT\u00a0назад   стік\u00a0кермо   B\u00a0гальмо   Y\u00a0сигнал\n"
+                   "Геймпад:\u00a0RT\u00a0газ   LT\u00a0назад   стік\u00a0кермує   B\u00a0гальмо   Y\u00a0сигнал\n"
                    "RB\u00a0камера   Start\u00a0пауза   A\u00a0OK\u00a0і\u00a0стрибок   хрестовина\u00a0рухає\u00a0вибір"),
 
     # The settings panel.
