@@ -5,13 +5,19 @@
 # Each capture is OUT_DIR/<screen><SUFFIX>.png, made FACTOR times smaller (1: as captured) with its
 # colours rounded to 16 levels a channel (scripts/shrink-png.cpp), so the set stays a few MB. The
 # runs use fresh data folders with the interstitial ad switched off (the banner stays), so no
-# full-screen ad covers a screen; graphics quality is high.
+# full-screen ad covers a screen; graphics quality is high. The game speaks English unless
+# SCREEN_LANGUAGE names another of its languages (SCREEN_LANGUAGE=pl ... docs/screens 1280x720 -pl 2);
+# SCREEN_TEXT_SIZE=150 draws the texts larger (100, 125 or 150 %), SCREEN_SAFE_AREA=L,T,R,B keeps
+# the layouts inside a phone's unsafe strips as --safe-area does.
 set -euo pipefail
 furrow=$(realpath "$1")
 out=$(realpath -m "$2")
 size=$3
 suffix=${4:-}
 factor=${5:-1}
+language=${SCREEN_LANGUAGE:-en}
+text_size=${SCREEN_TEXT_SIZE:-100}
+safe_area=${SCREEN_SAFE_AREA:-0,0,0,0}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,11 +35,11 @@ run() {
   local data="$work/$name"
   mkdir -p "$data"
   printf '{"testInterstitialId": "", "interstitialId": ""}\n' >"$data/ads.json"
-  printf '{"quality": "high"}\n' >"$data/settings.json"
+  printf '{"quality": "high", "textSize": %s}\n' "$text_size" >"$data/settings.json"
   printf '# furrow progress 1\nUnlockedLevels=%s\n%s' "$unlocked" "${progress:+$progress
 }" >"$data/progress"
   printf '%s\nquit\n' "$script" >"$data/script.txt"
-  "$furrow" --scene "$scene" --level "$level" --window "$size" --data-dir "$data" --script "$data/script.txt" \
+  "$furrow" --scene "$scene" --level "$level" --window "$size" --language "$language" --safe-area "$safe_area" --data-dir "$data" --script "$data/script.txt" \
     >"$data/log.txt" 2>&1 || { echo "run $name failed:"; tail -5 "$data/log.txt"; return 1; }
   for png in "$data"/*.png; do
     [ -e "$png" ] || continue
