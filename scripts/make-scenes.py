@@ -801,7 +801,9 @@ def game_over_scene():
                                    Finale="/Canvas/Finale", BestText="/Canvas/Passed/Best",
                                    CampaignText="/Canvas/Finale/Campaign", Burst="/Canvas/Stars/Sparks")]),
         canvas(children=[
-            layer("Shade", (0, 0, 0, 0.4), raycast=False),
+            # A backdrop of the results' own: the menu's farm only just shows through a deep dusk blue,
+            # and each outcome on a card of the menus' style, tinted by the outcome.
+            layer("Shade", (0.07, 0.12, 0.2, 0.8), raycast=False),
             obj("Stars", comps=[rect("center", (0, 0), (600, 300))], children=[
                 # Each star grows in its outline; below the banner on every shape.
                 image("Empty 1", "center", (-170, 125), (130, 130), "star_empty", (1, 1, 1, 0.6), raycast=False,
@@ -814,7 +816,7 @@ def game_over_scene():
                 obj("Sparks", comps=[rect("stretch", (0, 0), (0, 0)), comp("StarBurst")], children=[
                     image(f"Spark {i}", "center", (0, 0), (32, 32), "star", SPARK_COLOURS[i % len(SPARK_COLOURS)],
                           active=False, raycast=False) for i in range(36)])]),
-            image("Passed", "center", (0, -80), (640, 270), "panel", (0.15, 0.45, 0.2, 0.92), active=False,
+            image("Passed", "center", (0, -80), (640, 270), "card", (0.7, 1, 0.75, 1), active=False,
                   raycast=False, children=[
                       text("Passed Title", "results.passed", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Level Time", "", "center", (0, 22), (600, 44), TYPE["body"], (1, 0.95, 0.8, 1)),
@@ -823,7 +825,7 @@ def game_over_scene():
                       button("Replay", "results.replay", "bottom", (-170, 60), (220, 70), color=(0.25, 0.45, 0.7, 1),
                              click=[bind(go, "GameOverScript.Restart")]),
                   ]),
-            image("Failed", "center", (0, -80), (640, 270), "panel", (0.55, 0.15, 0.12, 0.92), active=False,
+            image("Failed", "center", (0, -80), (640, 270), "card", (1, 0.7, 0.65, 1), active=False,
                   raycast=False, children=[
                       text("Failed Title", "results.failed", "top", (0, -50), (600, 70), TYPE["heading"]),
                       text("Reason", "", "center", (0, 10), (600, 60), TYPE["label"], (1, 0.92, 0.85, 1)),
@@ -835,7 +837,7 @@ def game_over_scene():
                 text("Amount", "0", "right", (-120, 0), (240, 60), 36, (1, 0.9, 0.3, 1))]),
             # After the last level: the end of the game, the level once more, and the way back to the
             # menu. There is no next level, so only Next is missing from the passed panel's buttons.
-            image("Finale", "center", (0, -80), (760, 270), "panel", (0.16, 0.36, 0.5, 0.95), active=False,
+            image("Finale", "center", (0, -80), (760, 270), "card", (0.75, 0.9, 1, 1), active=False,
                   raycast=False, children=[
                       text("Finale Title", "results.finaleTitle", "top", (0, -50), (700, 70), TYPE["heading"]),
                       text("Finale Text", "results.finaleText", "center", (0, 20), (680, 56), TYPE["small"]),
