@@ -393,6 +393,14 @@ void Engine::runFixedSteps() {
   time_.deltaTime = frameDelta;
 }
 
+void Engine::followInputSettings() {
+  const Settings& s = *settings_;
+  if (input_->playerKeys() != s.keys) input_->setPlayerKeys(s.keys);
+  input_->steerSensitivity = static_cast<float>(s.steerSensitivity) / 100.0f;
+  input_->tiltSensitivity = static_cast<float>(s.tiltSensitivity) / 100.0f;
+  ui_->setToggleHeld(s.toggleHeld);
+}
+
 void Engine::frame(float unscaledSeconds) {
   time_.unscaledDeltaTime = unscaledSeconds;
   time_.deltaTime = unscaledSeconds * time_.timeScale;
@@ -403,7 +411,8 @@ void Engine::frame(float unscaledSeconds) {
   // Progress stored during the frame is written once, at its end.
   prefs_->holdWrites();
 
-  // 1. Input.
+  // 1. Input, as the player's settings have it now.
+  followInputSettings();
   input_->beginFrame();
   ui_->dispatch(*scene_, input_->takePointers());
   ui_->dispatchActions(*this, *scene_, *input_);
@@ -576,6 +585,8 @@ void Engine::runRoutines() {
 }
 
 // ---- Platform services --------------------------------------------------------------------------
+
+bool Engine::canSwitchFullscreen() const { return platform_ && platform_->switchesFullscreen(); }
 
 void Engine::openUrl(const std::string& url) {
   if (trace_->active()) traceEvent({{"ev", "url"}, {"url", url}});

@@ -88,6 +88,7 @@ class Engine final : public Host {
   DataFolder& dataFolder() override { return *folder_; }
   const DataFolder& dataFolder() const { return *folder_; }
   Input& input() override { return *input_; }
+  const Input& input() const override { return *input_; }
   Time& time() override { return time_; }
   const Time& time() const override { return time_; }
   Tweens& tweens() override { return *tweens_; }
@@ -140,6 +141,7 @@ class Engine final : public Host {
   void appPaused(bool paused);
 
   void openUrl(const std::string& url) override;
+  bool canSwitchFullscreen() const override;
   void requestCapture(const std::string& fileName, int superSize) override;
   bool capturePending() const override { return !captures_.empty(); }
 
@@ -151,6 +153,8 @@ class Engine final : public Host {
   bool tracing() const override;
 
  private:
+  // The player's keys, steering sensitivity and held buttons, from the settings in use.
+  void followInputSettings();
   void schedule(Component& c, const MethodInfo& m, float delay) override;
   void cancelCalls(Component& c) override;
   bool hasCall(const Component& c, std::string_view method) const override;

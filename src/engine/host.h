@@ -98,6 +98,7 @@ class Host {
   // Where progress, settings, captures, ads.json and links.json live (closed when dataDir is empty).
   virtual DataFolder& dataFolder() = 0;
   virtual Input& input() = 0;
+  virtual const Input& input() const = 0;
   virtual Time& time() = 0;
   virtual const Time& time() const = 0;
   virtual Tweens& tweens() = 0;
@@ -140,6 +141,9 @@ class Host {
 
   // Opens a web address through the platform; headless runs only trace it.
   virtual void openUrl(const std::string& url) = 0;
+  // Whether the settings' fullscreen can change anything here: a desktop window can, a headless
+  // run and a browser's page cannot.
+  virtual bool canSwitchFullscreen() const = 0;
   // Asks for a capture of this frame's picture after rendering, written as `fileName` in the data
   // folder: a plain name ending in ".png".
   virtual void requestCapture(const std::string& fileName, int superSize) = 0;

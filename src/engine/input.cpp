@@ -11,8 +11,35 @@ constexpr std::string_view kShift = "Shift+";
 float clampUnit(float v) { return std::fmax(-1.0f, std::fmin(1.0f, v)); }
 }  // namespace
 
+int Input::listen() {
+  listening_ = ++lastTicket_;
+  heard_.clear();
+  heardFor_ = 0;
+  return listening_;
+}
+
+// The first key pressed since the last frame is the one heard; it goes out of the actions' sight.
+void Input::hear() {
+  if (!listening_ || pressed_.empty()) return;
+  const std::string& key = *pressed_.begin();
+  heard_ = key;
+  heardFor_ = std::exchange(listening_, 0);
+  heldPressed_.erase(key);
+  heldPressed_.erase(std::string(kShift) + key);
+  if (auto as = heldAs_.find(key); as != heldAs_.end()) held_.erase(as->second);
+  if (keys_.count(key)) unheard_.insert(key);
+}
+
 void Input::setKey(std::string_view name, bool down) {
   bool held = keys_.count(name) > 0;
+  // A key heard while listening stays out of the actions until it is let go.
+  if (!down && unheard_.count(name)) {
+    unheard_.erase(unheard_.find(name));
+    keys_.erase(keys_.find(name));
+    heldAs_.erase(heldAs_.find(name));
+    released_.emplace(name);
+    return;
+  }
   if (down && !held) {
     keys_.emplace(name);
     pressed_.emplace(name);
@@ -77,6 +104,7 @@ std::string_view Input::pressedBy(std::string_view action) const {
 }
 
 void Input::beginFrame() {
+  hear();
   // Nothing went down or up and the table is the same: the actions are as they were.
   if (heldPressed_.empty() && released_.empty() && !tableChanged_) return;
   tableChanged_ = false;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/math.h"
 
 namespace furrow {
@@ -50,9 +51,6 @@ struct ActionBinding {
   bool playerMay = true;  // whether a player may bind other keys to it (the menus' keys are fixed)
 };
 
-// A player's own keys for some actions, in place of the table's.
-using PlayerKeys = std::map<std::string, std::vector<std::string>, std::less<>>;
-
 class Input {
  public:
   // Keys and controller buttons by name: "LeftArrow", "W", "Space", "Escape", "PadA", ...
@@ -81,6 +79,17 @@ class Input {
   // The keys that hold an action now: the player's, else the table's; none for an unknown action.
   const std::vector<std::string>& keysOf(std::string_view action) const;
   const ActionBinding* binding(std::string_view action) const;
+
+  // Hears the next key or controller button pressed instead of acting on it (a player choosing a
+  // key): that press holds no action, and neither does the key until it is let go. Returns a
+  // number for `heard`; a later `listen` or `stopListening` ends this one.
+  int listen();
+  void stopListening() { listening_ = 0; }
+  // The listen number waiting for a key, 0 for none.
+  int listeningFor() const { return listening_; }
+  // The key heard for listen number `ticket`, once it has been; empty before, and after a later
+  // listen.
+  std::string heard(int ticket) const { return ticket == heardFor_ ? heard_ : std::string(); }
 
   // Actions held, and pressed or let go in this frame (in the table's order).
   bool action(std::string_view name) const { return actionsHeld_.count(name) > 0; }
@@ -134,7 +143,12 @@ class Input {
   using Names = std::set<std::string, std::less<>>;
   void feedFromActions();
 
+  void hear();
+
   Names keys_, pressed_, released_;
+  int listening_ = 0, lastTicket_ = 0, heardFor_ = 0;
+  std::string heard_;
+  Names unheard_;  // keys heard while listening, kept from the actions until let go
   // The same keys as the actions see them: a chorded press under its "Shift+K" name.
   std::map<std::string, std::string, std::less<>> heldAs_;
   Names held_, heldPressed_;

@@ -2,6 +2,8 @@
 // controllers, the key bindings, the settings file and scripts all speak.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,11 +11,11 @@
 namespace furrow {
 
 // A keyboard key: its scancode (a USB HID usage number, which is how SDL and the browser's
-// keyboard number them), the engine's name for it, and the words a player reads for it.
+// keyboard number them) and the engine's name for it. (What a player reads for a key is the text
+// table's "key.<name>", where the name itself is not what the key shows.)
 struct KeyboardKey {
   int scancode;
   const char* name;
-  const char* label;
 };
 
 // A controller's buttons, in the order of the standard layout (the order SDL numbers them in).
@@ -47,7 +49,8 @@ std::string_view padButtonName(PadButton b);
 // Whether `name` is a key or controller button of the table.
 bool isKeyName(std::string_view name);
 bool isPadButtonName(std::string_view name);
-// What a player reads for a key or button: "Up arrow", "Enter", "Pad A"; the name itself if unknown.
-std::string keyLabel(std::string_view name);
+// A player's own keys and buttons for some of the game's actions ({"Horn": {"J", "PadY"}}), in place
+// of the game's table.
+using PlayerKeys = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 }  // namespace furrow

@@ -47,6 +47,78 @@ bool readVolume(const nlohmann::json& j, float& out) {
   return true;
 }
 
+// Each setting of the file: its name, how its value is read, and what a value must be.
+struct Field {
+  const char* name;
+  bool (*read)(const nlohmann::json&, Settings&);
+  const char* must;
+};
+
+bool readFlag(const nlohmann::json& j, bool& out) {
+  if (!j.is_boolean()) return false;
+  out = j.get<bool>();
+  return true;
+}
+
+template <size_t N>
+bool readChoice(const nlohmann::json& j, const int (&choices)[N], int& out) {
+  if (!j.is_number_integer()) return false;
+  auto v = j.get<long long>();
+  if (std::find(std::begin(choices), std::end(choices), v) == std::end(choices)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// {"Horn": ["J", "PadY"], ...}: every action a short name, every key one the game knows. An action
+// that names no key keeps the game's.
+bool readKeys(const nlohmann::json& j, PlayerKeys& out) {
+  if (!j.is_object()) return false;
+  PlayerKeys keys;
+  for (auto& [action, list] : j.items()) {
+    if (action.empty() || action.size() > 40 || !list.is_array() || list.empty() || list.size() > 8) return false;
+    for (auto& k : list)
+      if (!k.is_string() || !isKeyName(k.get<std::string>())) return false;
+    std::vector<std::string>& to = keys[action];
+    for (auto& k : list) to.push_back(k.get<std::string>());
+  }
+  out = std::move(keys);
+  return true;
+}
+
+constexpr const char* kHeldNames[] = {"hold", "toggle"};
+
+const Field kFields[] = {
+    {"musicVolume", [](const nlohmann::json& j, Settings& s) { return readVolume(j, s.musicVolume); },
+     "a number from 0 to 1"},
+    {"effectsVolume", [](const nlohmann::json& j, Settings& s) { return readVolume(j, s.effectsVolume); },
+     "a number from 0 to 1"},
+    {"steering", [](const nlohmann::json& j, Settings& s) { return readName(j, kSteeringNames, s.steering); },
+     "\"wheel\" or \"arrows\""},
+    {"tilt", [](const nlohmann::json& j, Settings& s) { return readFlag(j, s.tilt); }, "true or false"},
+    {"quality", [](const nlohmann::json& j, Settings& s) { return readName(j, kQualityNames, s.quality); },
+     "\"low\", \"medium\" or \"high\""},
+    {"language", [](const nlohmann::json& j, Settings& s) { return readLanguage(j, s.language); },
+     "a language code such as \"en\", or \"\" to follow the system"},
+    {"textSize", [](const nlohmann::json& j, Settings& s) { return readChoice(j, Settings::kTextSizes, s.textSize); },
+     "100, 125 or 150"},
+    {"waypoint", [](const nlohmann::json& j, Settings& s) { return readFlag(j, s.waypoint); }, "true or false"},
+    {"steerSensitivity",
+     [](const nlohmann::json& j, Settings& s) { return readChoice(j, Settings::kSensitivities, s.steerSensitivity); },
+     "50, 75, 100, 125 or 150"},
+    {"tiltSensitivity",
+     [](const nlohmann::json& j, Settings& s) { return readChoice(j, Settings::kSensitivities, s.tiltSensitivity); },
+     "50, 75, 100, 125 or 150"},
+    {"heldButtons",
+     [](const nlohmann::json& j, Settings& s) {
+       int held = 0;
+       return readName(j, kHeldNames, held) && (s.toggleHeld = held == 1, true);
+     },
+     "\"hold\" or \"toggle\""},
+    {"fullscreen", [](const nlohmann::json& j, Settings& s) { return readFlag(j, s.fullscreen); }, "true or false"},
+    {"keys", [](const nlohmann::json& j, Settings& s) { return readKeys(j, s.keys); },
+     "an object naming, for each action, a list of key and controller button names"},
+};
+
 }  // namespace
 
 Settings Settings::parse(std::string_view text, const std::string& where, Log& log, bool* damaged) {
@@ -57,38 +129,13 @@ Settings Settings::parse(std::string_view text, const std::string& where, Log& l
     problems.emplace_back("not a JSON object of settings");
   } else {
     for (auto& [key, value] : root.items()) {
-      bool ok = true;
-      if (key == "musicVolume") {
-        ok = readVolume(value, s.musicVolume);
-        if (!ok) problems.emplace_back("musicVolume must be a number from 0 to 1");
-      } else if (key == "effectsVolume") {
-        ok = readVolume(value, s.effectsVolume);
-        if (!ok) problems.emplace_back("effectsVolume must be a number from 0 to 1");
-      } else if (key == "steering") {
-        ok = readName(value, kSteeringNames, s.steering);
-        if (!ok) problems.emplace_back("steering must be \"wheel\" or \"arrows\"");
-      } else if (key == "tilt") {
-        ok = value.is_boolean();
-        if (ok) s.tilt = value.get<bool>();
-        if (!ok) problems.emplace_back("tilt must be true or false");
-      } else if (key == "quality") {
-        ok = readName(value, kQualityNames, s.quality);
-        if (!ok) problems.emplace_back("quality must be \"low\", \"medium\" or \"high\"");
-      } else if (key == "language") {
-        ok = readLanguage(value, s.language);
-        if (!ok) problems.emplace_back("language must be a language code such as \"en\", or \"\" to follow the system");
-      } else if (key == "textSize") {
-        ok = value.is_number_integer() &&
-             std::find(std::begin(kTextSizes), std::end(kTextSizes), value.get<long long>()) != std::end(kTextSizes);
-        if (ok) s.textSize = value.get<int>();
-        if (!ok) problems.emplace_back("textSize must be 100, 125 or 150");
-      } else if (key == "waypoint") {
-        ok = value.is_boolean();
-        if (ok) s.waypoint = value.get<bool>();
-        if (!ok) problems.emplace_back("waypoint must be true or false");
-      } else {
+      const Field* field = nullptr;
+      for (const Field& f : kFields)
+        if (key == f.name) field = &f;
+      if (!field)
         problems.push_back("unknown setting '" + printable(key, 60) + "'");
-      }
+      else if (!field->read(value, s))
+        problems.push_back(key + " must be " + field->must);
     }
   }
   if (damaged) *damaged = !problems.empty();
@@ -134,7 +181,18 @@ std::string Settings::toJson() const {
                       {"quality", kQualityNames[static_cast<int>(quality)]},
                       {"language", language},
                       {"textSize", textSize},
-                      {"waypoint", waypoint}};
+                      {"waypoint", waypoint},
+                      {"steerSensitivity", steerSensitivity},
+                      {"tiltSensitivity", tiltSensitivity},
+                      {"heldButtons", kHeldNames[toggleHeld ? 1 : 0]},
+                      {"fullscreen", fullscreen},
+                      {"keys", nlohmann::json::object()}};
+  // Written by hand: the library's conversion of a map of lists costs the web page's download.
+  for (auto& [action, list] : keys) {
+    nlohmann::json& to = j["keys"][action];
+    to = nlohmann::json::array();
+    for (const std::string& k : list) to.push_back(k);
+  }
   return j.dump(2) + "\n";
 }
 

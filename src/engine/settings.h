@@ -1,13 +1,15 @@
 // The player's settings: music and effects volume, steering mode, tilt steering, graphics quality,
-// the language, the text size and the waypoint arrow, kept in `<dataDir>/settings.json` across runs; the ones in use
-// are the engine's
-// (`Engine::settings()`). A damaged file never stops the game: what cannot be read is reported
-// once, in one warning, and takes its default; the damaged file is kept beside the new one as
+// the language, the text size, the waypoint arrow, the steering and tilt sensitivity, held buttons
+// held or toggled, fullscreen and the player's own keys, kept in `<dataDir>/settings.json` across
+// runs; the ones in use are the engine's (`Engine::settings()`). A damaged file never stops the game: what cannot be
+// read is reported once, in one warning, and takes its default; the damaged file is kept beside the new one as
 // `settings.damaged`.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "engine/keys.h"
 
 namespace furrow {
 
@@ -34,6 +36,18 @@ struct Settings {
   static constexpr int kTextSizes[] = {100, 125, 150};
   // The arrow in every driving phase to where the level asks the player to go next.
   bool waypoint = true;
+  // How strongly the player's steering (keys, controller, screen) and the device's tilt turn the
+  // wheels, in percent: one of kSensitivities.
+  int steerSensitivity = 100;
+  int tiltSensitivity = 100;
+  static constexpr int kSensitivities[] = {50, 75, 100, 125, 150};
+  // The buttons held for as long as they work (the saw, "Pull!", running) are pressed once to start
+  // and once more to stop, for a player who cannot or would rather not hold them.
+  bool toggleHeld = false;
+  // The window fills the screen (where the platform has windows).
+  bool fullscreen = false;
+  // The player's own keys and controller buttons for the game's actions, in place of its table's.
+  PlayerKeys keys;
 
   bool operator==(const Settings&) const = default;
 

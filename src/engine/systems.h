@@ -32,6 +32,9 @@ class Platform {
   virtual ~Platform() = default;
   // Opens a web address in the system browser; false if it could not.
   virtual bool openUrl(const std::string& url) = 0;
+  // Whether the game's window can be switched between a window and the whole screen (the
+  // settings' fullscreen); a browser's page goes full screen by itself.
+  virtual bool switchesFullscreen() const { return false; }
 };
 
 }  // namespace furrow

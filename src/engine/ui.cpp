@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -137,6 +138,7 @@ void Button::describe(Type<Button>& t) {
       .field("onClick", &Button::onClick)
       .field("onPress", &Button::onPress)
       .field("onRelease", &Button::onRelease)
+      .field("latches", &Button::latches)
       .passive();
 }
 
@@ -232,12 +234,45 @@ Image* UiSystem::hitTest(Scene& scene, Vec2 p) const {
   return nullptr;
 }
 
+void UiSystem::setToggleHeld(bool on) {
+  if (on == toggleHeld_) return;
+  toggleHeld_ = on;
+  if (!on)
+    for (auto& w : std::exchange(latched_, {}))
+      if (Button* b = w.get()) b->release(false);
+}
+
+bool UiSystem::toggle(Button* b, int pointer) {
+  if (!toggleHeld_ || !b->latches) return false;
+  auto it = std::find_if(latched_.begin(), latched_.end(), [&](const Weak<Button>& w) { return w.get() == b; });
+  if (it != latched_.end()) {
+    latched_.erase(it);
+    b->release(false);
+  } else {
+    latched_.emplace_back(b);
+    b->press(pointer);
+  }
+  return true;
+}
+
+// A switched-on button that goes (hidden, off, the level moved on) lets go, as a finger lifted would.
+void UiSystem::dropGoneLatches() {
+  std::erase_if(latched_, [](const Weak<Button>& w) {
+    Button* b = w.get();
+    if (b && b->isActiveAndEnabled() && b->interactable) return false;
+    if (b) b->release(false);
+    return true;
+  });
+}
+
 void UiSystem::dispatch(Scene& scene, const std::vector<PointerEvent>& events) {
+  dropGoneLatches();
   for (auto& e : events) {
     if (e.kind == PointerEvent::Kind::Down) {
       focused_ = nullptr;  // a finger on the screen: no focus ring until the focus keys are used again
       Image* hit = hitTest(scene, e.screen);
       Button* b = hit ? hit->gameObject().getComponentInParent<Button>() : nullptr;
+      if (b && b->isActiveAndEnabled() && b->interactable && toggle(b, e.id)) continue;
       if (b && b->isActiveAndEnabled() && b->interactable) {
         pressed_.emplace_back(e.id, Weak<Button>(b));
         b->press(e.id);
@@ -368,6 +403,7 @@ void UiSystem::dispatchActions(Engine& engine, Scene& scene, const Input& input)
   const auto& up = input.actionsReleased();
   if (down.empty() && up.empty()) return;
   auto work = [&](const std::string& action, Button* b) {
+    if (toggle(b, -1)) return;
     actionPressed_.push_back(ActionPress{action, std::string(input.pressedBy(action)), Weak<Button>(b)});
     b->press();
   };

@@ -113,6 +113,9 @@ class Button : public Component {
   std::vector<Binding> onClick;    // pointer pressed and released on the button
   std::vector<Binding> onPress;    // pointer went down on it (held buttons)
   std::vector<Binding> onRelease;  // the pointer that pressed it went up
+  // A held button a player may rather switch: with held buttons toggled (the UI's toggleHeld), a
+  // press holds it down and the next press lets it go.
+  bool latches = false;
   static void describe(Type<Button>& t);
   bool pressed() const { return pressed_; }
   // The pointer that pressed the button last (-1 for a key or a call), for controls that follow it.
@@ -189,7 +192,12 @@ class UiSystem {
   void forgetPresses() {
     pressed_.clear();
     actionPressed_.clear();
+    latched_.clear();
   }
+  // Held buttons that latch are switched by each press instead of held (the settings' held
+  // buttons toggled); turning it off lets go of those switched on.
+  void setToggleHeld(bool on);
+  bool toggleHeld() const { return toggleHeld_; }
   // This frame's pressed and released actions: those of `KeyShortcut`s, and the menu moves (move
   // the focus, or work the focused button). Buttons an action works are traced as clicks, with
   // the key that pressed it.
@@ -217,6 +225,10 @@ class UiSystem {
     Weak<Button> button;
   };
   void moveFocus(Scene& scene, const std::string& action);
+  // Presses a latching button, or lets it go if it was latched; false for a button that does not
+  // latch now.
+  bool toggle(Button* b, int pointer);
+  void dropGoneLatches();
   Vec2 screen_{1280, 720};
   float textScale_ = 1;
   Insets safeArea_;
@@ -224,6 +236,8 @@ class UiSystem {
   std::vector<ScreenControl*> controls_;  // likewise
   std::vector<std::pair<int, Weak<Button>>> pressed_;
   std::vector<ActionPress> actionPressed_;
+  std::vector<Weak<Button>> latched_;
+  bool toggleHeld_ = false;
   Weak<Button> focused_;
 };
 

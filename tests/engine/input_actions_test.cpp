@@ -167,6 +167,40 @@ TEST_F(InputActions, APlayersKeysReplaceTheTablesWhereThePlayerMayBind) {
   EXPECT_TRUE(in.actionUp("Horn"));
 }
 
+// A player choosing a key: the next key pressed is heard instead of acted on, and holds no action
+// until it is let go; a listen begun anew forgets what the last one heard.
+TEST_F(InputActions, AKeyHeardForTheSettingsHoldsNoActionUntilLetGo) {
+  frame();
+  const int ticket = in.listen();
+  EXPECT_EQ(in.listeningFor(), ticket);
+  frame();
+  EXPECT_EQ(in.heard(ticket), "") << "nothing was pressed yet";
+  key("H", true);
+  frame();
+  EXPECT_EQ(in.heard(ticket), "H");
+  EXPECT_EQ(in.listeningFor(), 0) << "one key is heard, then the keys act again";
+  EXPECT_FALSE(in.action("Horn")) << "the heard key sounded the horn";
+  frame();
+  EXPECT_FALSE(in.action("Horn")) << "the heard key, still held, sounded the horn";
+  key("H", false);
+  frame();
+  EXPECT_FALSE(in.actionUp("Horn"));
+  key("H", true);
+  frame();
+  EXPECT_TRUE(in.actionDown("Horn")) << "pressed again, the key works as before";
+  key("H", false);
+  frame();
+  // Space holds two actions; heard, it holds neither.
+  const int next = in.listen();
+  EXPECT_EQ(in.heard(ticket), "") << "a new listen forgets the last one's key";
+  key("Space", true);
+  frame();
+  EXPECT_EQ(in.heard(next), "Space");
+  EXPECT_FALSE(in.action("Brake"));
+  EXPECT_FALSE(in.action("Run"));
+  EXPECT_FLOAT_EQ(in.vehicle().brake, 0);
+}
+
 TEST_F(InputActions, SensitivityScalesThePlayersSteeringAndTheTiltNotTheAutopilots) {
   struct Case {
     InputSource source;

@@ -46,6 +46,11 @@ TEST_F(SettingsTest, WhatIsSavedIsReadBackInTheNextRun) {
   s.quality = GraphicsQuality::High;
   s.language = "uk";
   s.textSize = 150;
+  s.steerSensitivity = 75;
+  s.tiltSensitivity = 150;
+  s.toggleHeld = true;
+  s.fullscreen = true;
+  s.keys = {{"Horn", {"J", "PadY"}}, {"Drive", {"I"}}};
   std::string error;
   ASSERT_TRUE(s.save(folder, error)) << error;
   EXPECT_EQ(Settings::load(folder, log), s);
@@ -82,6 +87,10 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
       {R"({"steering": "wheel", "textSize": 140})", wheel},
       {R"({"steering": "wheel", "language": "Polski"})", wheel},
       {R"({"steering": "wheel", "language": 7, "textSize": "big"})", wheel},
+      {R"({"steering": "wheel", "steerSensitivity": 60, "heldButtons": "sometimes"})", wheel},
+      {R"({"steering": "wheel", "keys": {"Horn": ["Banana"]}})", wheel},
+      {R"({"steering": "wheel", "keys": {"Horn": []}})", wheel},
+      {R"({"steering": "wheel", "keys": ["H"]})", wheel},
   };
   for (const Case& k : cases) {
     log.clearRecent();
@@ -96,8 +105,9 @@ TEST_F(SettingsTest, DamagedPartsAreReportedOnceAndReadAsDefaults) {
   }
 }
 
-// A file written before the language and the text size were settings reads as it did, with the
-// language following the system and the text at its designed size.
+// A file written before the language, the text size, the sensitivities, held buttons and the
+// player's keys were settings reads as it did: the language follows the system, the text is at its
+// designed size, the steering as it always was, held buttons held and the keys the game's.
 TEST_F(SettingsTest, AnOlderFileStillLoads) {
   write(R"({"musicVolume": 0.5, "effectsVolume": 1, "steering": "arrows", "tilt": false, "quality": "low"})");
   Settings s = Settings::load(folder, log);
@@ -106,6 +116,9 @@ TEST_F(SettingsTest, AnOlderFileStillLoads) {
   EXPECT_EQ(s.quality, GraphicsQuality::Low);
   EXPECT_EQ(s.language, "");
   EXPECT_EQ(s.textSize, 100);
+  EXPECT_EQ(s.steerSensitivity, 100);
+  EXPECT_FALSE(s.toggleHeld);
+  EXPECT_TRUE(s.keys.empty()) << "the game's own keys";
 }
 
 TEST_F(SettingsTest, ARunawayFileIsNotRead) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input.h"
+#include "engine/settings.h"
 #include "engine/ui.h"
 #include "support/SceneFixture.h"
 
@@ -188,6 +189,66 @@ TEST(UiKeysSlider, TheFocusReachesASliderAndLeftAndRightStepIt) {
   EXPECT_EQ(Clicks::log, (std::vector<std::string>(3, "Music"))) << "each step lets go as a finger does";
   tap("PadUp");
   EXPECT_EQ(focused(), "Back");
+}
+
+// Held buttons for a player who would rather not hold them: with the settings' held buttons toggled,
+// a press of a latching button (the saw) holds it down after the finger or key is lifted and the
+// next press lets it go; a button that does not latch (a pedal) is held as before. A latched button
+// that goes from the screen, or the setting turned back, lets go as a lifted finger would.
+TEST(UiHeldButtons, ToggledALatchingButtonIsSwitchedOnAndOffByPresses) {
+  static Registered once;
+  Clicks::log.clear();
+  test::SceneFixture fx;
+  fx.load(R"({"objects": [
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Saw", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.5, 1],
+         "sizeDelta": [0, 0]}, {"type": "Image"},
+         {"type": "Button", "latches": true, "onPress": [{"object": "/Hud/Saw", "call": "Clicks.Click"}]},
+         {"type": "Clicks"}, {"type": "KeyShortcut", "actions": ["Tool"]}]},
+      {"name": "Pedal", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1],
+         "sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+  fx.engine().ui().setScreen(Vec2(1280, 720));
+  fx.engine().input().setBindings({{"Tool", {"Q"}, {}, true}});
+  auto& saw = fx.component<Button>("/Hud/Saw");
+  auto& pedal = fx.component<Button>("/Hud/Pedal");
+  auto touch = [&](Vec2 at) {
+    fx.engine().input().pushPointer({PointerEvent::Kind::Down, 1, at});
+    fx.frames(1);
+    fx.engine().input().pushPointer({PointerEvent::Kind::Up, 1, at});
+    fx.frames(1);
+  };
+  auto key = [&] {
+    fx.engine().input().setKey("Q", true);
+    fx.frames(1);
+    fx.engine().input().setKey("Q", false);
+    fx.frames(1);
+  };
+  const Vec2 sawAt(300, 360), pedalAt(1000, 360);
+  touch(sawAt);
+  EXPECT_FALSE(saw.pressed()) << "held buttons held: lifting the finger lets the saw go";
+  fx.engine().settings().toggleHeld = true;
+  fx.frames(1);
+  touch(sawAt);
+  EXPECT_TRUE(saw.pressed()) << "toggled: one tap keeps the saw going";
+  touch(pedalAt);
+  EXPECT_FALSE(pedal.pressed()) << "a pedal does not latch";
+  EXPECT_TRUE(saw.pressed()) << "another button's tap let the saw go";
+  touch(sawAt);
+  EXPECT_FALSE(saw.pressed()) << "the second tap stops the saw";
+  key();
+  EXPECT_TRUE(saw.pressed()) << "the saw's key latches it too";
+  key();
+  EXPECT_FALSE(saw.pressed());
+  EXPECT_EQ(Clicks::log.size(), 3u) << "each press that held it down ran its press once";
+  touch(sawAt);
+  fx.object("Saw").setActive(false);
+  fx.frames(1);
+  EXPECT_FALSE(saw.pressed()) << "the saw hidden while latched is still held";
+  fx.object("Saw").setActive(true);
+  touch(sawAt);
+  fx.engine().settings().toggleHeld = false;
+  fx.frames(1);
+  EXPECT_FALSE(saw.pressed()) << "held buttons held again: the latched saw is still held";
 }
 
 }  // namespace

@@ -26,6 +26,14 @@ class SdlPlatform final : public Platform {
   // Anything but a web address is refused with a log line; a web address goes to SDL_OpenURL,
   // which hands it to the system's opener without a shell.
   bool openUrl(const std::string& url) override;
+  // A desktop window switches; in a browser the page itself goes full screen at the first touch.
+  bool switchesFullscreen() const override {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
+    return true;
+#endif
+  }
 
  private:
   Log& log_;

@@ -94,7 +94,7 @@ class WindowedLoop {
     wc.title = options_.title;
     wc.width = options_.width;
     wc.height = options_.height;
-    wc.fullscreen = options_.fullscreen;
+    wc.fullscreen = settings_.fullscreen && platform_.switchesFullscreen();
     wc.icon = options_.icon;
     // No multisampled window: high quality smooths its edges in the renderer, which on a software
     // driver costs a small part of what 4x multisampling does, and follows a change of the setting
@@ -140,7 +140,11 @@ class WindowedLoop {
       // A phone's other app in front: the same as a hidden page.
       if (e.type == SDL_APP_WILLENTERBACKGROUND) toBackground();
       if (e.type == SDL_APP_DIDENTERFOREGROUND) fromBackground();
-      if (window_.handle(e)) continue;
+      // F11 and Alt+Enter switch the window as the settings' row does, and the settings keep it.
+      if (window_.handle(e)) {
+        engine_.settings().fullscreen = window_.fullscreen();
+        continue;
+      }
       // The ad placeholder sees presses and keys first; while it is up the game gets none.
       Vec2 size = windowSize(window_);
       if (auto at = SdlInput::pressPosition(e, drawable, size))
@@ -155,6 +159,8 @@ class WindowedLoop {
       Rect close = overlay_.closeButton(drawable);
       overlay_.handlePointer(PointerEvent{PointerEvent::Kind::Down, 0, close.center()}, drawable, now_);
     }
+    if (platform_.switchesFullscreen() && engine_.settings().fullscreen != window_.fullscreen())
+      window_.toggleFullscreen();
     engine_.ui().setScreen(drawable);
     renderer_.setViewport(drawable);
     if (beforeFrame_ && !beforeFrame_()) return false;
@@ -221,13 +227,11 @@ class WindowedLoop {
   // stood still for a moment (and when the loop ends), not on every frame of the drag.
   void saveIfChanged(bool ending) {
     constexpr double kVolumesSettle = 0.3;
-    Settings changed = settings_;
-    changed.steering = engine_.settings().steering;
-    changed.tilt = engine_.settings().tilt;
-    changed.quality = engine_.settings().quality;
-    changed.language = engine_.settings().language;
-    changed.textSize = engine_.settings().textSize;
-    changed.waypoint = engine_.settings().waypoint;
+    // Every setting as the game holds it now, but the volumes, which are the audio system's and
+    // wait for the slider to settle.
+    Settings changed = engine_.settings();
+    changed.musicVolume = settings_.musicVolume;
+    changed.effectsVolume = settings_.effectsVolume;
     if (engine_.audio().musicVolume() != musicSeen_ || engine_.audio().effectsVolume() != effectsSeen_) {
       musicSeen_ = engine_.audio().musicVolume();
       effectsSeen_ = engine_.audio().effectsVolume();

@@ -18,7 +18,6 @@ struct WindowedOptions {
   std::string title = "Furrow";
   int width = 1280;
   int height = 720;
-  bool fullscreen = false;
   Image8 icon;             // the window's icon, straight RGBA; none when empty
   double maxSeconds = -1;  // stop after this much real time; negative runs until the window closes
   // Asked at each pass while a full-screen ad is up: true closes it as soon as its close button
