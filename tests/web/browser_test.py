@@ -604,6 +604,27 @@ def two_tabs(site, profile):
         print('two tabs: the second says "%s" and writes nothing back' % said)
 
 
+def no_webgl2(site, profile):
+    """A browser whose WebGL 2 gives no context: the page says so in plain words instead of a
+    loading bar or the game's own error lines."""
+    with Browser(profile) as browser:
+        page = browser.page()
+        page.phone(640, 296, 1)
+        page.call('Page.addScriptToEvaluateOnNewDocument', source='''(function (getContext) {
+            HTMLCanvasElement.prototype.getContext = function (kind) {
+              return /^webgl2$/.test(kind) ? null : getContext.apply(this, arguments);
+            };
+          })(HTMLCanvasElement.prototype.getContext);''')
+        page.open(site.url('index.html'))
+        page.wait_for('document.getElementById("status").className === "error"', 60,
+                      'the page to say that the game cannot run')
+        said = page.js('document.getElementById("status").textContent')
+        if said != 'This browser has no WebGL 2, which the game needs.':
+            raise Failure('with no WebGL 2 the page says %r' % said)
+        print('no WebGL 2: "%s"' % said)
+        page.close()
+
+
 # What a visit downloads: the page, the program, its data, the service worker, the manifest and the
 # icons. With brotli all of it stays within 900 KB, for a phone on a slow network.
 SERVED = {
@@ -805,6 +826,7 @@ def main():
                 storage_failures(site, tempfile.mkdtemp(dir=profile))
                 two_tabs(site, tempfile.mkdtemp(dir=profile))
                 safe_areas(site, tempfile.mkdtemp(dir=profile))
+                no_webgl2(site, tempfile.mkdtemp(dir=profile))
                 installable_offline_updated(build, tempfile.mkdtemp(dir=profile))
 
             for done in [pool.submit(keeping), pool.submit(elsewhere)]:
