@@ -18,8 +18,10 @@ import gzip
 import hashlib
 import json
 import os
+import struct
 import subprocess
 import sys
+import zlib
 
 import brotli
 
@@ -42,6 +44,32 @@ def write_if_changed(path, data):
     return True
 
 
+def squeeze_png(path):
+    """Packs a PNG's pixels again with zlib at its best (the painter's own deflate is a quick one):
+    the same picture, about a quarter smaller. Icons are sent as they are, since PNG is compressed."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    chunks, pos = [], 8
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        chunks.append((kind, data[pos + 8:pos + 8 + length]))
+        pos += 12 + length
+    pixels = zlib.decompress(b''.join(body for kind, body in chunks if kind == b'IDAT'))
+    packer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
+    packed = packer.compress(pixels) + packer.flush()
+    out, idat_written = [data[:8]], False
+    for kind, body in chunks:
+        if kind == b'IDAT':
+            if idat_written:
+                continue
+            kind, body, idat_written = b'IDAT', packed, True
+        out.append(struct.pack('>I4s', len(body), kind) + body +
+                   struct.pack('>I', zlib.crc32(kind + body) & 0xffffffff))
+    smaller = b''.join(out)
+    if len(smaller) < len(data):
+        write_if_changed(path, smaller)
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__.strip().splitlines()[-1])
@@ -55,6 +83,8 @@ def main():
     for size, name in ICONS:
         args += [str(size), os.path.join(build, name)]
     subprocess.run(args, check=True)
+    for _, name in ICONS:
+        squeeze_png(os.path.join(build, name))
 
     stamp = hashlib.sha256()
     for name in PROGRAM + [n for _, n in ICONS]:
