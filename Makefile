@@ -55,7 +55,7 @@ help:
 	@echo "  make web           the WebAssembly game in $(WEB_BUILD)/ (docs/web.md)"
 	@echo "  make serve-web     serve $(WEB_BUILD)/ on http://127.0.0.1:$(WEB_PORT)/"
 	@echo "  make test-web      the web tests: under node against the native game, and in headless Chromium"
-	@echo "  make bench-web     the web page's frame rate on SwiftShader"
+	@echo "  make bench-web     the web page's sizes, load times, Lighthouse scores and frame rates"
 	@echo "  make clean         remove the build folders (not the web libraries' cache $(WEB_DEPS)/)"
 
 deps:
@@ -145,9 +145,11 @@ bench: deps
 	done; \
 	if [ $$found = 0 ]; then echo "No benchmark programs in $(BUILD)/bench yet."; fi
 
-# The web game's frame rate in headless Chromium on SwiftShader, level 1 with the gas held, per screen.
-bench-web: web
-	/usr/bin/python3 bench/web/fps.py $(WEB_BUILD)
+# The web game's figures (bench/web/bench.py): the sizes, the time to the first menu frame with no
+# throttling and under Lighthouse's mobile preset, Lighthouse's scores (Lighthouse comes from npm the
+# first time), and the frame rate per screen beside the native program's, in turn.
+bench-web: game web
+	/usr/bin/python3 bench/web/bench.py $(WEB_BUILD) $(BUILD)/app/furrow
 
 # Each target runs FUZZ_SECONDS with the dictionary of its format (fuzz/dicts/); new inputs go to
 # $(FUZZ_BUILD)/corpus/NAME, seeds are read from fuzz/corpus/NAME and the kept findings of

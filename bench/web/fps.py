@@ -3,7 +3,8 @@
 by touch, three seconds on the gas pedal, then frames counted by the page each second for SECONDS;
 the median and the lowest second. One line per screen, with the canvas it settled on.
 
-Usage: fps.py BUILD_DIR [SECONDS]. `make bench-web` runs it; docs/performance.md keeps the figures.
+Usage: fps.py BUILD_DIR [SECONDS]. bench.py (`make bench-web`) runs it beside the native program;
+docs/performance.md keeps the figures.
 """
 
 import os
@@ -20,7 +21,10 @@ import browser_test as game  # noqa: E402
 SCREENS = [(844, 390, 3), (844, 390, 1), (960, 540, 1), (1280, 720, 1)]
 
 
-def measure(site, width, height, scale, seconds):
+def measure(site, width, height, scale, seconds, full_ratio=False):
+    """Level 1's frames per second on this screen: the median and the lowest second, and the canvas.
+    With full_ratio the page keeps its full pixel ratio however slow (to set it beside a native window
+    of the same pixels); else it lowers the ratio as a phone's page would."""
     profile = tempfile.mkdtemp(prefix='furrow-bench-')
     try:
         with Browser(profile) as browser:
@@ -28,6 +32,8 @@ def measure(site, width, height, scale, seconds):
             page.phone(width, height, scale)
             page.open(site.url('index.html'))
             game.wait_scene(page, 'MainMenu')
+            if full_ratio:
+                page.js('window.furrowAssumedFps = 60')
             game.tap_to(page, 'Play', 'LevelSelection')
             game.tap_to(page, 'Level 1', 'Gameplay')
             game.tap(page, 'OkButton')
