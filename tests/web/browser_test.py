@@ -102,8 +102,13 @@ def play_for(page, seconds):
     """Waits for `seconds` of the game's own time: on a busy machine SwiftShader's frames come slowly,
     and the game's time goes slower than the clock's (a frame counts 0.1 s at most)."""
     clock = 'JSON.parse(Module.ccall("furrow_page_clock", "string")).gameSeconds'
-    page.wait_for('%s >= %f' % (clock, page.js(clock) + seconds), 30 + 10 * seconds,
-                  '%g seconds of play' % seconds)
+    try:
+        page.wait_for('%s >= %f' % (clock, page.js(clock) + seconds), 30 + 10 * seconds,
+                      '%g seconds of play' % seconds)
+    except Failure as e:
+        raise Failure('%s\n(scene %s, clock %s, %.1f frames a second, ad %s, pause panel %s)'
+                      % (e, scene(page), page.js('Module.ccall("furrow_page_clock", "string")'), page.js('furrowFps'),
+                         ad(page), thing(page, '/Panels/PauseScreen').get('active')))
 
 
 def read_file(page, path):
@@ -323,6 +328,7 @@ def first_session(site, profile, shots):
         hints = thing(page, '/Panels/PauseScreen/Keys').get('text', '')
         if not hints.startswith('Touch:') or 'Space' in hints or 'Controller' in hints:
             raise Failure('on a touch-only phone the pause panel shows the hints %r' % hints)
+        page.screenshot(os.path.join(shots, 'back-paused.png'))
         tap(page, 'Resume')
         page.wait_for('%s.gameSeconds > %f' % (clock, shown['gameSeconds'] + 0.5), 10, 'the level to go on after Resume')
         print('hidden: the game stood still at frame %d, silent, and wrote its data back; shown again, the sound '
@@ -784,7 +790,14 @@ def tilt_steers(page):
     page.wait_for('%s === "Tilt steering: off"' % label, 10, 'the tilt switch to offer tilt steering')
     tap(page, 'Tilt')
     page.wait_for('%s === "Tilt steering: on"' % label, 10, 'tilt steering to be on')
-    tap(page, 'Close')
+    # The panel holds the level still until it is closed; a tap that a busy machine's slow frames
+    # let slip is tapped again, as a player would.
+    deadline = time.time() + 30
+    while thing(page, 'Close').get('active'):
+        if time.time() > deadline:
+            raise Failure('the settings panel did not close: %s' % thing(page, 'Close'))
+        tap(page, 'Close')
+        time.sleep(2)
     x, y = centre(page, 'Gas')
 
     def turned(beta):
