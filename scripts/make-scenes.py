@@ -121,13 +121,17 @@ def text(name, value, anchor="center", pos=(0, 0), size=(400, 60), font=32, colo
 
 def button(name, label=None, anchor="center", pos=(0, 0), size=(220, 70), click=(), press=(), release=(),
            sprite="button", color=(0.2, 0.55, 0.25, 1), active=None, interactable=True, extra=(), children=(),
-           enabled=True, font=28, pressed=None):
+           enabled=True, font=28, pressed=None, latches=False):
+    """`latches`: a held button that, with the settings' held buttons toggled, a press switches on
+    and the next one off."""
     kids = list(children)
     if label:
         kids.append(text(name + " Label", label, "stretch", (0, 0), (0, 0), font=font))
+    held = comp("Button", interactable=interactable, onClick=list(click), onPress=list(press), onRelease=list(release))
+    if latches:
+        held["latches"] = True
     return image(name, anchor, pos, size, sprite, color, active=active, enabled=enabled, pressed=pressed,
-                 extra=[comp("Button", interactable=interactable, onClick=list(click), onPress=list(press),
-                             onRelease=list(release)), *extra],
+                 extra=[held, *extra],
                  children=kids)
 
 
@@ -638,10 +642,14 @@ def main_menu_scene():
             text("Title", "game.title", "top", (0, -170), (700, 110), 84, (1, 0.95, 0.7, 1)),
             button("Play", "menu.play", "center", (0, 40), (300, 90), click=[bind(menu, "MainMenu.PlayButton", "LevelSelection")],
                    font=40),
-            button("Garage", "menu.garage", "center", (-170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+            button("Garage", "menu.garage", "center", (-250, -70), (230, 70), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(menu, "SceneLink.Open", "VehicleSelection")]),
-            button("QuickPlay", "menu.quickPlay", "center", (170, -70), (220, 70), color=(0.25, 0.45, 0.7, 1),
+            button("QuickPlay", "menu.quickPlay", "center", (0, -70), (230, 70), color=(0.25, 0.45, 0.7, 1),
                    click=[bind(menu, "SceneLink.Open", "Loading")]),
+            # The settings, as in a level, and the controls and keys beyond them.
+            button("Settings", "settings.title", "center", (250, -70), (230, 70), color=(0.25, 0.45, 0.7, 1),
+                   click=[bind("/Canvas/Settings", "PanelLink.Go")],
+                   extra=[comp("PanelLink", open="/Panels/settingsScreen"), shortcut("Settings")]),
             button("Privacy", "menu.privacy", "bottomleft", (110, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
                    click=[bind(menu, "MainMenu.Privacy")], font=22),
             button("Facebook", "menu.follow", "bottomleft", (300, 50), (180, 56), color=(0.3, 0.3, 0.3, 0.9),
@@ -657,7 +665,16 @@ def main_menu_scene():
                 comp("Text", text="", fontSize=TYPE["small"], color=[1, 0.85, 0.4, 1], alignment="center")]),
             loading_image(),
         ]),
+        menu_panels(),
     ])
+
+
+def menu_panels():
+    """The main menu's settings, controls and keys, on a canvas over the menu's: while one is up the
+    menu's canvas is off (ModalPanels)."""
+    names = ["settingsScreen", "controlsScreen", "keysScreen"]
+    return canvas("Panels", sort=2, extra=[comp("ModalPanels", panels=[f"/Panels/{n}" for n in names], covered="/Canvas")],
+                  children=[settings_panel(level=False), controls_panel(), keys_panel()])
 
 
 def loading_image(name="Loading"):
@@ -1499,14 +1516,131 @@ def vehicles_list():
     return [obj(f"Slot {i}", children=[vehicle]) for i, vehicle in enumerate(v)]
 
 
-def setting_row(name, label_name, label_key, pos, component, call, **fields):
-    """A row of the settings panel: a button whose label (its child) says the setting's choice in
+def setting_row(name, label_name, label_key, pos, component, call, at="/Panels/settingsScreen/Card", width=410,
+                **fields):
+    """A row of a settings panel: a button whose label (its child) says the setting's choice in
     use, and the component on it that makes the next choice on each click."""
-    path = f"/Panels/settingsScreen/Card/{name}"
-    return button(name, None, "center", pos, (410, 46), color=(0.25, 0.45, 0.7, 1),
+    path = f"{at}/{name}"
+    return button(name, None, "center", pos, (width, 46), color=(0.25, 0.45, 0.7, 1),
                   click=[bind(path, f"{component}.{call}")],
                   extra=[comp(component, label=f"{path}/{label_name}", **fields)],
                   children=[text(label_name, label_key, "stretch", (0, 0), (-16, 0), font=26)])
+
+
+def link_row(name, label_key, pos, panel, to, width=410, size=(None, 46), color=(0.25, 0.45, 0.7, 1), keys=()):
+    """A button on a panel's card that leaves the panel for another (`to`, a panel name; None only
+    closes it)."""
+    path = f"/Panels/{panel}/Card/{name}"
+    link = comp("PanelLink", close=f"/Panels/{panel}", **({"open": f"/Panels/{to}"} if to else {}))
+    return button(name, label_key, "center", pos, (size[0] or width, size[1]), color=color,
+                  click=[bind(path, "PanelLink.Go")], extra=[link, *([shortcut(*keys)] if keys else [])], font=26)
+
+
+# The settings of the game, one SettingButton row each (src/game/menus/SettingButton.cpp names what
+# each does). A new setting is one more entry of that table and one more row here: on the settings
+# panel (settings_panel), or, for the way the game is played, on the controls panel.
+CONTROL_ROWS = [("TiltButton", "settings.tiltOff", "tilt"),
+                ("SteerSensitivityButton", "settings.steerSensitivity", "steerSensitivity"),
+                ("TiltSensitivityButton", "settings.tiltSensitivity", "tiltSensitivity"),
+                ("HeldButtonsButton", "settings.heldHold", "heldButtons"),
+                ("FullscreenButton", "settings.fullscreenOff", "fullscreen")]
+
+# The actions of the game's table that a player may give keys (src/content/controls/Actions.cpp),
+# as the keys panel lists them: the test of the shipped scenes checks that none is missing.
+BOUND_ACTIONS = ["Drive", "Reverse", "Left", "Right", "Brake", "Run", "Punch",
+                 "Horn", "Camera", "Pause", "Settings", "Work", "Tool", "Capture"]
+
+
+def settings_panel(level):
+    """The settings: in a level over its HUD (its sound and steering icons, the level's controller
+    MainScript's, and the way back to the farm), or from the main menu (the steering as a row)."""
+    m = "/Main Camera"
+    if level:
+        top = [
+            button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
+                   click=[bind(m, "MainScript.SoundOn")]),
+            button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
+                   color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
+                   children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
+                                   enabled=False, raycast=False)]),
+            button("ArrowsButton", None, "center", (200, 75), (100, 100), sprite="icon_arrows", color=(1, 1, 1, 1),
+                   click=[bind(m, "MainScript.Buttons")],
+                   children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
+                                   raycast=False)]),
+            # Each icon says what it is.
+            text("Sound Label", "settings.sound", "center", (-200, 0), (200, 32), TYPE["small"]),
+            text("Steering Label", "settings.wheel", "center", (0, 0), (200, 32), TYPE["small"]),
+            text("Arrows Label", "settings.arrows", "center", (200, 0), (200, 32), TYPE["small"]),
+        ]
+        close = button("Close", "settings.close", "center", (-215, -240), (340, 64),
+                       click=[bind(m, "MainScript.resume")], extra=[shortcut("Pause", "MenuBack")])
+    else:
+        top = [setting_row("SteeringChoiceButton", "Steering Label", "settings.steeringWheel", (0, 60), "SettingButton",
+                           "Next", setting="steering")]
+        close = link_row("Close", "common.back", (-215, -240), "settingsScreen", None, size=(340, 64),
+                         color=(0.2, 0.55, 0.25, 1), keys=("Settings", "MenuBack"))
+    return layer("settingsScreen", (0, 0, 0, 0.45), active=False, children=[
+      card("Card", (0, -28), (930, 500), [
+        text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
+        *top,
+        *volume_slider("settings.music", "MusicSlider", -40, music=True),
+        *volume_slider("settings.effects", "EffectsSlider", -80, music=False),
+        # The rows, two abreast: the controls and graphics, language and text size; the waypoint beside the way back.
+        link_row("ControlsButton", "settings.controls", (-215, -126), "settingsScreen", "controlsScreen"),
+        setting_row("GraphicsButton", "Graphics Label", "settings.graphicsHigh", (-215, -178), "SettingButton",
+                    "Next", setting="quality"),
+        setting_row("LanguageButton", "Language Label", "settings.language", (215, -126), "SettingButton", "Next",
+                    setting="language"),
+        setting_row("TextSizeButton", "Text Size Label", "settings.textSize", (215, -178), "SettingButton", "Next",
+                    setting="textSize"),
+        setting_row("WaypointButton", "Waypoint Label", "settings.waypointOff", (215, -240), "SettingButton", "Next",
+                    setting="waypoint"),
+        close]),
+    ])
+
+
+def controls_panel():
+    """How the game is played: tilt, how strongly steering turns, held buttons, the window, and
+    the way to the keys. Back goes to the settings."""
+    p = "controlsScreen"
+    rows = [setting_row(name, name + " Label", key, (0, 125 - 55 * i), "SettingButton", "Next", at=f"/Panels/{p}/Card",
+                        width=600, setting=setting)
+            for i, (name, key, setting) in enumerate(CONTROL_ROWS)]
+    return layer(p, (0, 0, 0, 0.45), active=False, children=[
+      # The titles stay below a menu's banner.
+      card("Card", (0, -20), (700, 520), [
+        text("Controls Title", "controls.title", "center", (0, 195), (500, 70), 48),
+        *rows,
+        link_row("KeysButton", "settings.keys", (0, 125 - 55 * len(rows)), p, "keysScreen", width=600),
+        link_row("Back", "common.back", (0, -240), p, "settingsScreen", size=(340, 64), color=(0.2, 0.55, 0.25, 1),
+                 keys=("MenuBack",))]),
+    ])
+
+
+def keys_panel():
+    """One row for each action a player may give keys (KeyBindingButton): a press, then the new
+    key or controller button. Back goes to the controls."""
+    p = "keysScreen"
+    half = (len(BOUND_ACTIONS) + 1) // 2
+    rows = []
+    for i, action in enumerate(BOUND_ACTIONS):
+        col, row = i // half, i % half
+        name = f"{action} Key"
+        path = f"/Panels/{p}/Card/{name}"
+        rows.append(button(name, None, "center", (-235 + 470 * col, 112 - 47 * row), (450, 43),
+                           color=(0.25, 0.45, 0.7, 1), click=[bind(path, "KeyBindingButton.Listen")],
+                           extra=[comp("KeyBindingButton", action=action, label=f"{path}/{name} Label")],
+                           children=[text(f"{name} Label", "keys.row", "stretch", (0, 0), (-16, 0), font=22)]))
+    return layer(p, (0, 0, 0, 0.45), active=False, children=[
+      card("Card", (0, -28), (980, 506), [
+        text("Keys Title", "keys.title", "center", (0, 198), (700, 52), 44),
+        text("Keys Hint", "keys.hint", "center", (0, 156), (940, 36), TYPE["small"]),
+        *rows,
+        button("ResetKeys", "keys.reset", "center", (-215, -240), (340, 64), color=(0.5, 0.3, 0.2, 1),
+               click=[bind(f"/Panels/{p}/Card/ResetKeys", "ResetKeys.Reset")], extra=[comp("ResetKeys")], font=26),
+        link_row("Back", "common.back", (215, -240), p, "controlsScreen", size=(340, 64), color=(0.2, 0.55, 0.25, 1),
+                 keys=("MenuBack",))]),
+    ])
 
 
 def volume_slider(label, name, y, music):
@@ -1576,7 +1710,7 @@ def hud():
         button("Horn", None, "bottomright", safe("bottomright", (-230, 230)), (90, 90), sprite="icon_horn",
                color=(1, 1, 1, 1), click=[bind(m, "MainScript.horn")], extra=[shortcut("Horn"), comp("AlphaButtonClickMask")]),
         button("SawButton", None, "bottomright", safe("bottomright", (-350, 90)), (110, 110), sprite="saw_button",
-               color=(1, 1, 1, 1),
+               color=(1, 1, 1, 1), latches=True,
                extra=[comp("ShowInLevels", levels=[2]), shortcut("Tool")],
                press=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterDown")],
                release=[bind(slot_path(1, "Tractor 2") + "/Saw", "Cutter.OnCutterUp")]),
@@ -1606,7 +1740,8 @@ def hud():
         # What walking uses, shown by OnFootHud in place of the driving controls.
         obj("OnFootButtons", active=False, comps=[rect("stretch", size=(0, 0))], children=[
             button("Jump", "hud.run", "bottomright", safe("bottomright", (-110, 120)), (150, 150), sprite="plate_accent",
-                   color=(1, 1, 1, 1), font=34, extra=[comp("ScreenButton", button="Jump")],
+                   color=(1, 1, 1, 1), font=34, latches=True,
+                   extra=[comp("ScreenButton", button="Jump"), shortcut("Run")],
                    press=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Down")],
                    release=[bind("/HUD/OnFootButtons/Jump", "ScreenButton.Up")])]),
         # Pause, settings and the camera stay outside the driving group, so they are there on foot too;
@@ -1663,7 +1798,7 @@ def hud():
         # No label: a label would show while the button's image is still hidden.
         button("RopePull", None, "bottomright", safe("bottomright", (-295, 120)), (150, 150), sprite="rope_pull",
                enabled=False,
-               color=(1, 1, 1, 1), extra=[shortcut("Tool")],
+               color=(1, 1, 1, 1), latches=True, extra=[shortcut("Tool")],
                press=[bind("/Level 9/Rope Game", "RopePull.RopePullDown")],
                release=[bind("/Level 9/Rope Game", "RopePull.RopePullup")]),
         obj("On Foot", comps=[comp("OnFootHud", joystick="/HUD/Joystick/Knob", driving=pedals,
@@ -1675,7 +1810,7 @@ def panels():
     """The panels over the HUD, on a canvas of their own: while one is up the HUD's canvas is off
     (ModalPanels), so a panel has the whole screen. The fade overlay comes last, over everything."""
     m = "/Main Camera"
-    names = ["Objective", "PauseScreen", "settingsScreen", "WatchAdDialogue"]
+    names = ["Objective", "PauseScreen", "settingsScreen", "controlsScreen", "keysScreen", "WatchAdDialogue"]
     return canvas("Panels", sort=2, extra=[comp("ModalPanels", panels=[f"/Panels/{n}" for n in names], covered="/HUD")],
                   children=[
         # Shown by the level's start (MainScript), not before: a click before the first frame finds none.
@@ -1701,43 +1836,14 @@ def panels():
                    click=[bind(m, "MainScript.nextlevel")]),
             button("Home", "common.mainMenu", "center", (0, -145), (300, 68), color=(0.5, 0.3, 0.2, 1),
                    click=[bind(m, "MainScript.HomeButton")])]),
-            # Kept below the buttons and inside a 4:3 screen's width.
-            obj("Keys", comps=[rect("bottom", (0, 70), (1000, 110)),
-                               words("pause.keys", fontSize=20, color=[1, 1, 1, 0.9], alignment="center"),
-                               comp("InputHints", keys="pause.keys", touch="pause.touch")]),
+            # Kept below the card and inside a 4:3 screen's width; written from the keys in use.
+            obj("Keys", comps=[rect("bottom", (0, 65), (1000, 120)),
+                               comp("Text", text="", fontSize=20, color=[1, 1, 1, 0.9], alignment="center"),
+                               comp("KeyHelp", touch="pause.touch")]),
         ]),
-        layer("settingsScreen", (0, 0, 0, 0.45), active=False, children=[
-          card("Card", (0, -28), (930, 500), [
-            text("Settings Title", "settings.title", "center", (0, 180), (500, 70), 48),
-            button("SoundButton", None, "center", (-200, 75), (100, 100), sprite="icon_sound_on", color=(1, 1, 1, 1),
-                   click=[bind(m, "MainScript.SoundOn")]),
-            button("SteeringButton", None, "center", (0, 75), (100, 100), sprite="icon_steering_wheel",
-                   color=(1, 1, 1, 1), click=[bind(m, "MainScript.Steering")],
-                   children=[image("SteeringGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
-                                   enabled=False, raycast=False)]),
-            button("ArrowsButton", None, "center", (200, 75), (100, 100), sprite="icon_arrows", color=(1, 1, 1, 1),
-                   click=[bind(m, "MainScript.Buttons")],
-                   children=[image("ArrowGlow", "stretch", (0, 0), (16, 16), "button_round", (1, 0.9, 0.3, 0.5),
-                                   raycast=False)]),
-            # Each icon says what it is.
-            text("Sound Label", "settings.sound", "center", (-200, 0), (200, 32), TYPE["small"]),
-            text("Steering Label", "settings.wheel", "center", (0, 0), (200, 32), TYPE["small"]),
-            text("Arrows Label", "settings.arrows", "center", (200, 0), (200, 32), TYPE["small"]),
-            *volume_slider("settings.music", "MusicSlider", -40, music=True),
-            *volume_slider("settings.effects", "EffectsSlider", -80, music=False),
-            # The rows, two abreast: tilt and graphics, language and text size; the waypoint beside the way back.
-            setting_row("Tilt", "Tilt Label", "settings.tiltOff", (-215, -126), "TiltToggle", "Toggle"),
-            setting_row("GraphicsButton", "Graphics Label", "settings.graphicsHigh", (-215, -178), "SettingButton",
-                        "Next", setting="quality"),
-            setting_row("LanguageButton", "Language Label", "settings.language", (215, -126), "SettingButton", "Next",
-                        setting="language"),
-            setting_row("TextSizeButton", "Text Size Label", "settings.textSize", (215, -178), "SettingButton", "Next",
-                        setting="textSize"),
-            setting_row("WaypointButton", "Waypoint Label", "settings.waypointOff", (215, -240), "SettingButton", "Next",
-                        setting="waypoint"),
-            button("Close", "settings.close", "center", (-215, -240), (340, 64), click=[bind(m, "MainScript.resume")],
-                   extra=[shortcut("Pause", "MenuBack")])]),
-        ]),
+        settings_panel(level=True),
+        controls_panel(),
+        keys_panel(),
         layer("WatchAdDialogue", (0, 0, 0, 0.55), active=False,
               extra=[comp("SecondChance")], children=[card("Card", (0, 10), (980, 420), [
                   text("Crash Title", "crash.title", "center", (0, 170), (600, 80), 56),

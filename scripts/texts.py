@@ -200,22 +200,23 @@ TEXTS = {
     "pause.resume": ("Resume", "Wznów", "Продовжити"),
     "pause.restart": ("Restart", "Od nowa", "Заново"),
     "pause.levels": ("Levels", "Poziomy", "Рівні"),
-    # No-break spaces (\u00a0) keep each key on one line with what it does.
     "pause.touch": ("Touch: hold the pedals to drive; the arrows or the wheel steer.\n"
                     "The camera button changes the view; the round buttons do the level's work.",
                     "Dotyk: przytrzymaj pedały, by jechać; strzałki albo kierownica skręcają.\n"
                     "Przycisk kamery zmienia widok; okrągłe przyciski wykonują pracę poziomu.",
                     "Дотик: тримайте педалі, щоб їхати; стрілки або кермо повертають.\n"
                     "Кнопка камери змінює вигляд; круглі кнопки виконують роботу рівня."),
-    "pause.keys": ("Keys:\u00a0arrows\u00a0or\u00a0W\u00a0A\u00a0S\u00a0D\u00a0drive   Space\u00a0brake   H\u00a0horn   V\u00a0camera   P\u00a0pause   Enter\u00a0OK\n"
-                   "Controller:\u00a0RT\u00a0drive   LT\u00a0reverse   stick\u00a0steers   B\u00a0brake   Y\u00a0horn\n"
-                   "RB\u00a0camera   Start\u00a0pause   A\u00a0OK\u00a0and\u00a0jump   D-pad\u00a0moves\u00a0the\u00a0focus",
-                   "Klawisze:\u00a0strzałki\u00a0lub\u00a0W\u00a0A\u00a0S\u00a0D\u00a0jazda   Spacja\u00a0hamulec   H\u00a0klakson   V\u00a0kamera   P\u00a0pauza   Enter\u00a0OK\n"
-                   "Pad:\u00a0RT\u00a0gaz   LT\u00a0wstecz   gałka\u00a0skręca   B\u00a0hamulec   Y\u00a0klakson\n"
-                   "RB\u00a0kamera   Start\u00a0pauza   A\u00a0OK\u00a0i\u00a0skok   krzyżak\u00a0przesuwa\u00a0wybór",
-                   "Клавіші:\u00a0стрілки\u00a0або\u00a0W\u00a0A\u00a0S\u00a0D\u00a0їзда   Пробіл\u00a0гальмо   H\u00a0сигнал   V\u00a0камера   P\u00a0пауза   Enter\u00a0OK\n"
-                   "Геймпад:\u00a0RT\u00a0газ   LT\u00a0назад   стік\u00a0кермує   B\u00a0гальмо   Y\u00a0сигнал\n"
-                   "RB\u00a0камера   Start\u00a0пауза   A\u00a0OK\u00a0і\u00a0стрибок   хрестовина\u00a0рухає\u00a0вибір"),
+    # The pause panel's list of keys (KeyHelp), written from the keys in use: each line is one of
+    # these with the keys and their actions in its place. No-break spaces (\u00a0) keep each key on
+    # one line with what it does.
+    "help.lines": ("{0}\n{1}\n{2}", "{0}\n{1}\n{2}", "{0}\n{1}\n{2}"),
+    "help.keys": ("Keys:\u00a0  {0}", "Klawisze:\u00a0  {0}", "Клавіші:\u00a0  {0}"),
+    "help.controller": ("Controller:\u00a0  {0}", "Pad:\u00a0  {0}", "Геймпад:\u00a0  {0}"),
+    "help.drive": ("drive", "jazda", "їзда"),
+    "help.sticks": ("RT\u00a0drive   LT\u00a0reverse", "RT\u00a0gaz   LT\u00a0wstecz", "RT\u00a0газ   LT\u00a0назад"),
+    "help.menus": ("In\u00a0menus:\u00a0arrows\u00a0or\u00a0Tab\u00a0move   Enter\u00a0or\u00a0Space\u00a0press   Esc\u00a0back",
+                   "W\u00a0menu:\u00a0strzałki\u00a0lub\u00a0Tab\u00a0wybór   Enter\u00a0lub\u00a0Spacja\u00a0naciska   Esc\u00a0wstecz",
+                   "У\u00a0меню:\u00a0стрілки\u00a0чи\u00a0Tab\u00a0вибір   Enter\u00a0чи\u00a0Пробіл\u00a0натиск   Esc\u00a0назад"),
 
     # The settings panel.
     "settings.title": ("Settings", "Ustawienia", "Налаштування"),
@@ -236,6 +237,77 @@ TEXTS = {
     "settings.waypointOn": ("Waypoint arrow: on", "Strzałka do celu: wł.", "Стрілка до цілі: увімк."),
     "settings.waypointOff": ("Waypoint arrow: off", "Strzałka do celu: wył.", "Стрілка до цілі: вимк."),
     "settings.close": ("Back to the farm", "Wróć na farmę", "Назад на ферму"),
+    "settings.controls": ("Controls", "Sterowanie", "Керування"),
+    "settings.steeringWheel": ("Steering: wheel", "Sterowanie: kierownica", "Керування: кермо"),
+    "settings.steeringArrows": ("Steering: arrows", "Sterowanie: strzałki", "Керування: стрілки"),
+    "settings.steerSensitivity": ("Steering sensitivity: {0} %", "Czułość skrętu: {0}%", "Чутливість керма: {0}%"),
+    "settings.tiltSensitivity": ("Tilt sensitivity: {0} %", "Czułość przechyłu: {0}%", "Чутливість нахилу: {0}%"),
+    "settings.heldHold": ("Held buttons: hold down", "Przyciski: przytrzymaj", "Кнопки: утримувати"),
+    "settings.heldToggle": ("Held buttons: tap on, tap off", "Przyciski: dotknij, by wł. i wył.",
+                            "Кнопки: дотик вмик. і вимик."),
+    "settings.fullscreenOff": ("Full screen: off", "Pełny ekran: wył.", "Повний екран: вимк."),
+    "settings.fullscreenOn": ("Full screen: on", "Pełny ekran: wł.", "Повний екран: увімк."),
+    "settings.keys": ("Keys and buttons", "Klawisze i przyciski", "Клавіші та кнопки"),
+
+    # The controls panel and the keys panel, reached from the settings.
+    "controls.title": ("Controls", "Sterowanie", "Керування"),
+    "keys.title": ("Keys and buttons", "Klawisze i przyciski", "Клавіші та кнопки"),
+    "keys.hint": ("Choose an action, then press its new key or controller button (Esc keeps the old one).",
+                  "Wybierz czynność i naciśnij jej nowy klawisz lub przycisk pada (Esc zostawia stary).",
+                  "Оберіть дію й натисніть нову клавішу чи кнопку геймпада (Esc лишає стару)."),
+    "keys.row": ("{0}: {1}", "{0}: {1}", "{0}: {1}"),
+    "keys.listening": ("{0}: press a key or button", "{0}: naciśnij klawisz lub przycisk",
+                       "{0}: натисніть клавішу чи кнопку"),
+    "keys.none": ("none", "brak", "немає"),
+    "keys.reset": ("The game's keys", "Klawisze gry", "Клавіші гри"),
+
+    # The actions a player may give keys, as the keys panel and the pause panel name them.
+    "action.Drive": ("Forward", "Naprzód", "Вперед"),
+    "action.Reverse": ("Reverse", "Wstecz", "Назад"),
+    "action.Left": ("Left", "W lewo", "Ліворуч"),
+    "action.Right": ("Right", "W prawo", "Праворуч"),
+    "action.Brake": ("Brake", "Hamulec", "Гальмо"),
+    "action.Run": ("Run on foot", "Bieg pieszo", "Біг пішки"),
+    "action.Punch": ("Punch", "Cios", "Удар"),
+    "action.Horn": ("Horn", "Klakson", "Сигнал"),
+    "action.Camera": ("Camera", "Kamera", "Камера"),
+    "action.Pause": ("Pause", "Pauza", "Пауза"),
+    "action.Settings": ("Settings", "Ustawienia", "Налаштування"),
+    "action.Work": ("Field work", "Praca w polu", "Робота в полі"),
+    "action.Tool": ("Saw, pull", "Piła, ciągnięcie", "Пилка, тягнення"),
+    "action.Capture": ("Screenshot", "Zrzut ekranu", "Знімок екрана"),
+
+    # Keys and controller buttons by what a player reads on them ("key.plain" is a key that shows
+    # its own name: a letter, a digit, F1).
+    "key.plain": ("{0}", "{0}", "{0}"),
+    "key.pad": ("Pad {0}", "Pad {0}", "Геймпад {0}"),
+    "key.keypad": ("Keypad {0}", "Num {0}", "Num {0}"),
+    "key.Return": ("Enter", "Enter", "Enter"),
+    "key.Escape": ("Esc", "Esc", "Esc"),
+    "key.Space": ("Space", "Spacja", "Пробіл"),
+    "key.Tab": ("Tab", "Tab", "Tab"),
+    "key.Backspace": ("Backspace", "Backspace", "Backspace"),
+    "key.CapsLock": ("Caps Lock", "Caps Lock", "Caps Lock"),
+    "key.Insert": ("Insert", "Insert", "Insert"),
+    "key.Delete": ("Delete", "Delete", "Delete"),
+    "key.Home": ("Home", "Home", "Home"),
+    "key.End": ("End", "End", "End"),
+    "key.PageUp": ("Page Up", "Page Up", "Page Up"),
+    "key.PageDown": ("Page Down", "Page Down", "Page Down"),
+    "key.UpArrow": ("Up arrow", "Strzałka w górę", "Стрілка вгору"),
+    "key.DownArrow": ("Down arrow", "Strzałka w dół", "Стрілка вниз"),
+    "key.LeftArrow": ("Left arrow", "Strzałka w lewo", "Стрілка ліворуч"),
+    "key.RightArrow": ("Right arrow", "Strzałka w prawo", "Стрілка праворуч"),
+    "key.LeftShift": ("Left Shift", "Lewy Shift", "Лівий Shift"),
+    "key.RightShift": ("Right Shift", "Prawy Shift", "Правий Shift"),
+    "key.LeftControl": ("Left Ctrl", "Lewy Ctrl", "Лівий Ctrl"),
+    "key.RightControl": ("Right Ctrl", "Prawy Ctrl", "Правий Ctrl"),
+    "key.LeftAlt": ("Left Alt", "Lewy Alt", "Лівий Alt"),
+    "key.RightAlt": ("Right Alt", "Prawy Alt", "Правий Alt"),
+    "key.PadUp": ("D-pad up", "Krzyżak w górę", "Хрестовина вгору"),
+    "key.PadDown": ("D-pad down", "Krzyżak w dół", "Хрестовина вниз"),
+    "key.PadLeft": ("D-pad left", "Krzyżak w lewo", "Хрестовина ліворуч"),
+    "key.PadRight": ("D-pad right", "Krzyżak w prawo", "Хрестовина праворуч"),
 
     # The second chance after a crash.
     "crash.title": ("Ouch!", "Auć!", "Ой!"),

@@ -8,6 +8,8 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/prefs.h"
+#include "engine/settings.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 #include "game/Game.h"
 #include "game/level/MainScript.h"
@@ -43,6 +45,12 @@ class KeyboardPlayer {
     Button* b = world.engine().ui().focused();
     return b ? b->gameObject().name() : "";
   }
+  // Tab until `name` has the focus, as a player looks for a button; false if Tab never gets there.
+  bool tabTo(const std::string& name) {
+    for (int i = 0; i < 40 && focused() != name; ++i) tap("Tab");
+    return focused() == name;
+  }
+  bool shows(const std::string& path) { return world.object(path).activeInHierarchy(); }
   std::string scene() { return world.scene().name(); }
   game::MainScript& mainScript() { return world.component<game::MainScript>("Main Camera"); }
 
@@ -112,6 +120,82 @@ TEST(MenusByKeys, EscapeOverThePauseOrTheSettingsPanelGoesBackToTheGame) {
     EXPECT_FALSE(p.mainScript().PauseScreen->activeSelf());
     EXPECT_FALSE(p.mainScript().settingsScreen->activeSelf());
   }
+}
+
+// The settings from the main menu by the keys alone, the controls and the keys beyond them, and
+// Escape back one panel at a time to the menu.
+TEST(MenusByKeys, TheSettingsFromTheMainMenuAndBackOnePanelAtATime) {
+  KeyboardPlayer p;
+  p.start("MainMenu");
+  p.tap("DownArrow");
+  p.tap("DownArrow");
+  p.tap("RightArrow");
+  ASSERT_EQ(p.focused(), "Settings");
+  p.tap("Return");
+  ASSERT_TRUE(p.shows("/Panels/settingsScreen"));
+  EXPECT_FALSE(p.world.component<Canvas>("/Canvas").enabled()) << "the menu stays reachable under the settings";
+  ASSERT_TRUE(p.tabTo("ControlsButton"));
+  p.tap("Space");
+  ASSERT_TRUE(p.shows("/Panels/controlsScreen"));
+  ASSERT_TRUE(p.tabTo("KeysButton"));
+  p.tap("Return");
+  ASSERT_TRUE(p.shows("/Panels/keysScreen"));
+  for (const char* back : {"/Panels/controlsScreen", "/Panels/settingsScreen"}) {
+    p.tap("Escape");
+    EXPECT_TRUE(p.shows(back)) << "Escape did not go back one panel to " << back;
+  }
+  p.tap("Escape");
+  EXPECT_FALSE(p.shows("/Panels/settingsScreen"));
+  EXPECT_TRUE(p.world.component<Canvas>("/Canvas").enabled());
+  EXPECT_EQ(p.scene(), "MainMenu") << "Escape over the settings left the main menu";
+  p.tap("O");
+  EXPECT_TRUE(p.shows("/Panels/settingsScreen")) << "the settings key does not open them from the menu";
+}
+
+// A player gives an action a key of their own on the keys panel: the row listens, the next key
+// pressed is the action's (another action that had it lets it go), a controller button replaces
+// only the controller's, Escape keeps what was there, and the game's keys come back at one press.
+// What the player chose is in the settings, which the windowed game keeps.
+TEST(MenusByKeys, KeysChosenOnTheKeysPanelAreTheActionsAndKept) {
+  KeyboardPlayer p;
+  p.start("MainMenu");
+  p.tap("O");
+  ASSERT_TRUE(p.tabTo("ControlsButton"));
+  p.tap("Return");
+  ASSERT_TRUE(p.tabTo("KeysButton"));
+  p.tap("Return");
+  Input& in = p.world.engine().input();
+  const PlayerKeys& kept = p.world.engine().settings().keys;
+  Text& label = p.world.component<Text>("/Panels/keysScreen/Card/Horn Key/Horn Key Label");
+  EXPECT_EQ(label.text, "Horn: H  \u00b7  Pad Y");
+  auto choose = [&](const char* key) {
+    ASSERT_TRUE(p.tabTo("Horn Key"));
+    p.tap("Return");
+    EXPECT_EQ(label.text, "Horn: press a key or button");
+    p.tap(key);
+  };
+  choose("J");
+  EXPECT_EQ(label.text, "Horn: J  \u00b7  Pad Y");
+  EXPECT_EQ(kept.at("Horn"), (std::vector<std::string>{"PadY", "J"}));
+  EXPECT_EQ(in.keysOf("Horn"), kept.at("Horn"));
+  choose("V");  // the camera's key
+  EXPECT_EQ(in.keysOf("Horn"), (std::vector<std::string>{"PadY", "V"}));
+  EXPECT_EQ(in.keysOf("Camera"), std::vector<std::string>{"PadRightShoulder"}) << "V is the horn's now";
+  EXPECT_EQ(p.world.component<Text>("/Panels/keysScreen/Card/Camera Key/Camera Key Label").text, "Camera: Pad RB");
+  choose("P");  // the pause's key, heard and not acted on
+  EXPECT_EQ(in.keysOf("Horn"), (std::vector<std::string>{"PadY", "P"}));
+  EXPECT_TRUE(p.shows("/Panels/keysScreen")) << "the key heard also worked the menu";
+  choose("Escape");
+  EXPECT_EQ(in.keysOf("Horn"), (std::vector<std::string>{"PadY", "P"})) << "Escape changed the horn's keys";
+  EXPECT_TRUE(p.shows("/Panels/keysScreen")) << "the Escape heard also went back a panel";
+  choose("PadX");  // the punch's button
+  EXPECT_EQ(in.keysOf("Horn"), (std::vector<std::string>{"P", "PadX"}));
+  EXPECT_EQ(in.keysOf("Punch"), std::vector<std::string>{"F"});
+  ASSERT_TRUE(p.tabTo("ResetKeys"));
+  p.tap("Return");
+  EXPECT_TRUE(kept.empty());
+  EXPECT_EQ(in.keysOf("Horn"), (std::vector<std::string>{"H", "PadY"}));
+  EXPECT_EQ(label.text, "Horn: H  \u00b7  Pad Y");
 }
 
 TEST(MenusByKeys, TheCrashDialogueAndTheResultsByArrowsAndEnter) {

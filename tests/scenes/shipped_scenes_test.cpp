@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "content/controls/KeyBindingButton.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/settings.h"
@@ -97,15 +99,21 @@ TEST(ShippedGarage, EachViewpointFramesItsVehicleAndShowsItsName) {
 // The settings screen's rows, as the UI presses them: each click goes on to the next choice of its
 // setting, round again after the last, and its label says the one in use. The language row shows
 // the whole panel in the language at once; the text size row sets the size the texts are drawn at.
+// The controls panel's rows are reached through the settings' Controls button.
 struct RowStep {
   const char* label;  // the row's label after the click
   std::function<bool(Engine&)> inUse;
 };
 
 struct RowCase {
-  const char* row;
+  const char* row;  // a panel and its row on the panel's card
   std::vector<RowStep> steps;
 };
+
+void click(Button& b) {
+  b.press();
+  b.release(true);
+}
 
 class ShippedSettingsRow : public ::testing::TestWithParam<RowCase> {};
 
@@ -113,16 +121,20 @@ TEST_P(ShippedSettingsRow, EachClickPicksTheNextChoiceAndTheLabelSaysIt) {
   test::SceneFixture world;  // a first start: medium graphics, English, text at 100 %
   world.loadShipped("Gameplay");
   world.frames(1);
-  auto& open = world.component<Button>("/HUD/Settings");
-  open.press();
-  open.release(true);
-  const std::string path = std::string("/Panels/settingsScreen/Card/") + GetParam().row;
+  click(world.component<Button>("/HUD/Settings"));
+  const std::string row = GetParam().row;
+  const std::string panel = row.substr(0, row.find('/'));
+  const std::string path = "/Panels/" + panel + "/Card/" + row.substr(row.find('/') + 1);
+  if (panel == "controlsScreen") {
+    world.frames(1);
+    click(world.component<Button>("/Panels/settingsScreen/Card/ControlsButton"));
+    world.frames(1);  // the panel's rows start: they say what is in use
+  }
   auto& button = world.component<Button>(path);
-  ASSERT_TRUE(button.isActiveAndEnabled()) << "the settings screen did not open";
+  ASSERT_TRUE(button.isActiveAndEnabled()) << "the panel of " << path << " did not open";
   Text& label = *button.gameObject().child(button.gameObject().children().size() - 1)->getComponent<Text>();
   for (const RowStep& step : GetParam().steps) {
-    button.press();
-    button.release(true);
+    click(button);
     EXPECT_EQ(label.text, step.label);
     EXPECT_TRUE(step.inUse(world.engine())) << "after the click to " << step.label;
   }
@@ -136,23 +148,41 @@ bool shown(Engine& e, const char* language, const char* title) {
 bool sized(Engine& e, int percent) {
   return e.settings().textSize == percent && e.ui().textScale() == static_cast<float>(percent) / 100.0f;
 }
+bool steers(Engine& e, int percent) { return e.settings().steerSensitivity == percent; }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ShippedSettingsRow,
-    ::testing::Values(RowCase{"GraphicsButton",
+    ::testing::Values(RowCase{"settingsScreen/GraphicsButton",
                               {{"Graphics: high", [](Engine& e) { return quality(e, GraphicsQuality::High); }},
                                {"Graphics: low", [](Engine& e) { return quality(e, GraphicsQuality::Low); }},
                                {"Graphics: medium", [](Engine& e) { return quality(e, GraphicsQuality::Medium); }},
                                {"Graphics: high", [](Engine& e) { return quality(e, GraphicsQuality::High); }}}},
-                      RowCase{"LanguageButton",
+                      RowCase{"settingsScreen/LanguageButton",
                               {{"Język: Polski", [](Engine& e) { return shown(e, "pl", "Ustawienia"); }},
                                {"Мова: Українська", [](Engine& e) { return shown(e, "uk", "Налаштування"); }},
                                {"Language: English", [](Engine& e) { return shown(e, "en", "Settings"); }}}},
-                      RowCase{"TextSizeButton",
+                      RowCase{"settingsScreen/TextSizeButton",
                               {{"Text size: 125 %", [](Engine& e) { return sized(e, 125); }},
                                {"Text size: 150 %", [](Engine& e) { return sized(e, 150); }},
-                               {"Text size: 100 %", [](Engine& e) { return sized(e, 100); }}}}),
-    [](const auto& p) { return std::string(p.param.row); });
+                               {"Text size: 100 %", [](Engine& e) { return sized(e, 100); }}}},
+                      RowCase{"controlsScreen/SteerSensitivityButton",
+                              {{"Steering sensitivity: 125 %", [](Engine& e) { return steers(e, 125); }},
+                               {"Steering sensitivity: 150 %", [](Engine& e) { return steers(e, 150); }},
+                               {"Steering sensitivity: 50 %", [](Engine& e) { return steers(e, 50); }},
+                               {"Steering sensitivity: 75 %", [](Engine& e) { return steers(e, 75); }}}},
+                      RowCase{"controlsScreen/HeldButtonsButton",
+                              {{"Held buttons: tap on, tap off", [](Engine& e) { return e.settings().toggleHeld; }},
+                               {"Held buttons: hold down", [](Engine& e) { return !e.settings().toggleHeld; }}}},
+                      // Headless there is no window to switch, nor a sensor to tilt: the rows say so
+                      // and a click changes nothing.
+                      RowCase{"controlsScreen/FullscreenButton",
+                              {{"Full screen: off", [](Engine& e) { return !e.settings().fullscreen; }}}},
+                      RowCase{"controlsScreen/TiltButton",
+                              {{"Tilt steering: no sensor", [](Engine& e) { return !e.settings().tilt; }}}}),
+    [](const auto& p) {
+      std::string name = p.param.row;
+      return name.substr(name.find('/') + 1);
+    });
 
 }  // namespace
 }  // namespace furrow
@@ -186,6 +216,22 @@ TEST(ShippedShortcuts, NameActionsOfTheTable) {
   }
   EXPECT_NE(std::find(named.begin(), named.end(), "Gameplay: /HUD/Pause: Pause"), named.end())
       << "the walk found no shortcut";
+}
+
+// Every action a player may give keys has its row on the keys panel, in the main menu and in a
+// level: an action added to the table without a row could not be changed.
+TEST(ShippedKeysPanel, ListsEveryActionAPlayerMayBind) {
+  for (const char* scene : {"MainMenu", "Gameplay"}) {
+    test::SceneFixture world;
+    world.loadShipped(scene);
+    std::vector<std::string> rows;
+    for (auto* row : world.scene().findComponents<content::KeyBindingButton>()) rows.push_back(row->action);
+    for (const ActionBinding& b : world.engine().input().bindings()) {
+      if (!b.playerMay) continue;
+      EXPECT_NE(std::find(rows.begin(), rows.end(), b.action), rows.end()) << scene << ": no row for " << b.action;
+    }
+    EXPECT_EQ(std::set<std::string>(rows.begin(), rows.end()).size(), rows.size()) << scene << ": a row twice";
+  }
 }
 
 }  // namespace

@@ -785,11 +785,13 @@ def tilt_steers(page):
     tap_to(page, 'Play', 'LevelSelection')
     tap_to(page, 'Level 1', 'Gameplay')
     tap(page, 'OkButton')
-    label = 'JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["Tilt Label"])).text'
+    label = 'JSON.parse(Module.ccall("furrow_page_object", "string", ["string"], ["TiltButton Label"])).text'
     tap(page, 'Settings')
+    tap(page, 'ControlsButton')
     page.wait_for('%s === "Tilt steering: off"' % label, 10, 'the tilt switch to offer tilt steering')
-    tap(page, 'Tilt')
+    tap(page, 'TiltButton')
     page.wait_for('%s === "Tilt steering: on"' % label, 10, 'tilt steering to be on')
+    tap(page, '/Panels/controlsScreen/Card/Back')
     # The panel holds the level still until it is closed; a tap that a busy machine's slow frames
     # let slip is tapped again, as a player would.
     deadline = time.time() + 30

@@ -1,6 +1,8 @@
 #include "content/controls/Actions.h"
 
 #include "engine/engine.h"
+#include "engine/keys.h"
+#include "engine/texts.h"
 #include "engine/ui.h"
 
 namespace furrow::content {
@@ -33,7 +35,8 @@ std::vector<ActionBinding> makeTable() {
       drive("Left", {"LeftArrow", "A", "PadLeft"}, 0, -1),
       drive("Right", {"RightArrow", "D", "PadRight"}, 0, 1),
       brake,
-      holds("Run", {"Space", "PadA"}, "Jump"),  // on foot: held while turning, the farmer runs
+      // On foot, held while turning: the farmer runs (it works the HUD's Run button).
+      {"Run", {"Space", "PadA"}, {}, true},
       holds("Punch", {"F", "PadX"}, "Punch"),
       {"Horn", {"H", "PadY"}, {}, true},
       {"Camera", {"V", "PadRightShoulder"}, {}, true},
@@ -64,5 +67,47 @@ const std::vector<ActionBinding>& actionTable() {
 }
 
 void useActionTable(Engine& engine) { engine.input().setBindings(actionTable()); }
+
+std::string actionText(const TextTable& texts, std::string_view action) {
+  return texts.text("action." + std::string(action));
+}
+
+std::string keyText(const TextTable& texts, std::string_view key, bool bare) {
+  // Keys that show what they print, without words.
+  static const std::pair<const char*, const char*> kSigns[] = {
+      {"Minus", "-"},       {"Equals", "="},         {"LeftBracket", "["}, {"RightBracket", "]"},
+      {"Backslash", "\\"},  {"Semicolon", ";"},      {"Quote", "'"},       {"Backquote", "`"},
+      {"Comma", ","},       {"Period", "."},         {"Slash", "/"},       {"KeypadDivide", "/"},
+      {"KeypadMinus", "-"}, {"KeypadMultiply", "*"}, {"KeypadPlus", "+"},  {"KeypadPeriod", "."}};
+  // Controller buttons by what is printed on them.
+  static const std::pair<const char*, const char*> kPadPrints[] = {{"PadA", "A"},
+                                                                   {"PadB", "B"},
+                                                                   {"PadX", "X"},
+                                                                   {"PadY", "Y"},
+                                                                   {"PadStart", "Start"},
+                                                                   {"PadBack", "Back"},
+                                                                   {"PadLeftStick", "L3"},
+                                                                   {"PadRightStick", "R3"},
+                                                                   {"PadLeftShoulder", "LB"},
+                                                                   {"PadRightShoulder", "RB"}};
+  const std::string own = "key." + std::string(key);
+  if (texts.contains(own)) return texts.text(own);
+  for (auto& [name, sign] : kSigns)
+    if (key == name) return sign;
+  for (auto& [name, print] : kPadPrints)
+    if (key == name) return texts.text(bare ? "key.plain" : "key.pad", {print});
+  if (key.size() == 7 && key.rfind("Keypad", 0) == 0) return texts.text("key.keypad", {std::string(key.substr(6))});
+  return texts.text("key.plain", {std::string(key)});  // letters, digits, F1 to F12, as printed
+}
+
+std::string keysText(const TextTable& texts, const std::vector<std::string>& keys) {
+  std::string board, pad;
+  for (const std::string& k : keys) {
+    std::string& to = isPadButtonName(k) ? pad : board;
+    to += (to.empty() ? "" : ", ") + keyText(texts, k);
+  }
+  if (board.empty() && pad.empty()) return texts.text("keys.none");
+  return board.empty() ? pad : pad.empty() ? board : board + "  \u00b7  " + pad;
+}
 
 }  // namespace furrow::content

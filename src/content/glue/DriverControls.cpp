@@ -142,24 +142,6 @@ void ScreenButton::onDisable() {
   if (held_) Up();
 }
 
-void TiltToggle::describe(Type<TiltToggle>& t) {
-  t.field("label", &TiltToggle::label).method("Toggle", &TiltToggle::Toggle);
-}
-
-void TiltToggle::Toggle() {
-  if (GameObject* camera = scene().find("Main Camera"))
-    if (auto* audio = camera->getComponent<game::AudioScript>()) audio->playButtonClickSound();
-  bool& tilt = engine().settings().tilt;
-  tilt = !tilt;
-}
-
-void TiltToggle::update() {
-  const bool sensor = engine().input().tiltSensor;
-  if (auto* button = getComponent<Button>()) button->interactable = sensor;
-  const char* key = !sensor ? "settings.tiltNone" : engine().settings().tilt ? "settings.tiltOn" : "settings.tiltOff";
-  if (label && label->key != key) label->show(key);
-}
-
 void CameraModeName::describe(Type<CameraModeName>& t) {
   t.field("names", &CameraModeName::names)
       .field("tags", &CameraModeName::tags)

@@ -81,16 +81,6 @@ class ScreenButton : public Component {
   bool held_ = false;
 };
 
-// The settings panel's tilt-steering switch: each click turns tilting on or off, and its label says
-// which; a device without an accelerometer shows the switch greyed.
-class TiltToggle : public Component {
- public:
-  Weak<Text> label;
-  static void describe(Type<TiltToggle>& t);
-  void Toggle();
-  void update() override;
-};
-
 // Names the camera view for a moment when it changes, over the camera button. The two follow views
 // number their views differently, so with `tags` set a view is named by the pivot it follows: the
 // name of the tag that the follow view running on "Main Camera" follows in the new mode.

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/engine.h"
-#include "engine/input.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "game/objectives/Farming.h"
@@ -24,16 +23,6 @@ void LevelHint::start() {
     text->show(texts[static_cast<size_t>(level - 1)]);
   else
     text->showPlain("");
-}
-
-void InputHints::describe(Type<InputHints>& t) {
-  t.field("keys", &InputHints::keys).field("touch", &InputHints::touch);
-}
-
-void InputHints::update() {
-  auto* text = getComponent<Text>();
-  const std::string& key = engine().input().touchOnly ? touch : keys;
-  if (text && text->key != key) text->show(key);
 }
 
 void FillPercent::describe(Type<FillPercent>& t) { t.field("bar", &FillPercent::bar); }

@@ -24,15 +24,6 @@ class LevelHint : public Component {
   void start() override;
 };
 
-// Shows the hints for the controls the player has: `touch` (a key of the text table) on a device
-// with a touch screen and nothing else, `keys` (the keyboard's and controller's) everywhere else.
-class InputHints : public Component {
- public:
-  std::string keys, touch;
-  static void describe(Type<InputHints>& t);
-  void update() override;
-};
-
 // Shows the progress of the field at work (the active field whose bar is `bar`) as a whole
 // percentage on its object's text; 0 % while no field is at work.
 class FillPercent : public Component {

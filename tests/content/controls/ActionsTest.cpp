@@ -26,13 +26,11 @@ TEST(ShippedActions, KeysAndPadButtonsDriveAndWalkAsTheControlsTableSays) {
   struct Case {
     std::vector<const char*> held;
     float throttle, brake, steer;
-    bool jump;
   };
   const Case cases[] = {
-      {{"UpArrow"}, 1, 0, 0, false}, {{"W", "D"}, 1, 0, 1, false},
-      {{"S"}, -1, 0, 0, false},      {{"LeftArrow", "A"}, 0, 0, -1, false},
-      {{"Space"}, 0, 1, 0, true},    {{"PadB"}, 0, 1, 0, false},
-      {{"PadA"}, 0, 0, 0, true},     {{"PadUp", "PadLeft"}, 1, 0, -1, false},
+      {{"UpArrow"}, 1, 0, 0},           {{"W", "D"}, 1, 0, 1}, {{"S"}, -1, 0, 0},
+      {{"LeftArrow", "A"}, 0, 0, -1},   {{"Space"}, 0, 1, 0},  {{"PadB"}, 0, 1, 0},
+      {{"PadUp", "PadLeft"}, 1, 0, -1},
   };
   SceneFixture fx;
   fx.load(R"({"objects": []})");
@@ -45,7 +43,6 @@ TEST(ShippedActions, KeysAndPadButtonsDriveAndWalkAsTheControlsTableSays) {
     EXPECT_FLOAT_EQ(fx.engine().input().axis("Vertical"), c.throttle)
         << c.held.front() << ": the farmer walks with them";
     EXPECT_FLOAT_EQ(fx.engine().input().axis("Horizontal"), c.steer) << c.held.front();
-    EXPECT_EQ(fx.engine().input().button("Jump"), c.jump) << c.held.front();
     frameWith(fx, c.held, false);
   }
 }
