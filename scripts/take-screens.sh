@@ -147,6 +147,41 @@ click Settings
 frames 10
 capture settings.png
 frames 2"
+# The main menu worked by the keys alone (the focus frame on Settings), the controls panel, and the
+# keys panel once the horn has been given J by a press.
+run keyboard MainMenu 1 1 "frames 40
+key DownArrow down
+frames 2
+key DownArrow up
+frames 2
+key DownArrow down
+frames 2
+key DownArrow up
+frames 2
+key RightArrow down
+frames 2
+key RightArrow up
+frames 10
+capture menu-keyboard.png
+frames 2
+key Return down
+frames 2
+key Return up
+frames 10
+click /Panels/settingsScreen/Card/ControlsButton
+frames 10
+capture settings-controls.png
+frames 2
+click /Panels/controlsScreen/Card/KeysButton
+frames 10
+click /Panels/keysScreen/Card/Horn Key
+frames 5
+key J down
+frames 2
+key J up
+frames 10
+capture settings-keys.png
+frames 2"
 run second-chance Gameplay 2 2 "frames 40
 click OkButton
 frames 5
