@@ -792,6 +792,7 @@ def tilt_steers(page):
     tap(page, 'TiltButton')
     page.wait_for('%s === "Tilt steering: on"' % label, 10, 'tilt steering to be on')
     tap(page, '/Panels/controlsScreen/Card/Back')
+    centre(page, 'Close')  # waits for the settings panel to be back
     # The panel holds the level still until it is closed; a tap that a busy machine's slow frames
     # let slip is tapped again, as a player would.
     deadline = time.time() + 30
