@@ -25,16 +25,16 @@ bool fail(std::string& error, std::string text) {
 // One option: its name, the name of its value (empty for a switch), what it does with its default
 // (the --help line), and how its value is taken. The parser and --help both read this table, so an
 // option cannot be accepted without being explained.
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   const char* value;
   std::string help;
   bool (*take)(const std::string& value, Options& o, std::string& error);
 };
 
-const std::vector<OptionSpec>& optionTable() {
+const std::vector<OptionRow>& optionTable() {
   static const Options defaults;
-  static const std::vector<OptionSpec> table = {
+  static const std::vector<OptionRow> table = {
       {"--headless", "", "no window, GL or sound; each frame is 1/N s of game time, N from --fps (default: a window)",
        [](const std::string&, Options& o, std::string&) { return o.headless = true; }},
       {"--fps", "N",
@@ -127,10 +127,10 @@ const std::vector<OptionSpec>& optionTable() {
 
 std::string usage() {
   std::string out = "usage: furrow [options]\n";
-  for (const OptionSpec& spec : optionTable()) {
-    std::string left = std::string("  ") + spec.name + (*spec.value ? std::string(" ") + spec.value : "");
+  for (const OptionRow& row : optionTable()) {
+    std::string left = std::string("  ") + row.name + (*row.value ? std::string(" ") + row.value : "");
     left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
-    out += left + spec.help + "\n";
+    out += left + row.help + "\n";
   }
   out += "FURROW_SCENES=DIR in the environment reads the scenes from DIR; docs/cli.md has the exit statuses.\n";
   return out;
@@ -141,12 +141,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string name = a == "-h" ? "--help" : a;
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : table)
-      if (name == s.name) spec = &s;
-    if (!spec) return fail(error, "unknown option '" + a + "'");
+    const OptionRow* row = nullptr;
+    for (const OptionRow& s : table)
+      if (name == s.name) row = &s;
+    if (!row) return fail(error, "unknown option '" + a + "'");
     std::string value;
-    if (*spec->value) {
+    if (*row->value) {
       if (i + 1 >= args.size() || args[i + 1].empty()) return fail(error, a + " needs a value");
       // `--data-dir --headless` is a forgotten value, not a folder named "--headless"; a file whose
       // name starts with '-' can still be given as ./-name. A negative number is left to the
@@ -156,7 +156,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return fail(error, a + " needs a value, not the option '" + next + "'");
       value = args[++i];
     }
-    if (!spec->take(value, o, error)) return false;
+    if (!row->take(value, o, error)) return false;
   }
   return true;
 }

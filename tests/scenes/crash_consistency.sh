@@ -11,16 +11,9 @@ furrow=$1
 faults=$2
 kills=${FURROW_KILLS:-40}
 slow=${FURROW_SLOW_US:-40000}
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0
+source "$(dirname "$0")/storage_harness.sh"
 data=$root/data
 mkdir -p "$data"
-status=0
-fail() {
-  echo "  FAIL $*"
-  status=1
-}
 
 # The value of KEY in the progress file, 0 when it has none.
 value() { sed -n "s/^$1=//p" "$data/progress" | tail -1 | grep . || echo 0; }

@@ -10,18 +10,8 @@
 set -uo pipefail
 furrow=$1
 faults=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-# A sanitizer build's runtime wants to be the first library; this one stands in front of it.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0
-status=0
+source "$(dirname "$0")/storage_harness.sh"
 runs=0
-failures=0
-fail() {
-  echo "  FAIL $*"
-  status=1
-  failures=$((failures + 1))
-}
 
 data=$root/data
 printf 'frames 20\nquit\n' >"$root/script.txt"

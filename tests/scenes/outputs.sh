@@ -8,15 +8,8 @@
 set -uo pipefail
 furrow=$1
 faults=$2
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0
-status=0
+source "$(dirname "$0")/storage_harness.sh"
 cases=0
-fail() {
-  echo "  FAIL $*"
-  status=1
-}
 # LABEL EXPECTED GOT ERRFILE PATTERN: the status, and one line on stderr matching PATTERN.
 expect() {
   cases=$((cases + 1))

@@ -7,16 +7,10 @@
 set -uo pipefail
 furrow=$1
 faults=$2
-root=$(mktemp -d)
+source "$(dirname "$0")/storage_harness.sh"
 trap 'kill $(jobs -p) 2>/dev/null; rm -rf "$root"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0:detect_leaks=0
 data=$root/data
 mkdir -p "$data"
-status=0
-fail() {
-  echo "  FAIL $*"
-  status=1
-}
 printf 'frames 30\nquit\n' >"$root/short.txt"
 
 # The first game: the level selection for as long as it takes, holding the folder.
